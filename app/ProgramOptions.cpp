@@ -1,0 +1,72 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return !text.empty() && ec == std::errc() && p == e;
+}
+
+} // namespace
+
+const char* ProgramUsage() {
+    return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--help]\n"
+           "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
+           "  --resources DIR  folder of the packaged resources\n"
+           "  --frames N       stop after N frames and exit 0\n"
+           "  --seed N         seed of the random generator\n"
+           "  --fast           run frames without waiting for the 30 frames per second pace\n"
+           "  --help           show this text\n";
+}
+
+std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* argv, std::string& error) {
+    ProgramOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--fast") {
+            o.fast = true;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (arg == "--resources") {
+            if (!value(o.resources)) return std::nullopt;
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            long long n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            unsigned s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Build-time debug switches; only their defaults matter.
+class DebugPrimary {
+public:
+    static constexpr bool USE_UI_STATEMACHINE_LOG = false;
+    static constexpr bool USE_HOME_ADBANNER_ENABLE = false;
+    static constexpr bool USE_HOMETOP_ADBANNER_ENABLE = true;
+};

@@ -1,0 +1,79 @@
+#include "framework/ErrorDlg.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/ScreenDef.h"
+#include "util/UGuiUtil.h"
+
+void ErrorDlg::Awake() { V = this; }
+
+ErrorDlg::~ErrorDlg() {
+    if (V == this) V = nullptr;
+}
+
+ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
+    engine::Node* host = engine::Node::Create("ErrorDlg", parent);
+    engine::Node* canvas = engine::Node::Create("ErrorCanvas", host);
+    canvas->AddComponent<engine::RectTransform>();
+    engine::Node* tmpl = engine::Node::Create("ErrorTemplate", host);
+    tmpl->SetActive(false);
+    engine::Node* panel = engine::Node::Create("Panel", tmpl);
+    panel->AddComponent<engine::RectTransform>();
+    engine::Node* box = engine::Node::Create("ErrorDlgUI", tmpl);
+    box->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(600.0f, 400.0f);
+    engine::Node* text = engine::Node::Create("Text", box);
+    text->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(560.0f, 280.0f);
+    text->AddComponent<engine::Text>();
+    engine::Node* ok = engine::Node::Create("Button_OK", box);
+    ok->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(200.0f, 80.0f);
+    ok->AddComponent<ErrorDlgUIBut>();
+    engine::Node* okText = engine::Node::Create("Text_OK", ok);
+    okText->AddComponent<engine::Text>()->text = "OK";
+
+    auto* dlg = host->AddComponent<ErrorDlg>();
+    dlg->m_canvas = canvas;
+    dlg->m_template = tmpl;
+    dlg->m_errorDlgUI = box;
+    return dlg;
+}
+
+void ErrorDlg::Kick(std::function<void()> cb) {
+    m_cb = std::move(cb);
+    StartRoutine(Watch());
+}
+
+void ErrorDlg::SetError(const std::string& msg) {
+    engine::Node* canvas = m_canvas.get();
+    if (!canvas) return;
+    if (canvas->childCount() == 0) {
+        engine::Node* backdrop = UGuiUtil::FindAndClone(m_template.get(), "Panel", canvas);
+        if (backdrop) {
+            backdrop->SetName(errorpanelname);
+            backdrop->SetActive(true);
+            UGuiUtil::SetPivot(backdrop, "MC");
+            UGuiUtil::SetAnchor(backdrop, UIANCHORPOS::MC);
+            UGuiUtil::SetSize(backdrop, ScreenDef::reference_width, ScreenDef::reference_height);
+            UGuiUtil::SetPos(backdrop, 0.0f, 0.0f, 0.0f);
+        }
+    }
+    if (!m_errorDlgUI) return;
+    engine::Node* box = engine::Node::Instantiate(m_errorDlgUI.get(), canvas, true);
+    box->SetActive(true);
+    UGuiUtil::SetPos(box, 0.0f, 0.0f, 0.0f);
+    UGuiUtil::SetText(box, msg, std::string("Text"));
+}
+
+engine::Routine ErrorDlg::Watch() {
+    co_await engine::NextFrame{};
+    if (m_cb) m_cb();
+    for (;;) {
+        engine::Node* canvas = m_canvas.get();
+        if (canvas && canvas->childCount() == 1 && canvas->GetChild(0)->name() == errorpanelname)
+            engine::Node::DestroyImmediate(canvas->GetChild(0));
+        co_await engine::NextFrame{};
+    }
+}
+
+void ErrorDlgUIBut::PushOK() {
+    if (engine::Node* box = node()->parent()) engine::Node::DestroyImmediate(box);
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds optimised, and runs the program. Arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAMSTER_TESTS=OFF >/dev/null
+cmake --build build/release --target hamster -j "$(nproc)"
+exec build/release/hamster --resources "$PWD/resources" "$@"

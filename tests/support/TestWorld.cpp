@@ -1,0 +1,29 @@
+#include "tests/support/TestWorld.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+std::string TestWorld::TempDir(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string base = std::filesystem::temp_directory_path().string() + "/hamster-test-" + std::to_string(::getpid()) +
+                       "-" + (info ? std::string(info->test_suite_name()) + "." + info->name() : "x") + "-" + name;
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+void TestWorld::SetUp() {
+    m_dataDir = TempDir("data");
+    engine::EngineOptions o;
+    o.resourcesRoot = HAMSTER_RESOURCES_DIR;
+    o.dataDir = m_dataDir;
+    o.seed = 12345;
+    o.seeded = true;
+    m_engine = std::make_unique<engine::Engine>(std::move(o));
+}
+
+void TestWorld::TearDown() {
+    m_engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+}
