@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "data/Lang.h"
 
 class G {
 public:
@@ -21,9 +22,15 @@ public:
     static void current_ui_pop() { if (!s_current_ui.empty()) s_current_ui.pop_back(); }
     static const std::vector<std::string>& current_ui_list() { return s_current_ui; }
 
+    // The user-interface language. The stored setting and the switch of the message lists join
+    // it with the key store.
+    static Lang language() { return s_language; }
+    static void set_language(Lang l) { s_language = l; }
+
     // Shows the text in the error dialog, unless it contains "Screen position out of view".
     static void Error(const std::string& s);
 
 private:
     static inline std::vector<std::string> s_current_ui;
+    static inline Lang s_language = Lang::JP;
 };
