@@ -159,7 +159,7 @@ void Engine::Drive(const std::shared_ptr<RoutineTask>& task) {
         if (task->stack.size() > depth) continue;  // a nested routine was pushed: run it now
         if (task->wait == RoutineTask::Wait::None) {  // a bare suspend waits a frame
             task->wait = RoutineTask::Wait::NextFrame;
-            task->waitFrame = m_frameCount;
+            task->waitFrame = currentFrame();
         }
         task->running = false;
         return;
@@ -185,7 +185,7 @@ void Engine::FinishTask(const std::shared_ptr<RoutineTask>& task) {
 }
 
 void Engine::StopRoutine(const RoutineHandle& h) {
-    auto t = h.m_task.lock();
+    const auto& t = h.m_task;
     if (!t || t->finished) return;
     t->stopped = true;
     if (!t->running) t->DestroyFrames();
@@ -218,7 +218,7 @@ void Engine::ResumeRoutines(RoutineTask::Wait kind) {
         bool due = false;
         switch (kind) {
         case RoutineTask::Wait::NextFrame: due = m_frameCount > t->waitFrame; break;
-        case RoutineTask::Wait::EndOfFrame: due = true; break;
+        case RoutineTask::Wait::EndOfFrame: due = t->waitFrame <= m_frameCount; break;
         case RoutineTask::Wait::Seconds: due = m_time + 1e-9 >= t->waitUntil; break;
         default: break;
         }

@@ -58,6 +58,8 @@ public:
     double timeScale() const { return m_timeScale; }
     void SetTimeScale(double s) { m_timeScale = s < 0 ? 0 : s; }
     long long frameCount() const { return m_frameCount; }
+    // The frame that code runs in: the stepping frame, or the last one run between steps.
+    long long currentFrame() const { return m_stepping ? m_frameCount : m_frameCount - 1; }
     double realtimeSinceStartup() const { return m_unscaledTime; }
     Clock& clock() { return *m_clock; }
 

@@ -26,38 +26,29 @@ void Routine::await_suspend(Handle parent) {
     task->stack.push_back(child);  // the task's driver runs the child next
 }
 
-bool RoutineHandle::IsDone() const {
-    auto t = m_task.lock();
-    return t && t->finished;
-}
+bool RoutineHandle::IsDone() const { return m_task && m_task->finished; }
 
-bool RoutineHandle::IsRunning() const {
-    auto t = m_task.lock();
-    return t && !t->finished && !t->stopped;
-}
+bool RoutineHandle::IsRunning() const { return m_task && !m_task->finished && !m_task->stopped; }
 
-bool RoutineHandle::await_ready() const noexcept {
-    auto t = m_task.lock();
-    return !t || t->finished;
-}
+bool RoutineHandle::await_ready() const noexcept { return !m_task || m_task->finished; }
 
 void RoutineHandle::await_suspend(Routine::Handle waiting) {
     RoutineTask* task = waiting.promise().task;
     task->wait = RoutineTask::Wait::Task;
     task->waitTask = m_task;
-    if (auto other = m_task.lock()) other->waiters.push_back(Engine::Current().FindTask(task));
+    if (m_task) m_task->waiters.push_back(Engine::Current().FindTask(task));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
     RoutineTask* task = h.promise().task;
     task->wait = RoutineTask::Wait::NextFrame;
-    task->waitFrame = Engine::Current().frameCount();
+    task->waitFrame = Engine::Current().currentFrame();
 }
 
 void EndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineTask* task = h.promise().task;
     task->wait = RoutineTask::Wait::EndOfFrame;
-    task->waitFrame = Engine::Current().frameCount();
+    task->waitFrame = Engine::Current().currentFrame();
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {

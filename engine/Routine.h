@@ -58,11 +58,11 @@ private:
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineTask> t) : m_task(std::move(t)) {}
+    explicit RoutineHandle(std::shared_ptr<RoutineTask> t) : m_task(std::move(t)) {}
     // True once the routine has run to its end (a stopped routine is not done).
     bool IsDone() const;
     bool IsRunning() const;
-    bool operator==(const RoutineHandle& o) const { return !m_task.owner_before(o.m_task) && !o.m_task.owner_before(m_task); }
+    bool operator==(const RoutineHandle& o) const { return m_task == o.m_task; }
 
     bool await_ready() const noexcept;
     void await_suspend(Routine::Handle waiting);
@@ -70,7 +70,8 @@ public:
 
 private:
     friend class Engine;
-    std::weak_ptr<RoutineTask> m_task;
+    // Holds the record only (its frames go when it ends or stops), so IsDone stays readable.
+    std::shared_ptr<RoutineTask> m_task;
 };
 
 struct NextFrame {
