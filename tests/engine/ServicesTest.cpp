@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
@@ -152,4 +153,16 @@ TEST(TypeRegistry, CreatesByClassName) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->sides(), 4);
     EXPECT_EQ(engine::TypeRegistry<Shape>::Create("Circle"), nullptr);
+}
+
+TEST(DataFolder, ExplicitChoiceThenEnvironmentThenXdgDataHome) {
+    setenv("HAMSTER_DATA_DIR", "/tmp/env-choice", 1);
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(engine::ResolveDataFolder("/tmp/explicit"), "/tmp/explicit");
+    EXPECT_EQ(engine::ResolveDataFolder(""), "/tmp/env-choice");
+    unsetenv("HAMSTER_DATA_DIR");
+    EXPECT_EQ(engine::ResolveDataFolder(""), "/tmp/xdg/hamster");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/tmp/home", 1);
+    EXPECT_EQ(engine::ResolveDataFolder(""), "/tmp/home/.local/share/hamster");
 }
