@@ -83,6 +83,50 @@ std::u16string Trim(std::u16string_view s) {
     return std::u16string(s.substr(b, e - b));
 }
 
+namespace {
+
+// The white-space code point encoded at s[i..], as its byte count; 0 when there is none there.
+// Every white-space character lies in the BMP, so one to three bytes suffice.
+size_t WhiteSpaceAt(std::string_view s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return IsWhiteSpace(c) ? 1 : 0;
+    if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+        const char32_t cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
+        return (byte(i + 1) & 0xC0) == 0x80 && IsWhiteSpace(static_cast<char16_t>(cp)) ? 2 : 0;
+    }
+    if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
+        if ((byte(i + 1) & 0xC0) != 0x80 || (byte(i + 2) & 0xC0) != 0x80) return 0;
+        const char32_t cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
+        return IsWhiteSpace(static_cast<char16_t>(cp)) ? 3 : 0;
+    }
+    return 0;
+}
+
+// The byte count of a white-space code point that ends just before s[end]; 0 when there is none.
+size_t WhiteSpaceBefore(std::string_view s, size_t end) {
+    for (size_t len = 1; len <= 3 && len <= end; ++len)
+        if (WhiteSpaceAt(s, end - len) == len) return len;
+    return 0;
+}
+
+} // namespace
+
+std::string_view TrimUtf8(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e) {
+        const size_t n = WhiteSpaceAt(s.substr(0, e), b);
+        if (n == 0) break;
+        b += n;
+    }
+    while (e > b) {
+        const size_t n = WhiteSpaceBefore(s.substr(0, e), e);
+        if (n == 0 || e - n < b) break;
+        e -= n;
+    }
+    return s.substr(b, e - b);
+}
+
 char16_t ToUpper(char16_t c) {
     if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
     if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<char16_t>(c - 32);
