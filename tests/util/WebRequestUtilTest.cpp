@@ -1,0 +1,287 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Node.h"
+#include "tests/support/TestWorld.h"
+#include "util/WebRequestUtil.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
+
+int LoopbackSocket(int* port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof(addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// A one-thread HTTP server on 127.0.0.1 and a free port. It answers every request with the
+// given response, or in silent mode reads the request and never answers. It stops when
+// destroyed, and by itself after ten seconds at the latest.
+class LoopbackServer {
+public:
+    enum class Mode { Answer, Silent };
+
+    LoopbackServer(Mode mode, std::string response) : m_mode(mode), m_response(std::move(response)) {
+        m_listen = LoopbackSocket(&m_port);
+        if (m_listen >= 0 && ::listen(m_listen, 4) == 0) m_thread = std::thread([this] { Run(); });
+    }
+    ~LoopbackServer() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        if (m_listen >= 0) ::close(m_listen);
+    }
+
+    bool ok() const { return m_thread.joinable(); }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string request() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_request;
+    }
+    bool peerClosed() const { return m_peerClosed; }
+
+private:
+    bool Running() const { return !m_stop && SecondsSince(m_started) < 10.0; }
+
+    void Run() {
+        while (Running()) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int conn = ::accept(m_listen, nullptr, nullptr);
+            if (conn < 0) continue;
+            Serve(conn);
+            ::close(conn);
+        }
+    }
+
+    void Serve(int conn) {
+        std::string got;
+        char buf[4096];
+        while (Running() && got.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{conn, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::recv(conn, buf, sizeof(buf), 0);
+            if (n <= 0) return;
+            got.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_request = got;
+        }
+        if (m_mode == Mode::Answer) {
+            size_t sent = 0;
+            while (sent < m_response.size()) {
+                const ssize_t n = ::send(conn, m_response.data() + sent, m_response.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                sent += static_cast<size_t>(n);
+            }
+            return;
+        }
+        while (Running()) {  // silent: hold the connection until the client gives up
+            pollfd p{conn, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            if (::recv(conn, buf, sizeof(buf), 0) <= 0) {
+                m_peerClosed = true;
+                return;
+            }
+        }
+    }
+
+    Mode m_mode;
+    std::string m_response;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_peerClosed{false};
+    SteadyClock::time_point m_started = SteadyClock::now();
+    mutable std::mutex m_mutex;
+    std::string m_request;
+    std::thread m_thread;
+};
+
+std::string Response(const std::string& statusLine, const std::string& body, const std::string& extra = "") {
+    return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+}
+
+std::string Gzip(const std::string& text) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, text.size()) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// Counts frames from inside the loop, to show the loop goes on while a request waits.
+class Ticker : public engine::Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+}  // namespace
+
+class WebRequestUtilTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::Node* n = engine::Node::Create("Host");
+        host = n->AddComponent<Ticker>();
+        WebRequestUtil::m_connectTimeoutSec = 0.5;
+        WebRequestUtil::m_timeoutSec = 0.5;
+    }
+
+    struct Outcome {
+        bool called = false;
+        std::string body;
+        int frames = 0;
+        double seconds = 0;
+        double longestFrame = 0;
+    };
+
+    // Starts the request and steps frames (on the fake clock, no sleeping) until its routine
+    // ends, for at most three seconds of wall time.
+    Outcome Fetch(const std::string& url) {
+        Outcome o;
+        const auto start = SteadyClock::now();
+        const auto h = WebRequestUtil::GetTextFile(
+            url,
+            [&o](const std::string& s) {
+                o.called = true;
+                o.body = s;
+            },
+            host);
+        while (h.IsRunning() && SecondsSince(start) < 3.0) {
+            const auto t = SteadyClock::now();
+            Step();
+            o.longestFrame = std::max(o.longestFrame, SecondsSince(t));
+            ++o.frames;
+        }
+        o.seconds = SecondsSince(start);
+        EXPECT_FALSE(h.IsRunning()) << "the request did not end";
+        return o;
+    }
+
+    Ticker* host = nullptr;
+};
+
+TEST_F(WebRequestUtilTest, FetchesTheTextWithTheSystemsHeaders) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, Response("200 OK", "and_ver=1.0.0\npethotel=1\n"));
+    ASSERT_TRUE(server.ok());
+    WebRequestUtil::m_error = "an earlier failure";
+    const Outcome o = Fetch(server.url("/appres/game_verinfo/version100.txt"));
+    EXPECT_TRUE(o.called);
+    EXPECT_EQ(o.body, "and_ver=1.0.0\npethotel=1\n");
+    EXPECT_EQ(WebRequestUtil::m_error, std::nullopt);  // cleared when the request started
+
+    const std::string req = server.request();
+    EXPECT_EQ(req.rfind("GET /appres/game_verinfo/version100.txt HTTP/1.1\r\n", 0), 0u) << req;
+    EXPECT_NE(req.find("\r\nAccept: */*\r\n"), std::string::npos) << req;
+    EXPECT_NE(req.find("\r\nUser-Agent: runscope/0.1\r\n"), std::string::npos) << req;
+    EXPECT_NE(req.find("\r\nAccept-Encoding: *\r\n"), std::string::npos) << req;
+}
+
+TEST_F(WebRequestUtilTest, DecodesACompressedAnswerAndRepairsBadUtf8) {
+    LoopbackServer server(LoopbackServer::Mode::Answer,
+                          Response("200 OK", Gzip("sp_cage=1\n\xFF"), "Content-Encoding: gzip\r\n"));
+    ASSERT_TRUE(server.ok());
+    const Outcome o = Fetch(server.url("/index.txt"));
+    ASSERT_TRUE(o.called) << WebRequestUtil::m_error.value_or("");
+    EXPECT_EQ(o.body, "sp_cage=1\n\xEF\xBF\xBD");
+}
+
+TEST_F(WebRequestUtilTest, AnHttpErrorStatusFailsWithoutCallback) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, Response("404 Not Found", "no such file"));
+    ASSERT_TRUE(server.ok());
+    const Outcome o = Fetch(server.url("/missing.txt"));
+    EXPECT_FALSE(o.called);
+    EXPECT_EQ(WebRequestUtil::m_error, "HTTP/1.1 404 Not Found");
+}
+
+TEST_F(WebRequestUtilTest, ARefusedConnectionFailsWithoutCallback) {
+    int port = 0;
+    const int fd = LoopbackSocket(&port);  // bound but not listening: connections are refused
+    ASSERT_GE(fd, 0);
+    const Outcome o = Fetch("http://127.0.0.1:" + std::to_string(port) + "/index.txt");
+    ::close(fd);
+    EXPECT_FALSE(o.called);
+    ASSERT_TRUE(WebRequestUtil::m_error);
+    EXPECT_FALSE(WebRequestUtil::m_error->empty());
+}
+
+TEST_F(WebRequestUtilTest, AServerThatNeverAnswersTimesOutWhileFramesGoOn) {
+    LoopbackServer server(LoopbackServer::Mode::Silent, "");
+    ASSERT_TRUE(server.ok());
+    const Outcome o = Fetch(server.url("/index.txt"));
+    EXPECT_FALSE(o.called);
+    ASSERT_TRUE(WebRequestUtil::m_error);
+    EXPECT_NE(WebRequestUtil::m_error->find("imed out"), std::string::npos) << *WebRequestUtil::m_error;
+    EXPECT_GE(o.seconds, 0.4);
+    EXPECT_LT(o.seconds, 2.0);
+    EXPECT_GT(o.frames, 10);
+    EXPECT_EQ(host->updates, o.frames);
+    EXPECT_LT(o.longestFrame, 0.2) << "a frame waited for the network";
+}
+
+TEST_F(WebRequestUtilTest, OnlyHttpAndHttpsAreFetched) {
+    const Outcome o = Fetch("file:///etc/hostname");
+    EXPECT_FALSE(o.called);
+    EXPECT_TRUE(WebRequestUtil::m_error);
+}
+
+TEST_F(WebRequestUtilTest, DestroyingTheHostAbandonsTheTransfer) {
+    LoopbackServer server(LoopbackServer::Mode::Silent, "");
+    ASSERT_TRUE(server.ok());
+    WebRequestUtil::m_timeoutSec = 5.0;
+    bool called = false;
+    const auto h = WebRequestUtil::GetTextFile(
+        server.url("/index.txt"), [&](const std::string&) { called = true; }, host);
+    const auto start = SteadyClock::now();
+    while (server.request().empty() && SecondsSince(start) < 2.0) Step();
+    ASSERT_FALSE(server.request().empty());
+    engine::Node::Destroy(host->node());
+    Step();
+    EXPECT_FALSE(h.IsRunning());
+    while (!server.peerClosed() && SecondsSince(start) < 2.0) std::this_thread::yield();
+    EXPECT_TRUE(server.peerClosed()) << "the connection stayed open";
+    EXPECT_FALSE(called);
+    EXPECT_EQ(WebRequestUtil::m_error, std::nullopt);
+}
+
+TEST_F(WebRequestUtilTest, AnInactiveHostIsReportedAsAFailure) {
+    host->node()->SetActive(false);
+    const auto h = WebRequestUtil::GetTextFile(
+        "http://127.0.0.1:1/", [](const std::string&) {}, host);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(WebRequestUtil::m_error);
+}

@@ -1,0 +1,176 @@
+#include "util/WebRequestUtil.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "util/Utf16.h"
+
+namespace {
+
+void EnsureCurlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)ready;
+}
+
+long Milliseconds(double seconds) {
+    if (!(seconds > 0)) return 0;  // curl reads 0 as "no limit"
+    const double ms = std::ceil(seconds * 1000.0);
+    return ms > 2'000'000'000.0 ? 2'000'000'000L : static_cast<long>(ms);
+}
+
+// One GET on its own multi handle, so each frame can ask it for progress without waiting.
+class Transfer {
+public:
+    explicit Transfer(const std::string& url) {
+        EnsureCurlReady();
+        m_easy = curl_easy_init();
+        m_multi = curl_multi_init();
+        if (!m_easy || !m_multi) {
+            Fail("curl could not be initialised");
+            return;
+        }
+        m_headers = curl_slist_append(m_headers, "Accept: */*");
+        m_errbuf[0] = '\0';
+        const bool ok =
+            curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "runscope/0.1") == CURLE_OK &&
+            // Sends "Accept-Encoding: *" and decodes the encodings curl knows.
+            curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "*") == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(WebRequestUtil::m_connectTimeoutSec)) ==
+                CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, Milliseconds(WebRequestUtil::m_timeoutSec)) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errbuf) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this) == CURLE_OK;
+        if (!ok) {
+            Fail("curl refused the request options");
+            return;
+        }
+        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK) {
+            Fail("curl could not start the request");
+            return;
+        }
+        m_added = true;
+    }
+
+    ~Transfer() {
+        if (m_added) curl_multi_remove_handle(m_multi, m_easy);
+        if (m_easy) curl_easy_cleanup(m_easy);
+        if (m_multi) curl_multi_cleanup(m_multi);
+        curl_slist_free_all(m_headers);
+    }
+
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // Lets the transfer make whatever progress it can without waiting; true once it has ended.
+    bool Poll() {
+        if (m_done) return true;
+        int running = 0;
+        const CURLMcode mc = curl_multi_perform(m_multi, &running);
+        if (mc != CURLM_OK) {
+            Fail(curl_multi_strerror(mc));
+            return true;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m_multi, &queued)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy) Finish(msg->data.result);
+        }
+        return m_done;
+    }
+
+    bool failed() const { return m_error.has_value(); }
+    const std::string& error() const { return *m_error; }
+    const std::string& body() const { return m_body; }
+
+private:
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        if (t->m_body.size() + n > WebRequestUtil::m_maxResponseBytes) {
+            t->m_tooLarge = true;
+            return 0;  // curl ends the transfer with a write error
+        }
+        t->m_body.append(data, n);
+        return n;
+    }
+
+    // Keeps the status line of the last response (redirects and interim answers come before it).
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        std::string line(data, n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+            t->m_statusLine = line;
+        }
+        return n;
+    }
+
+    void Finish(CURLcode result) {
+        m_done = true;
+        if (m_tooLarge) {
+            Fail("The response is larger than " + std::to_string(WebRequestUtil::m_maxResponseBytes) + " bytes");
+            return;
+        }
+        if (result != CURLE_OK) {
+            Fail(m_errbuf[0] ? std::string(m_errbuf) : std::string(curl_easy_strerror(result)));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) Fail(m_statusLine.empty() ? "HTTP " + std::to_string(status) : m_statusLine);
+    }
+
+    void Fail(std::string text) {
+        m_done = true;
+        if (!m_error) m_error = std::move(text);
+    }
+
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    curl_slist* m_headers = nullptr;
+    bool m_added = false;
+    bool m_done = false;
+    bool m_tooLarge = false;
+    char m_errbuf[CURL_ERROR_SIZE];
+    std::string m_body;
+    std::string m_statusLine;
+    std::optional<std::string> m_error;
+};
+
+engine::Routine Fetch(std::string url, std::function<void(const std::string&)> cb) {
+    Transfer transfer(url);
+    while (!transfer.Poll()) co_await engine::NextFrame{};
+    if (transfer.failed()) {
+        WebRequestUtil::m_error = transfer.error();
+        co_return;
+    }
+    const std::string text = Utf16::ToUtf8(Utf16::FromUtf8(transfer.body()));
+    if (cb) cb(text);
+}
+
+}  // namespace
+
+engine::RoutineHandle WebRequestUtil::GetTextFile(const std::string& url, std::function<void(const std::string&)> cb,
+                                                  engine::Component* host) {
+    m_error.reset();
+    engine::RoutineHandle h = engine::Engine::Current().StartRoutine(host, Fetch(url, std::move(cb)));
+    // A host that cannot run routines would leave the request silent: report it as a failure.
+    if (!h.IsRunning() && !h.IsDone() && !m_error) m_error = "The request has no active host to run on";
+    return h;
+}
