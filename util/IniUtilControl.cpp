@@ -285,10 +285,9 @@ std::string IniUtilControl::make_out(const std::string& cat, const std::string& 
         return out + key + "=" + kBlockMark + NL + val + NL + kBlockMark + NL + NL;
     }
     if (Trim(shortVal) == kBlockMark) Refuse("A one-line value \"@@@\" would open a block.", key);
-    NoteReadBack(cat, ReadBackKey(key), key);
-    // The reader skips a line that ends in '=': an empty value is written as "key= ", which
-    // reads back as the empty value instead of losing the key.
-    return out + key + "=" + (shortVal.empty() ? std::string(" ") : shortVal) + NL;
+    // key= alone is skipped by the reader (the key is absent afterwards), so it claims no key.
+    if (!shortVal.empty()) NoteReadBack(cat, ReadBackKey(key), key);
+    return out + key + "=" + shortVal + NL;
 }
 
 void IniUtilControl::CheckKey(const std::string& key, bool block) const {

@@ -71,13 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         OneValueCase{"TrailingCrLfDroppedOnOneLine", "x\r\n\r\n", "k=x\n"},
         OneValueCase{"LineBreakMakesBlock", "a\nb", "k=@@@\na\nb\n@@@\n\n"},
         OneValueCase{"BlockKeepsTrailingLineEnds", "a\nb\n", "k=@@@\na\nb\n\n@@@\n\n"},
-        OneValueCase{"EmptyValue", "", "k= \n"},
+        OneValueCase{"EmptyValue", "", "k=\n"},
         OneValueCase{"IndentedMarkInBlockIsKept", "a\n @@@", "k=@@@\na\n @@@\n@@@\n\n"},
         OneValueCase{"MarkInsideOneLineIsKept", "x@@@", "k=x@@@\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniWrite, MissingValueIsWrittenEmpty) {
-    EXPECT_EQ(IniUtil::MakeOutput(Table({{"m", IniEntry{}}, {"n", "1"}}), "\n"), "m= \nn=1\n");
+    EXPECT_EQ(IniUtil::MakeOutput(Table({{"m", IniEntry{}}, {"n", "1"}}), "\n"), "m=\nn=1\n");
 }
 
 TEST(IniWrite, EmptyCategoryIsNotWritten) {
@@ -241,8 +241,7 @@ TEST(IniWriteAccepted, HarmlessOddEntriesStillWrite) {
     // These change only their own entry on reading back, as the format has always done.
     EXPECT_EQ(IniUtil::MakeOutput(Table({{"a=b", "1"}}), "\n"), "a=b=1\n");
     EXPECT_EQ(IniUtil::MakeOutput(Table({{" a ", " v "}}), "\n"), " a = v \n");
-    // An empty value reads back too ("a= "), so "a " would collide with it.
-    EXPECT_THROW(IniUtil::MakeOutput(Table({{"a", ""}, {"a ", "x"}}), "\n"), std::runtime_error);
+    EXPECT_EQ(IniUtil::MakeOutput(Table({{"a", ""}, {"a ", "x"}}), "\n"), "a=\na =x\n");  // a= reads as nothing
     EXPECT_EQ(IniUtil::MakeOutput(Table({{"c", Cat({{"x", "1"}})}, {"d", Cat({{"x", "2"}})}}), "\n"),
               "[c]\n\nx=1\n[d]\n\nx=2\n");
 }
@@ -251,7 +250,8 @@ TEST(IniWriteAccepted, HarmlessOddEntriesStillWrite) {
 
 namespace {
 
-// Values the format holds: no white space at their ends, no empty leading block lines.
+// Values the format holds (no white space at their ends, no empty leading block lines) except
+// for the empty ones, which the reader does not read back.
 std::string SampleValue(int i) {
     switch (i % 6) {
     case 0: return "line " + std::to_string(i) + "\n\n  indented\nハムスターの名前 " + std::to_string(i);
@@ -275,10 +275,20 @@ TEST(IniRoundTrip, WrittenTableReadsBackEqual) {
     const auto back = IniUtil::CreateHashtable(text);
     ASSERT_TRUE(back.has_value());
 
-    // Everything comes back, the empty values included (written as "key= ").
-    const IniTable& expected = table;
+    // Empty values are written as key= and are absent after reading; everything else comes back.
+    IniTable expected = table;
+    for (auto it = expected.begin(); it != expected.end();) {
+        if (const std::string* v = IniUtil::TextOf(it->second); v && v->empty()) it = expected.erase(it);
+        else ++it;
+    }
+    for (auto& [name, entry] : expected) {
+        if (!IniUtil::IsCategory(entry)) continue;
+        auto copy = std::make_shared<IniCategory>(*IniUtil::CategoryOf(entry));
+        std::erase_if(*copy, [](const auto& kv) { return kv.second.empty(); });
+        entry = copy;
+    }
     EXPECT_GT(expected.size(), 100u);
     EXPECT_TRUE(IniUtil::Compare(*back, expected));
-    EXPECT_EQ(IniUtil::GetValue("key3", text), std::string());
+    EXPECT_EQ(IniUtil::GetValue("key3", text), std::nullopt);
     EXPECT_EQ(IniUtil::GetValue("日記", "k0", text), SampleValue(1));
 }
