@@ -6,6 +6,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   libglm-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libbenchmark-dev libmcrypt-dev
 )
 
 missing=()

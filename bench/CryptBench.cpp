@@ -1,0 +1,159 @@
+// Speed of the save-text cipher on a 64 KiB save text, and of our Rijndael-256 against
+// libmcrypt's "rijndael-256" on the same data (key set-up and CBC over 64 KiB, both in place).
+#include <benchmark/benchmark.h>
+#include <mcrypt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/Crypt.h"
+#include "util/Rijndael256.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr size_t kSaveTextSize = 64 * 1024;
+const std::string kKeyText = "0123456789abcdef0123456789abcdef";
+
+// An INI-like save text of exactly 64 KiB, Japanese included.
+std::string SaveText() {
+    std::string text;
+    for (int i = 0; text.size() < kSaveTextSize; ++i)
+        text += "key_" + std::to_string(i) + "=ハムスター" + std::to_string(i * 7) + "\n";
+    text.resize(kSaveTextSize, 'x');
+    return text;
+}
+
+Bytes Pattern(size_t n, unsigned seed) {
+    Bytes b(n);
+    for (auto& c : b) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<unsigned char>(seed >> 24);
+    }
+    return b;
+}
+
+const Bytes kKey = Pattern(16, 1);
+const Bytes kIv = Pattern(32, 2);
+const Bytes kPlain = Pattern(kSaveTextSize, 3);
+
+class Mcrypt {
+public:
+    Mcrypt()
+        : m_td(mcrypt_module_open(const_cast<char*>("rijndael-256"), nullptr, const_cast<char*>("cbc"), nullptr)) {}
+    ~Mcrypt() {
+        if (m_td != MCRYPT_FAILED) mcrypt_module_close(m_td);
+    }
+    Mcrypt(const Mcrypt&) = delete;
+    Mcrypt& operator=(const Mcrypt&) = delete;
+    bool ok() const { return m_td != MCRYPT_FAILED; }
+
+    bool Run(bool encrypt, Bytes& data) {
+        Bytes key = kKey, iv = kIv;
+        if (mcrypt_generic_init(m_td, key.data(), static_cast<int>(key.size()), iv.data()) < 0) return false;
+        const int rc = encrypt ? mcrypt_generic(m_td, data.data(), static_cast<int>(data.size()))
+                               : mdecrypt_generic(m_td, data.data(), static_cast<int>(data.size()));
+        mcrypt_generic_deinit(m_td);
+        return rc == 0;
+    }
+
+private:
+    MCRYPT m_td;
+};
+
+void Ours(bool encrypt, Bytes& data) {
+    const Rijndael256 cipher(kKey);
+    const std::span<const unsigned char, 32> iv(kIv.data(), 32);
+    if (encrypt)
+        cipher.EncryptCbc(iv, data, data);
+    else
+        cipher.DecryptCbc(iv, data, data);
+}
+
+Bytes Cipher() {
+    Bytes data = kPlain;
+    Ours(true, data);
+    return data;
+}
+
+void BM_CryptEncrypt(benchmark::State& state) {
+    const std::string text = SaveText();
+    for (auto _ : state) benchmark::DoNotOptimize(Crypt::Encrypt(kKeyText, text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_CryptDecrypt(benchmark::State& state) {
+    const std::string text = SaveText();
+    const std::string enciphered = Crypt::Encrypt(kKeyText, text);
+    for (auto _ : state) benchmark::DoNotOptimize(Crypt::Decrypt(kKeyText, enciphered));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+template <bool kEncrypt>
+void BM_Rijndael256Ours(benchmark::State& state) {
+    const Bytes source = kEncrypt ? kPlain : Cipher();
+    Bytes work(source.size());
+    for (auto _ : state) {
+        std::memcpy(work.data(), source.data(), source.size());
+        Ours(kEncrypt, work);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+
+template <bool kEncrypt>
+void BM_Rijndael256Libmcrypt(benchmark::State& state) {
+    Mcrypt mcrypt;
+    if (!mcrypt.ok()) {
+        state.SkipWithError("libmcrypt has no rijndael-256");
+        return;
+    }
+    const Bytes source = kEncrypt ? kPlain : Cipher();
+    Bytes work(source.size());
+    for (auto _ : state) {
+        std::memcpy(work.data(), source.data(), source.size());
+        if (!mcrypt.Run(kEncrypt, work)) {
+            state.SkipWithError("libmcrypt failed");
+            return;
+        }
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
+}
+
+// The comparison means something only when both ciphers agree on the data.
+bool SameResults() {
+    Mcrypt mcrypt;
+    Bytes theirs = kPlain;
+    if (!mcrypt.ok() || !mcrypt.Run(true, theirs)) return false;
+    const Bytes ours = Cipher();
+    if (ours != theirs) return false;
+    Bytes back = ours;
+    Ours(false, back);
+    return back == kPlain && Crypt::Decrypt(kKeyText, Crypt::Encrypt(kKeyText, SaveText())) == SaveText();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CryptEncrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CryptDecrypt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<true>)->Name("BM_Rijndael256Encrypt/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Libmcrypt<true>)->Name("BM_Rijndael256Encrypt/libmcrypt")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<false>)->Name("BM_Rijndael256Decrypt/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Libmcrypt<false>)->Name("BM_Rijndael256Decrypt/libmcrypt")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (!SameResults()) {
+        std::fprintf(stderr, "Rijndael-256 results differ from libmcrypt's: no comparison.\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
