@@ -1,3 +1,7 @@
 #pragma once
 // The user-interface languages, in the order of the message lists.
-enum class Lang : int { JP = 0, ENG = 1, SC = 2, TC = 3, K = 4, NONE = 5 };
+#include "util/EnumInfo.h"
+
+#define LANG_VALUES(X) X(JP, 0) X(ENG, 1) X(SC, 2) X(TC, 3) X(K, 4) X(NONE, 5)
+ENUM_CLASS(Lang, LANG_VALUES);
+ENUM_INFO(Lang, LANG_VALUES)

@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libglm-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev
   libbenchmark-dev libmcrypt-dev
+  libpcre2-dev
 )
 
 missing=()

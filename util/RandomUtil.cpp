@@ -1,0 +1,17 @@
+#include "util/RandomUtil.h"
+
+#include "engine/Engine.h"
+
+int RandomUtil::Draw() { return engine::Engine::Current().random().Range(0, INT_MAX); }
+
+int RandomUtil::GetInt(int max) {
+    // max + 1 would overflow for the largest int; that one draw stops one short of it.
+    const int high = max == INT_MAX ? INT_MAX : max + 1;
+    return engine::Engine::Current().random().Range(0, high);
+}
+
+int RandomUtil::Mod(int num) {
+    const int d = Draw();
+    // d is never negative, so the remainder lies from 0 to |num| - 1 and INT_MIN % -1 cannot occur.
+    return num == 0 ? d : d % num;
+}
