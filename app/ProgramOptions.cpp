@@ -16,12 +16,20 @@ bool ParseNumber(const std::string& text, T& out) {
 } // namespace
 
 const char* ProgramUsage() {
-    return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--help]\n"
+    return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
+           "               [--window | --headless] [--screenshot FILE] [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
            "  --resources DIR  folder of the packaged resources\n"
            "  --frames N       stop after N frames and exit 0\n"
            "  --seed N         seed of the random generator\n"
            "  --fast           run frames without waiting for the 30 frames per second pace\n"
+           "  --script FILE    run the UI steps of the file frame by frame, then exit (steps: wait N,\n"
+           "                   load TEMPLATE, tap NODE, touch X Y [FRAMES], drag X1 Y1 X2 Y2 [FRAMES],\n"
+           "                   pinch X Y FROM TO [FRAMES], type NODE TEXT, key NAME, screenshot FILE,\n"
+           "                   dump [FILE], quit [CODE])\n"
+           "  --window         show the frames in a window (the default when a display is present)\n"
+           "  --headless       draw the frames off screen (the default without a display)\n"
+           "  --screenshot FILE  save the last frame as a PNG file when the run ends\n"
            "  --help           show this text\n";
 }
 
@@ -45,6 +53,19 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (arg == "--script") {
+            if (!value(o.script)) return std::nullopt;
+            if (o.script.empty()) { error = "--script needs a file"; return std::nullopt; }
+        } else if (arg == "--window" || arg == "--headless") {
+            const auto d = arg == "--window" ? ProgramOptions::Display::Window : ProgramOptions::Display::Headless;
+            if (o.display != ProgramOptions::Display::Auto && o.display != d) {
+                error = "--window and --headless exclude each other";
+                return std::nullopt;
+            }
+            o.display = d;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+            if (o.screenshot.empty()) { error = "--screenshot needs a file"; return std::nullopt; }
         } else if (arg == "--resources") {
             if (!value(o.resources)) return std::nullopt;
         } else if (arg == "--frames") {

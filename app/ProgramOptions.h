@@ -8,6 +8,11 @@ struct ProgramOptions {
     std::string resources;
     std::optional<long long> frames;
     std::optional<unsigned> seed;
+    std::string script;  // a file of UI steps to run frame by frame; empty: none
+    // Where frames go: a window when a display is present (Auto), or always one, or off screen.
+    enum class Display { Auto, Window, Headless };
+    Display display = Display::Auto;
+    std::string screenshot;  // a PNG file of the last frame, written when the run ends; empty: none
     bool fast = false;
     bool help = false;
 };

@@ -1,11 +1,19 @@
-// The program: runs the start-up chain on the platform layer, headless, at 30 frames a second.
+// The program: runs the start-up chain on the platform layer at 30 frames a second, drawing into a
+// window when a display is present and off screen otherwise.
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <iostream>
 
 #include "app/ProgramOptions.h"
+#include "app/ScriptRunner.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/render/ScreenRenderer.h"
 #include "session/SceneChain.h"
 
 #ifndef HAMSTER_RESOURCES_DIR
@@ -16,6 +24,12 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
 
 std::string DefaultResources(const char* argv0) {
     // Beside the program first, then the source tree it was built from.
@@ -38,6 +52,21 @@ int main(int argc, char** argv) {
         std::cout << ProgramUsage();
         return 0;
     }
+    std::optional<std::vector<ScriptStep>> script;
+    if (!options->script.empty()) {
+        std::ifstream in(options->script, std::ios::binary);
+        if (!in) {
+            std::cerr << "hamster: cannot read the script " << options->script << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = ScriptRunner::Parse(text.str(), options->script, error);
+        if (!script) {
+            std::cerr << "hamster: " << error << "\n";
+            return 2;
+        }
+    }
     engine::EngineOptions eo;
     eo.resourcesRoot = options->resources.empty() ? DefaultResources(argv[0]) : options->resources;
     eo.dataDir = engine::ResolveDataFolder(options->dataDir);
@@ -58,6 +87,25 @@ int main(int argc, char** argv) {
     e.log().SetEchoErrors(true);
     SceneChain::RegisterScenes(e);
     SceneChain::Begin(e);
-    for (long long frame = 0; !g_stop && (!options->frames || frame < *options->frames); ++frame) e.Step();
-    return 0;
+    engine::ScreenRenderer& screen = engine::ScreenRenderer::Get();
+    const bool window = options->display == ProgramOptions::Display::Window ||
+                        (options->display == ProgramOptions::Display::Auto && HasDisplay());
+    if (window && !screen.OpenWindow(error)) {
+        std::cerr << "hamster: " << error << "\n";
+        // Asked for, a window is needed; found by default, the run goes on off screen.
+        if (options->display == ProgramOptions::Display::Window) return 1;
+    }
+    ScriptRunner::SetScreenshotHandler([&screen](const std::string& path, std::string& why) { return screen.SaveScreenshot(path, why); });
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) runner = std::make_unique<ScriptRunner>(options->script, std::move(*script), std::cout, std::cerr);
+    for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames); ++frame) {
+        if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
+        e.Step();
+    }
+    int code = runner ? runner->exitCode() : 0;
+    if (!options->screenshot.empty() && !screen.SaveScreenshot(options->screenshot, error)) {
+        std::cerr << "hamster: --screenshot: " << error << "\n";
+        if (code == 0) code = 1;
+    }
+    return code;
 }

@@ -1,5 +1,8 @@
 #include "framework/ErrorDlg.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ScreenDef.h"
@@ -15,20 +18,42 @@ ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
     engine::Node* host = engine::Node::Create("ErrorDlg", parent);
     engine::Node* canvas = engine::Node::Create("ErrorCanvas", host);
     canvas->AddComponent<engine::RectTransform>();
+    // Drawn over the screen after every camera, above every other canvas.
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
+    c->sortingOrder = 32767;
+    canvas->AddComponent<engine::CanvasScaler>();
     engine::Node* tmpl = engine::Node::Create("ErrorTemplate", host);
     tmpl->SetActive(false);
     engine::Node* panel = engine::Node::Create("Panel", tmpl);
     panel->AddComponent<engine::RectTransform>();
+    panel->AddComponent<engine::Image>()->color = engine::Vec4(0.0f, 0.0f, 0.0f, 0.5f);
     engine::Node* box = engine::Node::Create("ErrorDlgUI", tmpl);
     box->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(600.0f, 400.0f);
+    box->AddComponent<engine::Image>()->color = engine::Vec4(0.96f, 0.96f, 0.96f, 1.0f);
     engine::Node* text = engine::Node::Create("Text", box);
-    text->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(560.0f, 280.0f);
-    text->AddComponent<engine::Text>();
+    auto* textRect = text->AddComponent<engine::RectTransform>();
+    textRect->sizeDelta = engine::Vec2(560.0f, 280.0f);
+    textRect->anchoredPosition = engine::Vec2(0.0f, 40.0f);
+    auto* message = text->AddComponent<engine::Text>();
+    message->fontSize = 28;
+    message->alignment = engine::TextAnchor::MiddleCenter;
     engine::Node* ok = engine::Node::Create("Button_OK", box);
-    ok->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(200.0f, 80.0f);
+    auto* okRect = ok->AddComponent<engine::RectTransform>();
+    okRect->sizeDelta = engine::Vec2(200.0f, 80.0f);
+    okRect->anchoredPosition = engine::Vec2(0.0f, -140.0f);
+    ok->AddComponent<engine::Image>()->color = engine::Vec4(0.25f, 0.5f, 0.85f, 1.0f);
     ok->AddComponent<ErrorDlgUIBut>();
     engine::Node* okText = engine::Node::Create("Text_OK", ok);
-    okText->AddComponent<engine::Text>()->text = "OK";
+    auto* okTextRect = okText->AddComponent<engine::RectTransform>();
+    okTextRect->anchorMin = engine::Vec2(0.0f, 0.0f);
+    okTextRect->anchorMax = engine::Vec2(1.0f, 1.0f);
+    okTextRect->sizeDelta = engine::Vec2(0.0f, 0.0f);
+    auto* okLabel = okText->AddComponent<engine::Text>();
+    okLabel->text = "OK";
+    okLabel->fontSize = 32;
+    okLabel->alignment = engine::TextAnchor::MiddleCenter;
+    okLabel->color = engine::Vec4(1.0f, 1.0f, 1.0f, 1.0f);
 
     auto* dlg = host->AddComponent<ErrorDlg>();
     dlg->m_canvas = canvas;

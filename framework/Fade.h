@@ -1,14 +1,20 @@
 #pragma once
 // Named full-screen overlays: the cover value 0 is clear and 1 is covered. A fade of t seconds
 // (-1: the default 0.25) sets its start value at once and then takes one step per frame end,
-// the ceiling of t x 30 steps.
+// the ceiling of t x 30 steps. Each overlay is a quad on the "UI" layer drawn by a camera of its
+// own, so its place in the drawing order is its camera depth; the camera is on only while the
+// overlay covers something.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 class Fade : public engine::Component {
 public:
@@ -38,11 +44,24 @@ public:
     void TEST_FADEIN() { FadeIn(-1.0f, node()->name()); }
     void TEST_FADEOUT() { FadeOut(-1.0f, node()->name()); }
 
+    static constexpr const char* SHADER_PATH = "FadeM/shaders/UI-Fade-Alpha";
+    static constexpr const char* DEFAULT_MASK_PATH = "FadeM/masks/all";
+
     engine::Vec4 m_fadeColor{1.0f, 1.0f, 1.0f, 1.0f};
     std::string m_masktexPath;
+    // The mask handed to the overlay's shader; a white stand-in when the picture is missing.
+    std::shared_ptr<engine::Texture> m_masktex;
+    // The child "obj" that carries the quad, and the quad's renderer.
+    engine::Ref<engine::Node> m_obj;
+    engine::Ref<engine::MeshRenderer> m_mr;
+    // The overlay's own camera, on the overlay's node.
+    engine::Ref<engine::Camera> m_cam;
+    // The camera depth given at set-up.
     float m_depth = 40.0f;
     float m_alpha = 0.0f;
 
+    // An overlay that Create did not enter under its node's name is an error.
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -74,6 +93,8 @@ public:
     static inline std::string name = "Fade3Db";
     static inline engine::Ref<engine::Node> m_obj;
     static engine::Node* Create(const std::string& iname, float depth);
+    // Switches every renderer below the overlay's node on or off; cover value and camera stay.
+    static void RenderOnOff(bool b);
     static void FadeIn(float time = -1.0f) { Fade::FadeIn(time, name); }
     static void FadeOut(float time = -1.0f) { Fade::FadeOut(time, name); }
     static void FadeInIfNeed(float time = -1.0f) { Fade::FadeInSmooth(time, name); }

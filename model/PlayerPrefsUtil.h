@@ -1,30 +1,122 @@
 #pragma once
-// The one key table behind the persistent settings: texts by key, kept in memory and written
-// as a whole by Save.
+// The one key table behind the persistent settings: texts by GUID key, kept in memory and written
+// as a whole by Save, enciphered, to two places: an entry of the platform preference store and the
+// save file "KIVORAL.dat" in the data folder. Load picks the better readable copy at start-up.
+//
+// A copy is readable when its Base64 and container decode, its table reads without error and is
+// not empty, and its integrity entry (INTEGRITY_KEY, a hash of all other entries, written first)
+// matches; a copy without one, written before the entry existed, must carry no replacement
+// character, the mark that the cipher found invalid UTF-8. Nothing of a copy is applied, and
+// nothing is saved, before it has been found readable.
+//
+// The save pass phrase is the packaged setting SAVEKY_SETTING; no log line, message or exception
+// text carries it or the plain save text. All members are static; main thread only.
 #include <map>
 #include <optional>
 #include <string>
 
+#include "util/DateTime.h"
+
 class PlayerPrefsUtil {
 public:
+    using Table = std::map<std::string, std::string>;
+
+    // Name of the preference entry that holds the time of the last save.
+    static constexpr const char* SAVEDATENAME = "savedate";
+    // The save file in the data folder.
+    static constexpr const char* SAVEFILENAME = "KIVORAL.dat";
+    // Where the save pass phrase is packaged: key SAVEKY_ENTRY of category SAVEKY_CATEGORY.
+    static constexpr const char* SAVEKY_SETTING = "SettingIni/savekey.ini";
+    static constexpr const char* SAVEKY_CATEGORY = "save_store";
+    static constexpr const char* SAVEKY_ENTRY = "SAVEKY";
+    // The entry of the save text that holds the hash of all its other entries. It lives only in
+    // the stored copies, never in the table.
+    static constexpr const char* INTEGRITY_KEY = "{82867A80-64D6-4F30-8F19-12D783D24C23}";
+
+    // The enciphered text written by the last Save; none before the first. The cloud backup
+    // uploads it.
+    static inline std::optional<std::string> CUR_SAVEVAL;
+
     // True when the table exists and holds the key.
     static bool HasKey(const std::string& key);
-    // The stored text read as a decimal 32-bit integer; the fallback when the key is missing,
-    // the text is empty or no integer, or it reads as the smallest 32-bit integer.
-    static int GetInt(const std::string& key, int fallback);
-    // Stores the value's decimal text (the table is made on first use). A key that is empty or
-    // does not begin with "{" is reported as "Strange key <key>" and stored all the same.
-    static void SetInt(const std::string& key, int value);
-    // The text under the key, or none.
+    // The text under the key, or none when there is no table or no such key.
     static std::optional<std::string> GetString(const std::string& key);
+    // Makes the table when there is none and stores the value. A key that is empty or does not
+    // begin with "{" is reported as "Strange key <key>" and stored all the same.
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
+    // The stored text as an integer: integer text, or a decimal number truncated toward zero; the
+    // fallback when absent, empty, no number, or the smallest 32-bit integer.
+    static int GetInt(const std::string& key, int fallback);
+    static void SetInt(const std::string& key, int value);
+    // The stored text as a float; the fallback when absent, empty or no number.
+    static float GetFloat(const std::string& key, float fallback);
+    // Stores the shortest decimal text that reads back as the same float.
+    static void SetFloat(const std::string& key, float value);
+
+    // Writes the whole table: "savedate", the entry named by the save key, a flush of the
+    // preference store, the save file, then CUR_SAVEVAL. Nothing is written without a table, a
+    // table without entries, a running engine or the pass phrase setting.
+    static void Save();
+    // Installs the better readable stored copy at start-up and lets the records rebuild from it:
+    // a save file newer than "savedate" (or with no preference entry) first, else the preference
+    // entry first; an unreadable first choice gives way to the other. When neither is readable the
+    // table stays absent, and an unreadable copy is kept aside in the data folder with an error line.
+    static void Load();
+    // Deciphers val with setKey, installs the table and lets the records load. An empty val changes
+    // nothing. Throws std::runtime_error, with the table unchanged, when val is unreadable.
+    static void apply_to_game(const std::string& setKey, const std::string& val);
+    // apply_to_game under the save key; false, with the log line
+    // "{80F8B397-9DF5-42AC-BB7E-F6243BA5A03D} " and the reason, when the text is empty or unreadable.
+    static bool apply_to_game_from_cloud(const std::string& val);
+    // Replaces the table with the one read from plain INI text; nothing else runs. An unreadable
+    // text leaves the table as it was.
+    static void LoadIni(const std::string& inistr);
+
+    // The save file: written through a temporary file, flushed to disk and renamed over the old
+    // one, so that a crash leaves either the old file or the new one. False when it failed.
+    static bool SavePersistent(const std::string& val);
+    // The text of the save file without its byte-order mark; none when it cannot be read.
+    static std::optional<std::string> LoadPersistent();
+    // The save file's last write time in UTC: 1601-01-01 when there is no file, none when the
+    // query fails.
+    static std::optional<DateTime> persisit_filedate();
+    // The data folder joined with SAVEFILENAME.
+    static std::string PERSISTENT_FILE();
+
+    // The save pass phrase: 13 ASCII letters ending in a digit, read once from the packaged
+    // setting; none (with an error line) when it is missing or malformed.
+    static std::optional<std::string> SAVEKY();
+    // The lower-case hexadecimal MD5 of the pass phrase: the preference entry's name and the
+    // cipher's password. None without the pass phrase.
+    static std::optional<std::string> SaveKey();
+    // The table that a stored copy holds, or none when the copy is unreadable (see above).
+    static std::optional<Table> ReadSaveText(const std::string& setKey, const std::string& text);
+    // The plain save text of a table: the integrity entry, then every entry the INI format can
+    // hold; entries it cannot hold are left out with an error line naming their keys.
+    static std::string MakeSaveText(const Table& table);
 
     // The whole table (none before first use).
-    static const std::optional<std::map<std::string, std::string>>& table() { return s_table; }
-    static void ResetTable() { s_table.reset(); }
+    static const std::optional<Table>& table() { return m_ht; }
+    static void ResetTable() { m_ht.reset(); }
+    // The number of Save calls since start, also those that had nothing to write.
+    static int saveCount() { return s_saveCount; }
 
 private:
     static void CheckKey(const std::string& key);
-    static inline std::optional<std::map<std::string, std::string>> s_table;
+    static void Install(Table table);
+    static void ApplyToRecords();
+    static void RepairSkins();
+    static std::optional<DateTime> SaveTime();
+    // Renames the save file, or writes the preference entry's text, beside the save file under
+    // a new ".unreadable-" name, and reports it with an error line.
+    static void KeepFileAside();
+    static void KeepEntryAside(const std::string& text);
+    static void ReportKeptAside(const char* what, const std::optional<std::string>& keptAs);
+
+    // The key table: none until Load installs one or the first setter makes one.
+    static inline std::optional<Table> m_ht;
+    static inline std::optional<std::string> s_passPhrase;
+    static inline bool s_passPhraseMissing = false;
+    static inline int s_saveCount = 0;
 };

@@ -6,8 +6,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   libglm-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libbenchmark-dev libmcrypt-dev
   libpcre2-dev
+  libstb-dev
+  libbenchmark-dev libmcrypt-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
+  libsdl2-mixer-dev
 )
 
 missing=()

@@ -135,6 +135,46 @@ void HierarchyUtility::TraverseSetLayerMask(engine::Node* root, int layer) {
     TraverseGameObject(root, [layer](engine::Node* n) { n->SetLayer(layer); });
 }
 
+void HierarchyUtility::TraverseRenderer(engine::Node* root, const RendererAction& action) {
+    TraverseGameObject(root, [&](engine::Node* n) {
+        if (engine::Renderer* r = n->GetComponent<engine::Renderer>()) action(r);
+    });
+}
+
+void HierarchyUtility::TraverseMaterial(engine::Node* root, const MaterialAction& action) {
+    TraverseRenderer(root, [&](engine::Renderer* r) {
+        const engine::MaterialList list = r->materials();  // a copy: the action may change the list
+        for (const auto& m : list)
+            if (m) action(m);
+    });
+}
+
+void HierarchyUtility::TraverseSharedMaterial(engine::Node* root, const MaterialAction& action) {
+    TraverseRenderer(root, [&](engine::Renderer* r) {
+        const engine::MaterialList list = r->sharedMaterials();
+        for (const auto& m : list)
+            if (m) action(m);
+    });
+}
+
+void HierarchyUtility::TraverseSetRenderSortOder(engine::Node* root, int order) {
+    TraverseRenderer(root, [order](engine::Renderer* r) { r->sortingOrder = order; });
+}
+
+void HierarchyUtility::TraverseSetShader(engine::Node* root, const std::shared_ptr<engine::Shader>& shader) {
+    if (!shader) return;
+    TraverseMaterial(root, [&](const std::shared_ptr<engine::Material>& m) { m->SetShader(shader); });
+}
+
+void HierarchyUtility::TraverseSetShaderForSkinnedMesh(engine::Node* root, const std::shared_ptr<engine::Shader>& shader) {
+    if (!shader) return;
+    TraverseSharedMaterial(root, [&](const std::shared_ptr<engine::Material>& m) { m->SetShader(shader); });
+}
+
+void HierarchyUtility::TraverseVisibility(engine::Node* root, bool visible) {
+    TraverseRenderer(root, [visible](engine::Renderer* r) { r->SetEnabled(visible); });
+}
+
 void HierarchyUtility::TraverseParent(engine::Node* node, const NodeAction& action) {
     constexpr int kMaxSteps = 10000;
     engine::Node* cur = node;

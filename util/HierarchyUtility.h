@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Material.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/Routine.h"
+#include "engine/Shader.h"
 
 class HierarchyUtility {
 public:
@@ -53,6 +56,24 @@ public:
         });
     }
     static void TraverseSetLayerMask(engine::Node* root, int layer);
+
+    // The renderer of a node is its first renderer component.
+    using RendererAction = std::function<void(engine::Renderer*)>;
+    using MaterialAction = std::function<void(const std::shared_ptr<engine::Material>&)>;
+    // Calls the action with the renderer of every node in pre-order that has one.
+    static void TraverseRenderer(engine::Node* root, const RendererAction& action);
+    // Calls the action with each of every renderer's own material copies, in list order
+    // (empty slots are skipped).
+    static void TraverseMaterial(engine::Node* root, const MaterialAction& action);
+    // The same with the renderers' shared materials.
+    static void TraverseSharedMaterial(engine::Node* root, const MaterialAction& action);
+    static void TraverseSetRenderSortOder(engine::Node* root, int order);
+    // Gives every material copy of every renderer the shader; nothing without a shader.
+    static void TraverseSetShader(engine::Node* root, const std::shared_ptr<engine::Shader>& shader);
+    // The same on the shared materials.
+    static void TraverseSetShaderForSkinnedMesh(engine::Node* root, const std::shared_ptr<engine::Shader>& shader);
+    // Enables or disables every renderer of the subtree.
+    static void TraverseVisibility(engine::Node* root, bool visible);
     // Calls the action for the node and each ancestor upward; throws
     // "{E5D6003F-6F13-442C-89F1-2044761F08A6}" after 10,000 steps.
     static void TraverseParent(engine::Node* node, const NodeAction& action);

@@ -1,0 +1,289 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/UiTemplate.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDump.h"
+#include "engine/ui/WidgetTrace.h"
+#include "util/HierarchyUtility.h"
+
+namespace {
+
+struct Shape {
+    size_t minArgs;
+    size_t maxArgs;
+    const char* usage;
+};
+
+const std::map<std::string, Shape>& Shapes() {
+    static const std::map<std::string, Shape> shapes = {
+        {"wait", {1, 1, "wait N"}},
+        {"load", {1, 1, "load TEMPLATE"}},
+        {"tap", {1, 1, "tap NODE"}},
+        {"touch", {2, 3, "touch X Y [FRAMES]"}},
+        {"drag", {4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"}},
+        {"pinch", {4, 5, "pinch X Y FROM TO [FRAMES]"}},
+        {"type", {2, SIZE_MAX, "type NODE TEXT"}},
+        {"key", {1, 1, "key NAME"}},
+        {"screenshot", {1, 1, "screenshot FILE"}},
+        {"dump", {0, 1, "dump [FILE]"}},
+        {"quit", {0, 1, "quit [CODE]"}},
+    };
+    return shapes;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return !s.empty() && ec == std::errc() && p == e && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out, int min, int max) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return !s.empty() && ec == std::errc() && p == e && out >= min && out <= max;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+// Checks the numbers of a step; returns the reason when one is not readable.
+std::optional<std::string> CheckNumbers(const ScriptStep& s) {
+    constexpr int kMaxFrames = 1000000;
+    auto frames = [&](size_t i, int min) -> std::optional<std::string> {
+        int n = 0;
+        if (i < s.args.size() && !ParseInt(s.args[i], n, min, kMaxFrames))
+            return "'" + s.args[i] + "' is not a frame count from " + std::to_string(min) + " to " + std::to_string(kMaxFrames);
+        return std::nullopt;
+    };
+    auto coords = [&](size_t from, size_t to) -> std::optional<std::string> {
+        for (size_t i = from; i < to && i < s.args.size(); ++i) {
+            float f = 0.0f;
+            if (!ParseFloat(s.args[i], f)) return "'" + s.args[i] + "' is not a number";
+        }
+        return std::nullopt;
+    };
+    if (s.verb == "wait") return frames(0, 0);
+    if (s.verb == "touch") return coords(0, 2) ? coords(0, 2) : frames(2, 0);
+    if (s.verb == "drag" || s.verb == "pinch") return coords(0, 4) ? coords(0, 4) : frames(4, 1);
+    if (s.verb == "key" && !engine::KeyCodeFromName(s.args[0])) return "no key named '" + s.args[0] + "'";
+    if (s.verb == "quit" && !s.args.empty()) {
+        int code = 0;
+        if (!ParseInt(s.args[0], code, 0, 255)) return "'" + s.args[0] + "' is not an exit code from 0 to 255";
+    }
+    return std::nullopt;
+}
+
+float F(const std::string& s) {
+    float f = 0.0f;
+    ParseFloat(s, f);
+    return f;
+}
+
+int I(const std::vector<std::string>& args, size_t i, int fallback) {
+    int n = fallback;
+    if (i < args.size()) ParseInt(args[i], n, 0, 1000000);
+    return n;
+}
+
+// The UI node a step names: a path from a top-level node, or the first active node of that
+// name with a rectangle, in pre-order over the scene.
+engine::Node* FindUiNode(const std::string& name, std::string& why) {
+    if (name.find('/') != std::string::npos) {
+        std::stringstream ss(name);
+        std::string part;
+        engine::Node* cur = nullptr;
+        bool first = true;
+        while (std::getline(ss, part, '/')) {
+            if (part.empty()) continue;
+            if (first) {
+                for (const auto& r : engine::Engine::Current().roots())
+                    if (r->name() == part) { cur = r.get(); break; }
+                first = false;
+            } else if (cur) {
+                cur = cur->Find(part);
+            }
+            if (!cur) break;
+        }
+        if (!cur) why = "no node at the path '" + name + "'";
+        else if (!cur->activeInHierarchy()) why = "the node '" + name + "' is not active";
+        return cur && cur->activeInHierarchy() ? cur : nullptr;
+    }
+    engine::Node* found = nullptr;
+    bool inactive = false;
+    HierarchyUtility::TraverseGameObject(nullptr, [&](engine::Node* n) {
+        if (found || n->name() != name || !engine::RectOf(n)) return;
+        if (n->activeInHierarchy()) found = n;
+        else inactive = true;
+    });
+    if (!found) why = inactive ? "the UI node '" + name + "' is not active" : "no UI node named '" + name + "'";
+    return found;
+}
+
+} // namespace
+
+ScriptRunner::ScreenshotHandler& ScriptRunner::Handler() {
+    static ScreenshotHandler handler;
+    return handler;
+}
+
+std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& text, const std::string& file, std::string& error) {
+    std::vector<ScriptStep> steps;
+    std::stringstream lines(text);
+    std::string raw;
+    for (int line = 1; std::getline(lines, raw); ++line) {
+        std::string body = raw;
+        const std::string trimmed = Trim(body);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        ScriptStep s;
+        s.line = line;
+        std::stringstream words(trimmed);
+        words >> s.verb;
+        for (std::string w; words >> w;) s.args.push_back(w);
+        auto fail = [&](const std::string& reason) {
+            error = "script " + file + ":" + std::to_string(line) + ": " + reason + ": '" + trimmed + "'";
+            return std::nullopt;
+        };
+        const auto shape = Shapes().find(s.verb);
+        if (shape == Shapes().end()) return fail("unknown step '" + s.verb + "'");
+        if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs)
+            return fail(std::string("the step reads \"") + shape->second.usage + "\"");
+        if (const auto why = CheckNumbers(s)) return fail(*why);
+        if (s.verb == "type") {
+            // The text is everything after the node, as written.
+            const size_t verbEnd = trimmed.find_first_of(" \t");
+            const size_t nodeBegin = trimmed.find_first_not_of(" \t", verbEnd);
+            const size_t nodeEnd = trimmed.find_first_of(" \t", nodeBegin);
+            std::string rest = Trim(trimmed.substr(nodeEnd));
+            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+            s.rest = rest;
+        }
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+ScriptRunner::ScriptRunner(std::string file, std::vector<ScriptStep> steps, std::ostream& out, std::ostream& err)
+    : m_file(std::move(file)), m_steps(std::move(steps)), m_out(out), m_err(err) {
+    m_traceListener = engine::WidgetTrace::Get().onEvent.AddListener([this](const engine::WidgetEvent& e) {
+        m_out << "ui: " << e.kind << " " << HierarchyUtility::GetAbsoluteNodePath(e.node.get());
+        if (!e.value.empty()) m_out << " " << e.value;
+        m_out << "\n";
+        m_out.flush();
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    if (auto* t = engine::Engine::HasCurrent() ? &engine::WidgetTrace::Get() : nullptr) t->onEvent.RemoveListener(m_traceListener);
+}
+
+bool ScriptRunner::Fail(const ScriptStep& s, const std::string& reason) {
+    m_err << "hamster: script " << m_file << ":" << s.line << ": " << reason << "\n";
+    m_exitCode = 2;
+    return false;
+}
+
+void ScriptRunner::WaitForGestures() {
+    // The gesture's last frame must run, and its handlers with it, before the next step.
+    m_wait = engine::Input::Get().pendingGestureFrames();
+}
+
+ScriptRunner::Status ScriptRunner::BeforeFrame() {
+    if (m_wait > 0) {
+        --m_wait;
+        return Status::Running;
+    }
+    if (m_typing) {
+        const Typing t = std::exchange(m_typing, std::nullopt).value();
+        if (!t.field || !t.field->isFocused()) {
+            Fail(t.step, "the input field '" + t.step.args[0] + "' did not take the focus");
+            return Status::Failed;
+        }
+        engine::Input::Get().TypeText(t.text + "\n");
+        return Status::Running;  // this frame takes the text
+    }
+    while (m_next < m_steps.size()) {
+        const ScriptStep& s = m_steps[m_next++];
+        if (!Run(s)) return Status::Failed;
+        if (m_quit) return Status::Finished;
+        if (m_wait > 0) {
+            --m_wait;  // this coming frame is the first one waited
+            return Status::Running;
+        }
+    }
+    return Status::Finished;
+}
+
+bool ScriptRunner::Run(const ScriptStep& s) {
+    engine::Input& in = engine::Input::Get();
+    const auto& a = s.args;
+    if (s.verb == "wait") {
+        m_wait = I(a, 0, 0);
+    } else if (s.verb == "load") {
+        try {
+            // Kept across the start-up chain's scene loads, which would take it away.
+            engine::UiTemplate::Instantiate(a[0])->MarkPersistent();
+        } catch (const std::exception& e) {
+            return Fail(s, e.what());
+        }
+    } else if (s.verb == "tap" || s.verb == "type") {
+        std::string why;
+        engine::Node* n = FindUiNode(a[0], why);
+        if (!n) return Fail(s, why);
+        auto* field = n->GetComponent<engine::InputField>();
+        if (s.verb == "type" && !field) return Fail(s, "the node '" + a[0] + "' has no input field");
+        engine::Canvas::ForceUpdateCanvases();
+        const auto center = engine::ScreenCenterOf(*engine::RectOf(n));
+        if (!center) return Fail(s, "the node '" + a[0] + "' is not on a canvas");
+        in.Tap(*center);
+        WaitForGestures();
+        // The text follows once the tap has given the field the focus.
+        if (s.verb == "type") m_typing = Typing{engine::Ref<engine::InputField>(field), s.rest, s};
+    } else if (s.verb == "touch") {
+        in.Hold(engine::Vec2(F(a[0]), F(a[1])), I(a, 2, 0));
+        WaitForGestures();
+    } else if (s.verb == "drag") {
+        in.Drag(engine::Vec2(F(a[0]), F(a[1])), engine::Vec2(F(a[2]), F(a[3])), I(a, 4, 10));
+        WaitForGestures();
+    } else if (s.verb == "pinch") {
+        in.Pinch(engine::Vec2(F(a[0]), F(a[1])), F(a[2]), F(a[3]), I(a, 4, 10));
+        WaitForGestures();
+    } else if (s.verb == "key") {
+        in.KeyPress(*engine::KeyCodeFromName(a[0]));
+        WaitForGestures();
+    } else if (s.verb == "screenshot") {
+        std::string error = "no renderer is present";
+        if (!Handler() || !Handler()(a[0], error))
+            m_err << "hamster: script " << m_file << ":" << s.line << ": screenshot: " << error << "\n";
+    } else if (s.verb == "dump") {
+        const std::string text = engine::DumpAllCanvases();
+        if (a.empty()) {
+            m_out << text;
+            m_out.flush();
+        } else {
+            std::ofstream f(a[0], std::ios::binary);
+            f << text;
+            if (!f) return Fail(s, "cannot write '" + a[0] + "'");
+        }
+    } else if (s.verb == "quit") {
+        m_exitCode = I(a, 0, 0);
+        m_quit = true;
+    }
+    return true;
+}

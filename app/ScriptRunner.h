@@ -1,0 +1,82 @@
+#pragma once
+// Runs a script of UI steps frame by frame (--script FILE): one step per line, "#" starts a
+// comment, blank lines are skipped. Steps:
+//   wait N                    let N frames pass
+//   load TEMPLATE             build resources/UI/TEMPLATE.json at the top level (kept across scenes)
+//   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node
+//   touch X Y [FRAMES]        a tap (or a hold of FRAMES frames) at pixels from the bottom left
+//   drag X1 Y1 X2 Y2 [FRAMES] a finger moved from one point to the other
+//   pinch X Y FROM TO [FRAMES] two fingers around (X, Y), their distance going from FROM to TO
+//   type NODE TEXT            tap the input field NODE, type TEXT (the rest of the line; quotes
+//                             around it are dropped) and press return
+//   key NAME                  press and release a key (Escape, Return, A, 7 ...)
+//   screenshot FILE           save the screen as a picture (needs a renderer)
+//   dump [FILE]               write the UI trees as text (to standard output without a file)
+//   quit [CODE]               end the run with the exit code (0 by default)
+// The run ends (exit 0) after the last step. Every widget event is written to standard output
+// as "ui: KIND /PATH [VALUE]". A line that cannot be read, or a node that cannot be found, stops
+// with a line naming the script's line and exit code 2.
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+class InputField;
+}
+
+struct ScriptStep {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;  // the words after the verb
+    std::string rest;               // the text after the verb's first argument (for "type")
+};
+
+class ScriptRunner {
+public:
+    // Saves the screen to a file; false with a reason when it cannot.
+    using ScreenshotHandler = std::function<bool(const std::string& path, std::string& error)>;
+    // The renderer installs its screen capture here; until then screenshot steps fail softly.
+    static void SetScreenshotHandler(ScreenshotHandler h) { Handler() = std::move(h); }
+
+    // Reads a script; none with a one-line reason naming the file and line.
+    static std::optional<std::vector<ScriptStep>> Parse(const std::string& text, const std::string& file, std::string& error);
+
+    // Needs the running engine: it listens to the widget events from now on.
+    ScriptRunner(std::string file, std::vector<ScriptStep> steps, std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    enum class Status { Running, Finished, Failed };
+    // Runs the steps due before the coming frame.
+    Status BeforeFrame();
+    int exitCode() const { return m_exitCode; }
+
+private:
+    static ScreenshotHandler& Handler();
+    // Runs one step; false when it failed (the reason is written).
+    bool Run(const ScriptStep& s);
+    bool Fail(const ScriptStep& s, const std::string& reason);
+    void WaitForGestures();
+
+    struct Typing {
+        engine::Ref<engine::InputField> field;
+        std::string text;
+        ScriptStep step;
+    };
+
+    std::optional<Typing> m_typing;
+    std::string m_file;
+    std::vector<ScriptStep> m_steps;
+    size_t m_next = 0;
+    int m_wait = 0;
+    int m_exitCode = 0;
+    bool m_quit = false;
+    int m_traceListener = 0;
+    std::ostream& m_out;
+    std::ostream& m_err;
+};

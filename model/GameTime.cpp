@@ -1,0 +1,3 @@
+#include "model/GameTime.h"
+
+DateTime GameTime::now() { return DateTime::SpecifyKind(DateTime::UtcNow(), DateTimeKind::Utc); }

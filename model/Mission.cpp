@@ -1,0 +1,4 @@
+#include "model/Mission.h"
+
+// The list holds nothing yet, so there is nothing to rebuild.
+void Mission::LoadSaveData() {}

@@ -1,0 +1,4 @@
+#include "model/SP.h"
+
+// The roster holds nothing yet, so there is nothing to rebuild.
+void SP::LoadSaveString() {}

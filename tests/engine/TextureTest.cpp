@@ -1,0 +1,61 @@
+#include <cstdint>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "tests/support/TestWorld.h"
+
+using Textures = TestWorld;
+
+TEST_F(Textures, PixelBuffersAreBottomRowFirstAndMustFit) {
+    // 2 x 2: bottom row red, green; top row blue, white.
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    auto t = engine::Texture::FromPixels(2, 2, rgba);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetPixel32(1, 0), (engine::Color32{0, 255, 0, 255}));
+    EXPECT_EQ(t->GetPixel32(0, 1), (engine::Color32{0, 0, 255, 255}));
+    EXPECT_NEAR(t->GetPixel(1, 1).w, 128.0f / 255.0f, 1e-6f);
+    // Outside reads the nearest edge and writes nothing.
+    EXPECT_EQ(t->GetPixel32(-3, 9), (engine::Color32{0, 0, 255, 255}));
+    t->SetPixel32(5, 5, {1, 2, 3, 4});
+    EXPECT_EQ(t->Sample(0.25f, 0.25f), t->GetPixel(0, 0));
+    EXPECT_EQ(t->Sample(1.75f, 0.25f), t->GetPixel(1, 0));  // repeats
+    t->wrapMode = engine::WrapMode::Clamp;
+    EXPECT_EQ(t->Sample(1.75f, -4.0f), t->GetPixel(1, 0));
+
+    EXPECT_EQ(engine::Texture::FromPixels(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+    EXPECT_EQ(engine::Texture::FromPixels(0, 2, {}), nullptr);
+    EXPECT_FALSE(t->SetPixels32(std::vector<engine::Color32>(3)));
+}
+
+TEST_F(Textures, PngBytesRoundTripKeepingRowOrder) {
+    engine::Texture t(3, 2, {0, 0, 0, 255});
+    t.SetPixel(0, 0, engine::Vec4(1, 0, 0, 1));     // bottom left
+    t.SetPixel(2, 1, engine::Vec4(0, 0, 1, 0.5f));  // top right
+    const unsigned before = t.version();
+    t.Apply();
+    EXPECT_EQ(t.version(), before + 1);
+    const auto png = t.EncodeToPNG();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    auto back = engine::Texture::FromImageBytes(png);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->height(), 2);
+    EXPECT_EQ(back->pixels(), t.pixels());
+
+    engine::Texture other(1, 1);
+    EXPECT_TRUE(other.LoadImage(png));
+    EXPECT_EQ(other.width(), 3);
+    EXPECT_FALSE(other.LoadImage({1, 2, 3, 4}));
+    EXPECT_EQ(other.width(), 3);
+    EXPECT_EQ(engine::Texture::FromImageBytes({}), nullptr);
+}
+
+TEST_F(Textures, PackagedMaskLoadsByPathWithoutExtension) {
+    auto mask = engine::Texture::Load("FadeM/masks/all");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->name, "all");
+    EXPECT_EQ(mask->GetPixel32(0, 0), (engine::Color32{255, 255, 255, 255}));
+    EXPECT_EQ(engine::Texture::Load("FadeM/masks/none"), nullptr);
+    EXPECT_EQ(engine::Texture::Load("../etc/passwd"), nullptr);
+}

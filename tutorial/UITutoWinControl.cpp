@@ -1,0 +1,113 @@
+#include "tutorial/UITutoWinControl.h"
+
+#include "data/TP.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "framework/Debug.h"
+#include "framework/UICmnEventMachine.h"
+#include "framework/UIUtil.h"
+#include "session/UIMainControl.h"
+#include "util/UGuiUtil.h"
+
+HAM_REGISTER_MACHINE(UITutoWinControl);
+
+UITutoWinControl::~UITutoWinControl() {
+    if (V == this) V = nullptr;
+}
+
+UICmnEventMachine* UITutoWinControl::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
+
+void UITutoWinControl::Next(const State& s, bool sameFrame) {
+    if (!HasNextState()) SetNextState(s);
+    if (sameFrame) NoWait();
+    GoNextState();
+}
+
+void UITutoWinControl::show(bool b) {
+    if (engine::Node* panel = m_panel.get()) panel->SetActive(b);
+}
+
+void UITutoWinControl::S_START(bool) { Next(ST(S_INIT), true); }
+
+void UITutoWinControl::S_INIT(bool) {
+    V = this;
+    m_kickcb = nullptr;
+    Next(ST(S_CHECK_EXIST), true);
+}
+
+void UITutoWinControl::S_CHECK_EXIST(bool) {
+    m_panel = UIUtil::checkUIPanel(TEMPLATE_NAME);
+    Next(m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+}
+
+void UITutoWinControl::S_LOAD(bool) {
+    if (UICmnEventMachine* host = m_uiCEM()) host->m_template = UIUtil::GetCanvasInPrefab(TEMPLATE_NAME);
+    Next(ST(S_COPY), false);
+}
+
+void UITutoWinControl::S_COPY(bool) {
+    UICmnEventMachine* host = m_uiCEM();
+    engine::Canvas* tpl = host ? host->m_template.get() : nullptr;
+    engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
+    // The template set lacks the window: there is nothing to show, and no later state may touch it.
+    if (!tpl || !canvas) {
+        Debug::LogError(std::string("Unexpected! {1545AC38-93E8-4AD2-9A3F-73768AE01928} ") + TEMPLATE_NAME);
+        return;
+    }
+    m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
+    Next(ST(S_SETEVENT), false);
+}
+
+void UITutoWinControl::S_SETEVENT(bool) {
+    for (engine::Button* b : m_panel->GetComponentsInChildren<engine::Button>(true)) {
+        const bool exit = b->node()->name().find("Exit") != std::string::npos;
+        UGuiUtil::SetEvent(b, this, exit ? SoundManager::SE_KIND::CANCEL : SoundManager::SE_KIND::ENTER_S);
+    }
+    UIMainControl::panel_list.emplace_back(m_panel.get());
+    Next(ST(S_CREATE_DONE), true);
+}
+
+void UITutoWinControl::S_CREATE_DONE(bool) {
+    if (UICmnEventMachine* host = m_uiCEM(); host && host->m_create_done_cb) host->m_create_done_cb();
+    Next(ST(S_HIDE1), false);
+}
+
+void UITutoWinControl::S_HIDE1(bool) {
+    show(false);
+    Next(ST(S_WAIT_KICK), false);
+}
+
+void UITutoWinControl::S_WAIT_KICK(bool) {
+    if (!m_kickcb) return;  // nothing to do yet
+    Next(ST(S_SET_TEXT), false);
+}
+
+void UITutoWinControl::S_SET_TEXT(bool) {
+    UGuiUtil::SetText(m_panel.get(), TP::Get(TID::g_yes), std::string("Text_YES"));
+    UGuiUtil::SetText(m_panel.get(), TP::Get(TID::g_no), std::string("Text_NO"));
+    Next(ST(S_SHOW), false);
+}
+
+void UITutoWinControl::S_SHOW(bool) {
+    show(true);
+    Next(ST(S_WAIT_EVENT), false);
+}
+
+void UITutoWinControl::S_WAIT_EVENT(bool bFirst) {
+    if (bFirst) m_evt = nullptr;
+    auto evt = std::dynamic_pointer_cast<MainStateEvent>(GetEventManager() ? GetEventManager()->CUR : nullptr);
+    if (!evt) return;  // nothing to do yet
+    m_evt = evt;
+    Debug::Log(m_evt->name);
+    Next(ST(S_HIDE_CB), true);
+}
+
+void UITutoWinControl::S_HIDE_CB(bool) {
+    show(false);
+    // Cleared after the call: a kick written from inside the callback is lost.
+    if (m_kickcb) m_kickcb(m_evt ? m_evt->name : std::string());
+    m_kickcb = nullptr;
+    Next(ST(S_WAIT_KICK), false);
+}
+
+void UITutoWinControl::S_END(bool) {}
