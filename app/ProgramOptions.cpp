@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* ProgramUsage() {
     return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
-           "               [--window | --headless] [--screenshot FILE] [--help]\n"
+           "               [--window | --headless] [--screenshot FILE] [--sound] [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
            "  --resources DIR  folder of the packaged resources\n"
            "  --frames N       stop after N frames and exit 0\n"
@@ -30,6 +30,7 @@ const char* ProgramUsage() {
            "  --window         show the frames in a window (the default when a display is present)\n"
            "  --headless       draw the frames off screen (the default without a display)\n"
            "  --screenshot FILE  save the last frame as a PNG file when the run ends\n"
+           "  --sound          play the music and effects through the sound device\n"
            "  --help           show this text\n";
 }
 
@@ -50,6 +51,8 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
             o.help = true;
         } else if (arg == "--fast") {
             o.fast = true;
+        } else if (arg == "--sound") {
+            o.sound = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }

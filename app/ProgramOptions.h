@@ -13,6 +13,7 @@ struct ProgramOptions {
     enum class Display { Auto, Window, Headless };
     Display display = Display::Auto;
     std::string screenshot;  // a PNG file of the last frame, written when the run ends; empty: none
+    bool sound = false;  // play through the sound device; without it, sounds are only recorded
     bool fast = false;
     bool help = false;
 };

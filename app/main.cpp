@@ -13,6 +13,8 @@
 #include "app/ScriptRunner.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/render/ScreenRenderer.h"
 #include "session/SceneChain.h"
 
@@ -85,6 +87,11 @@ int main(int argc, char** argv) {
 
     engine::Engine e(std::move(eo));
     e.log().SetEchoErrors(true);
+    if (options->sound) {
+        // Without --sound the sources play into the recording output, heard by no one.
+        if (auto device = engine::SdlAudioOutput::Open(error)) engine::Audio::Get().SetOutput(std::move(device));
+        else std::cerr << "hamster: " << error << "; running without sound\n";
+    }
     SceneChain::RegisterScenes(e);
     SceneChain::Begin(e);
     engine::ScreenRenderer& screen = engine::ScreenRenderer::Get();

@@ -19,7 +19,7 @@ const SoundManager::AudioClipData* Entry(const std::vector<SoundManager::AudioCl
     return &table[static_cast<std::size_t>(i)];
 }
 
-} // namespace
+}  // namespace
 
 const SoundManager::AudioClipData* SoundManager::EntryOf(BGM_KIND kind) { return Entry(m_BGMArray, kind); }
 
@@ -182,10 +182,14 @@ void SoundManager::SetMasterVolume(float i_volume) {
 
 float SoundManager::MasterVolumeOf(Volume v) {
     switch (v) {
-    case Volume::v0: return 0.0f;
-    case Volume::v1: return 0.2f;
-    case Volume::v2: return 0.5f;
-    case Volume::v3: return 1.0f;
+        case Volume::v0:
+            return 0.0f;
+        case Volume::v1:
+            return 0.2f;
+        case Volume::v2:
+            return 0.5f;
+        case Volume::v3:
+            return 1.0f;
     }
     return 0.5f;  // the level of an unset setting
 }

@@ -15,9 +15,10 @@
 
 #define SOUNDMANAGER_BGM_KIND_VALUES(X) X(NONE, -1) X(TITLE, 0) X(MAIN, 1) X(SHOP, 2) X(ALBUM, 3) X(TUTORIAL, 4)
 // KOHAMKITA_２ is written with a full-width two, as the system names it.
-#define SOUNDMANAGER_SE_KIND_VALUES(X)                                                                         \
-    X(NONE, -1) X(ENTER_L, 0) X(ENTER_S, 1) X(CANCEL, 2) X(REPORT, 3) X(MATCH_1, 4) X(MATCH_2, 5) X(KOHAMKITA_1, 6) \
-    X(KOHAMKITA_２, 7) X(KOHAMAPPRS, 8)
+#define SOUNDMANAGER_SE_KIND_VALUES(X)                                                                  \
+    X(NONE, -1)                                                                                         \
+    X(ENTER_L, 0) X(ENTER_S, 1) X(CANCEL, 2) X(REPORT, 3) X(MATCH_1, 4) X(MATCH_2, 5) X(KOHAMKITA_1, 6) \
+        X(KOHAMKITA_２, 7) X(KOHAMAPPRS, 8)
 
 class SoundManager : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include "engine/SceneManager.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
+#include "framework/SoundManager.h"
 #include "framework/UIMain.h"
 #include "session/AppScenenManager.h"
 #include "util/StaticObj.h"
@@ -43,6 +44,7 @@ void BuildBoot(engine::Engine& e) {
     engine::Node* space = engine::Node::Create("ui_space", ui);
     engine::Node::Create("Canvas", space);
     ErrorDlg::CreateWithSceneData(root);
+    root->AddComponent<SoundManager>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 }

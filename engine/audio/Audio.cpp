@@ -17,7 +17,7 @@ double FrameTime(const Engine& e) {
     return e.unscaledTime() - lastFrame;
 }
 
-} // namespace
+}  // namespace
 
 Audio& Audio::Get() { return PerEngine<Audio>::Get(); }
 
@@ -74,4 +74,4 @@ void Audio::CloseVoice(int voice) {
     if (m_voices.erase(voice) > 0) m_output->Release(voice);
 }
 
-} // namespace engine
+}  // namespace engine

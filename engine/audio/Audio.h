@@ -67,4 +67,4 @@ public:
     static void SetVolume(float v) { Audio::Get().SetMasterVolume(v); }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,7 +15,7 @@ std::string ClipName(const std::string& path) {
     return name;
 }
 
-} // namespace
+}  // namespace
 
 AudioClip::AudioClip(std::string name, std::string resourcePath, PcmData pcm)
     : m_name(std::move(name)), m_resourcePath(std::move(resourcePath)), m_pcm(std::move(pcm)) {}
@@ -47,4 +47,4 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const unsigned char> byt
     return std::make_shared<AudioClip>(name, "", std::move(*pcm));
 }
 
-} // namespace engine
+}  // namespace engine

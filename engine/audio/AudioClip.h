@@ -39,4 +39,4 @@ private:
     PcmData m_pcm;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
 };
 
-} // namespace engine
+}  // namespace engine

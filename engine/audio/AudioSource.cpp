@@ -16,7 +16,7 @@ AudioOutput* OpenOutput() {
     return a ? &a->output() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
     : Cloneable<AudioSource>(o), loop(o.loop), playOnAwake(o.playOnAwake), m_clip(o.m_clip), m_volume(o.m_volume) {}
@@ -99,4 +99,4 @@ void AudioSource::Advance(double seconds) {
     if (AudioOutput* out = OpenOutput()) out->Ended(m_voice);
 }
 
-} // namespace engine
+}  // namespace engine

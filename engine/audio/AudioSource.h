@@ -65,4 +65,4 @@ private:
     int m_voice = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -6,14 +6,22 @@ namespace engine {
 
 const char* ToString(AudioEvent::Kind kind) {
     switch (kind) {
-    case AudioEvent::Kind::Play: return "Play";
-    case AudioEvent::Kind::Stop: return "Stop";
-    case AudioEvent::Kind::Pause: return "Pause";
-    case AudioEvent::Kind::Resume: return "Resume";
-    case AudioEvent::Kind::Volume: return "Volume";
-    case AudioEvent::Kind::Ended: return "Ended";
-    case AudioEvent::Kind::Release: return "Release";
-    case AudioEvent::Kind::Master: return "Master";
+        case AudioEvent::Kind::Play:
+            return "Play";
+        case AudioEvent::Kind::Stop:
+            return "Stop";
+        case AudioEvent::Kind::Pause:
+            return "Pause";
+        case AudioEvent::Kind::Resume:
+            return "Resume";
+        case AudioEvent::Kind::Volume:
+            return "Volume";
+        case AudioEvent::Kind::Ended:
+            return "Ended";
+        case AudioEvent::Kind::Release:
+            return "Release";
+        case AudioEvent::Kind::Master:
+            return "Master";
     }
     return "?";
 }
@@ -70,4 +78,4 @@ const NullAudioOutput::Voice* NullAudioOutput::voice(int id) const {
     return it == m_voices.end() ? nullptr : &it->second;
 }
 
-} // namespace engine
+}  // namespace engine

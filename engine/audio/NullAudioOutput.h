@@ -63,4 +63,4 @@ private:
     float m_master = 1.0f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@ constexpr int kFirstChannelCount = 16;
 
 bool g_open = false;
 
-} // namespace
+}  // namespace
 
 struct SdlAudioOutput::Impl {
     struct Voice {
@@ -188,4 +188,4 @@ int SdlAudioOutput::ChannelVolume(int voice) const {
 
 const std::string& SdlAudioOutput::description() const { return m->description; }
 
-} // namespace engine
+}  // namespace engine

@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Impl> m;
 };
 
-} // namespace engine
+}  // namespace engine

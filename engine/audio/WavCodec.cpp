@@ -85,7 +85,7 @@ std::vector<std::int16_t> ReadSamples(std::span<const unsigned char> data, const
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PcmData> WavCodec::Decode(std::span<const unsigned char> bytes, std::string& error) {
     if (bytes.size() < kRiffHeader || !IsTag(bytes, 0, "RIFF") || !IsTag(bytes, 8, "WAVE")) {
@@ -145,4 +145,4 @@ std::vector<unsigned char> WavCodec::Encode(const PcmData& pcm) {
     return out;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -30,4 +30,4 @@ public:
     static std::vector<unsigned char> Encode(const PcmData& pcm);
 };
 
-} // namespace engine
+}  // namespace engine

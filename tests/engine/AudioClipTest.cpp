@@ -59,7 +59,7 @@ Bytes Riff(const std::vector<Bytes>& chunks) {
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST(WavCodec, EncodedSamplesDecodeToTheSameSamples) {
     engine::PcmData pcm{22050, 2, {0, 1, -1, 32767, -32768, 1234, -4321, 7}};
@@ -155,9 +155,8 @@ protected:
         return out;
     }
     void Listen() {
-        engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
-            m_lines.emplace_back(t, m);
-        });
+        engine().log().Subscribe(
+            [this](const std::string& m, const std::string&, engine::LogType t) { m_lines.emplace_back(t, m); });
     }
     std::vector<std::pair<engine::LogType, std::string>> m_lines;
 };
@@ -199,7 +198,8 @@ TEST_F(AudioClipLoad, APathOutsideTheResourcesIsRefused) {
 
 TEST(AudioClip, AMadeClipHasItsNameAndLength) {
     std::string error;
-    auto clip = engine::AudioClip::FromWav(engine::WavCodec::Encode({1000, 1, std::vector<std::int16_t>(250)}), "beep", error);
+    auto clip =
+        engine::AudioClip::FromWav(engine::WavCodec::Encode({1000, 1, std::vector<std::int16_t>(250)}), "beep", error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->name(), "beep");
     EXPECT_EQ(clip->resourcePath(), "");

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SdlAudioOutput.h"
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     std::unique_ptr<engine::SdlAudioOutput> m_out;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SdlOutput, OpensTheDeviceOnce) {
     EXPECT_EQ(m_out->description().rfind("dummy ", 0), 0u) << m_out->description();

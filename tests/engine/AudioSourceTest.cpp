@@ -22,7 +22,7 @@ std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, int milli
                                                engine::PcmData{1000, 1, std::vector<std::int16_t>(milliseconds)});
 }
 
-} // namespace
+}  // namespace
 
 class AudioSourceRun : public TestWorld {
 protected:
@@ -141,7 +141,8 @@ TEST_F(AudioSourceRun, VolumeIsHeldToZeroToOneAndReachesOnlyASoundingVoice) {
         float in;
         float kept;
     };
-    const std::vector<Case> cases = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    const std::vector<Case> cases = {
+        {0.5f, 0.5f}, {-1.0f, 0.0f}, {3.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const auto& c : cases) {
         m_source->SetVolume(c.in);
         EXPECT_EQ(m_source->volume(), c.kept) << c.in;

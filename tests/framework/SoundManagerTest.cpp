@@ -50,7 +50,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SoundManagerTables, KindsAndFilesAreThoseOfTheSystem) {
     std::vector<std::pair<std::string, int>> bgm;
@@ -60,15 +60,15 @@ TEST(SoundManagerTables, KindsAndFilesAreThoseOfTheSystem) {
     std::vector<std::pair<std::string, int>> se;
     for (const auto& e : EnumInfo<SE>::declared) se.emplace_back(e.name, e.value);
     EXPECT_EQ(se, (std::vector<std::pair<std::string, int>>{{"NONE", -1},
-                                                             {"ENTER_L", 0},
-                                                             {"ENTER_S", 1},
-                                                             {"CANCEL", 2},
-                                                             {"REPORT", 3},
-                                                             {"MATCH_1", 4},
-                                                             {"MATCH_2", 5},
-                                                             {"KOHAMKITA_1", 6},
-                                                             {"KOHAMKITA_\xEF\xBC\x92", 7},
-                                                             {"KOHAMAPPRS", 8}}));
+                                                            {"ENTER_L", 0},
+                                                            {"ENTER_S", 1},
+                                                            {"CANCEL", 2},
+                                                            {"REPORT", 3},
+                                                            {"MATCH_1", 4},
+                                                            {"MATCH_2", 5},
+                                                            {"KOHAMKITA_1", 6},
+                                                            {"KOHAMKITA_\xEF\xBC\x92", 7},
+                                                            {"KOHAMAPPRS", 8}}));
     std::vector<std::string> files;
     for (const auto& c : SM::m_BGMArray) files.push_back(c.filename);
     EXPECT_EQ(files, (std::vector<std::string>{"bgm_title", "bgm_main", "bgm_shop", "bgm_album", "VOLIMEK"}));
@@ -84,8 +84,10 @@ TEST(SoundManagerTables, KindsAndFilesAreThoseOfTheSystem) {
 }
 
 TEST_F(SoundRun, EveryClipOfBothTablesIsPackaged) {
-    for (const auto& c : SM::m_BGMArray) EXPECT_NE(engine::AudioClip::Load(SM::m_BGMPath + c.filename), nullptr) << c.filename;
-    for (const auto& c : SM::m_SEArray) EXPECT_NE(engine::AudioClip::Load(SM::m_SEPath + c.filename), nullptr) << c.filename;
+    for (const auto& c : SM::m_BGMArray)
+        EXPECT_NE(engine::AudioClip::Load(SM::m_BGMPath + c.filename), nullptr) << c.filename;
+    for (const auto& c : SM::m_SEArray)
+        EXPECT_NE(engine::AudioClip::Load(SM::m_SEPath + c.filename), nullptr) << c.filename;
 }
 
 TEST_F(SoundRun, StartMakesTheSourcesAndSetsTheMasterVolumeToAHalf) {
