@@ -25,9 +25,10 @@
 #include "framework/MainStateEvent.h"
 #include "framework/SoundManager.h"
 #include "framework/StateManager.h"
+#include "framework/UICmnEventMachine.h"
+#include "framework/UIUtil.h"
 #include "framework/UIWindowInterface.h"
-
-class UICmnEventMachine;
+#include "framework/MainEventMachine.h"
 
 namespace engine {
 class Camera;
@@ -54,6 +55,9 @@ public:
     void SetText(const std::string& s);
     // The node's local vertical scale, the other two axes kept.
     void SetScaleY(float y);
+    // The kept node of a window's field, made on first use by a search under the panel; null
+    // (and the field left unmade) while there is no panel yet.
+    static UIWindowNodeSave* Get(std::optional<UIWindowNodeSave>& field, engine::Node* panel, const std::string& name);
 };
 
 // The window-independent steps of the chain, shared by every window class.
@@ -181,4 +185,51 @@ protected:
 // States a derived window names from its own states.
 #define WINDOW_ST(fn) MakeStateRef(static_cast<Base*>(this), &Base::fn, #fn)
 
-#include "framework/UIWindowMachine.inl"
+template <class Contract>
+engine::Canvas* UIWindowMachine<Contract>::m_canvas() const {
+    UICmnEventMachine* host = m_uiCEM();
+    return host ? host->m_canvas() : nullptr;
+}
+
+template <class Contract>
+engine::Camera* UIWindowMachine<Contract>::m_camera() const {
+    UICmnEventMachine* host = m_uiCEM();
+    return host ? host->m_camera() : nullptr;
+}
+
+template <class Contract>
+engine::Canvas* UIWindowMachine<Contract>::m_template() const {
+    UICmnEventMachine* host = m_uiCEM();
+    return host ? host->m_template.get() : nullptr;
+}
+
+template <class Contract>
+void UIWindowMachine<Contract>::set_m_template(engine::Canvas* c) {
+    if (UICmnEventMachine* host = m_uiCEM()) host->m_template = engine::Ref<engine::Canvas>(c);
+}
+
+template <class Contract>
+StateManager* UIWindowMachine<Contract>::m_uimainsm() const {
+    return MainEventMachine::GetStateManager("UIMainControl");
+}
+
+template <class Contract>
+void UIWindowMachine<Contract>::send_creation_done() {
+    UICmnEventMachine* host = m_uiCEM();
+    if (host && host->m_create_done_cb) host->m_create_done_cb();
+}
+
+template <class Contract>
+bool UIWindowMachine<Contract>::wait_action() {
+    EventManager* q = GetEventManager();
+    if (!q || !q->CUR) return false;
+    // Any event closes the window; only a UI event carries a name for the callback.
+    m_evt = std::dynamic_pointer_cast<MainStateEvent>(q->CUR);
+    return true;
+}
+
+template <class Contract>
+void UIWindowMachine<Contract>::S_CHECK_EXIST(bool) {
+    this->m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TemplateName()));
+    Next(this->m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+}
