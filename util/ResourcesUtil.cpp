@@ -2,8 +2,41 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/UiTemplate.h"
 #include "engine/ui/JsonFile.h"
 #include "util/PathUtil.h"
+
+namespace {
+
+// The holder of loaded templates: inactive, so nothing of a template wakes or updates.
+engine::Node* TemplateHolder() {
+    static engine::Ref<engine::Node> holder;
+    if (!holder) {
+        engine::Node* n = engine::Node::Create("ResourcesUtil.templates");
+        n->SetActive(false);
+        n->MarkPersistent();
+        holder = n;
+    }
+    return holder.get();
+}
+
+} // namespace
+
+engine::Node* ResourcesUtil::Instantiate(const std::string& path) {
+    if (!engine::Engine::Current().resources().Exists(path)) return nullptr;
+    return engine::UiTemplate::InstantiateFile(path, nullptr);
+}
+
+engine::Node* ResourcesUtil::LoadTemplate(const std::string& path) {
+    engine::Node* holder = TemplateHolder();
+    // One child per path, named by it.
+    if (engine::Node* loaded = holder->Find(path)) return loaded->childCount() > 0 ? loaded->GetChild(0) : nullptr;
+    if (!engine::Engine::Current().resources().Exists(path)) return nullptr;
+    engine::Node* slot = engine::Node::Create(path, holder);
+    return engine::UiTemplate::InstantiateFile(path, slot);
+}
 
 std::vector<engine::SpriteRef> ResourcesUtil::LoadAllSprites(const std::string& path) {
     std::vector<engine::SpriteRef> out;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "tests/support/TestWorld.h"
 #include "util/PathUtil.h"
 #include "util/ResourcesUtil.h"
@@ -99,4 +101,25 @@ TEST_F(Paths, AllSpritesOfASheet) {
     EXPECT_EQ(sprites[0]->name, "s2");
     EXPECT_EQ(sprites[1]->name, "s1");
     EXPECT_TRUE(ResourcesUtil::LoadAllSprites("nothing_here").empty());
+}
+
+class ResourceTemplates : public TestWorld {};
+
+TEST_F(ResourceTemplates, InstantiateMakesANewObjectAndLoadComponentReturnsTheTemplatesOwn) {
+    engine::Node* a = ResourcesUtil::Instantiate("UI/Test_Buttons.json");
+    engine::Node* b = ResourcesUtil::Instantiate("UI/Test_Buttons");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->name(), "Test_Buttons");
+    EXPECT_EQ(ResourcesUtil::Instantiate("UI/NoSuchTemplate"), nullptr);
+
+    auto* canvas = ResourcesUtil::LoadComponent<engine::Canvas>("UI/Test_Buttons");
+    ASSERT_NE(canvas, nullptr);
+    // The same template object every time, never a copy, and not one of the instances.
+    EXPECT_EQ(ResourcesUtil::LoadComponent<engine::Canvas>("UI/Test_Buttons"), canvas);
+    EXPECT_NE(canvas, a->GetComponent<engine::Canvas>());
+    EXPECT_FALSE(canvas->node()->activeInHierarchy());
+    EXPECT_EQ(ResourcesUtil::LoadComponent<engine::Canvas>("UI/NoSuchTemplate"), nullptr);
+    EXPECT_EQ(ResourcesUtil::LoadComponent<engine::Button>("UI/Test_Buttons"), nullptr);  // the root has none
 }
