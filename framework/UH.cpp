@@ -20,7 +20,7 @@ int WholeDays(float days) {
     return static_cast<int>(t);
 }
 
-} // namespace
+}  // namespace
 
 UH::HeaderValues UH::HeaderValues::Current() {
     // The record is a view onto the key store, so a passing view serves before one exists.
@@ -71,8 +71,10 @@ void UH::set_icon(GAD::HIcon icon) {
 void UH::set_sex(Sex sex) {
     UIHomeControl* home = m_ctr();
     if (!home) return;
-    if (sex == Sex::MALE) UIUtil::FindAndSetTextCol(home->m_panel.get(), "Text_Sex", "♂", UIUtil::HtmlColor("#174ea4"));
-    else UIUtil::FindAndSetTextCol(home->m_panel.get(), "Text_Sex", "♀", UIUtil::HtmlColor("#d3486f"));
+    if (sex == Sex::MALE)
+        UIUtil::FindAndSetTextCol(home->m_panel.get(), "Text_Sex", "♂", UIUtil::HtmlColor("#174ea4"));
+    else
+        UIUtil::FindAndSetTextCol(home->m_panel.get(), "Text_Sex", "♀", UIUtil::HtmlColor("#d3486f"));
 }
 
 void UH::affect_param_im() {

@@ -114,7 +114,7 @@ void StartModal(const std::string& window, Contract* w, bool onStack, std::funct
     G::mono->StartRoutine(WaitForWindow(window, onStack, target, std::move(answer)));
 }
 
-} // namespace
+}  // namespace
 
 // --- Screens and registry.
 

@@ -66,7 +66,8 @@ public:
     // --- Events, queued on the main event machine (dropped without one).
     static void PushEvent(MainStateEventId id, engine::Ref<engine::Object> control, std::optional<std::string> sendto,
                           std::string name, EventValue val);
-    static void PushEvent_BUTTON(engine::Ref<engine::Object> control, std::string name, std::optional<engine::Vec3> pos);
+    static void PushEvent_BUTTON(engine::Ref<engine::Object> control, std::string name,
+                                 std::optional<engine::Vec3> pos);
 
     // --- Modal windows. Each returns at once; a routine on G::mono waits for the window and then
     // calls back. The window's class name is on the current-UI stack while it is open (not for

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/Sex.h"
 #include "debug/DebugPrimary.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "data/Sex.h"
 #include "framework/ScreenDef.h"
 #include "framework/UISpriteManager.h"
 #include "framework/UIUtil.h"
@@ -54,13 +54,14 @@ float PixelsPerCanvasUnit(const engine::Node* canvas) {
     return units > 0.0f ? px / units : 0.0f;
 }
 
-// Moves the node along its own vertical axis (a UI node through its anchored position).
+// Moves the node along its own vertical axis by dy in its parent's units (a UI node through its
+// anchored position), whatever the canvas's scale in the world.
 void MoveAlongLocalUp(engine::Node* n, float dy) {
-    const engine::Vec3 world = n->rotation() * engine::Vec3(0.0f, dy, 0.0f);
-    engine::Vec3 inParent = world;
-    if (const engine::Node* p = n->parent()) inParent = engine::Vec3(p->worldToLocalMatrix() * engine::Vec4(world, 0.0f));
-    if (engine::RectTransform* rt = engine::RectOf(n)) rt->anchoredPosition += engine::Vec2(inParent.x, inParent.y);
-    else n->SetLocalPosition(n->localPosition() + inParent);
+    const engine::Vec3 d = n->localRotation() * engine::Vec3(0.0f, dy, 0.0f);
+    if (engine::RectTransform* rt = engine::RectOf(n))
+        rt->anchoredPosition += engine::Vec2(d.x, d.y);
+    else
+        n->SetLocalPosition(n->localPosition() + d);
 }
 
 // The banner room in canvas units: the banner's height plus 20, on an iPad plus 20 more.
@@ -71,10 +72,10 @@ float BannerRoom() {
 }
 
 struct SpacerShape {
-    float anchorY;     // the parent edge it stands on: 1 top, 0 bottom
-    float moveBar;     // how far the bar moves along its vertical axis, in units of the room
-    float barOffset;   // the bar's fixed part of the move
-    float insetSign;   // where the anchored position goes with the safe inset: +1 up, -1 down, 0 none
+    float anchorY;    // the parent edge it stands on: 1 top, 0 bottom
+    float moveBar;    // how far the bar moves along its vertical axis, in units of the room
+    float barOffset;  // the bar's fixed part of the move
+    float insetSign;  // where the anchored position goes with the safe inset: +1 up, -1 down, 0 none
 };
 
 // The spacer of a bar, made once: a bar whose parent already holds its spacer only gets the
@@ -113,7 +114,7 @@ int HexDigit(char c) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 float UIUtil::GetCanvasLenFromPx(float px) {
     engine::Node* canvas = SharedCanvas();
@@ -191,9 +192,15 @@ void UIUtil::FindAndSetTextCol(engine::Node* root, const std::string& name, cons
 
 void UIUtil::FindAndSetSexMark(engine::Node* root, const std::string& name, Sex sex) {
     switch (sex) {
-    case Sex::MALE: FindAndSetTextCol(root, name, "♂", HtmlColor("#009aff")); break;
-    case Sex::FEMALE: FindAndSetTextCol(root, name, "♀", HtmlColor("#ff72b8")); break;
-    default: FindAndSetTextCol(root, name, "?", engine::Vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f)); break;
+        case Sex::MALE:
+            FindAndSetTextCol(root, name, "♂", HtmlColor("#009aff"));
+            break;
+        case Sex::FEMALE:
+            FindAndSetTextCol(root, name, "♀", HtmlColor("#ff72b8"));
+            break;
+        default:
+            FindAndSetTextCol(root, name, "?", engine::Vec4(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f));
+            break;
     }
 }
 

@@ -7,5 +7,6 @@
 
 void UIWidgetEvent::Post(const engine::Component& relay, MainStateEventId id, EventValue value) const {
     if (!MainEventMachine::V) return;
-    UIUtil::PushEvent(id, m_control, std::nullopt, HierarchyUtility::GetAbsoluteNodePath(relay.node()), std::move(value));
+    UIUtil::PushEvent(id, m_control, std::nullopt, HierarchyUtility::GetAbsoluteNodePath(relay.node()),
+                      std::move(value));
 }

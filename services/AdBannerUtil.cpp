@@ -8,8 +8,10 @@ float AdBannerUtil::GetSmartBannerHeight(float margin) {
     const float d = UIUtil::GetDPI() / 160.0f;
     const float h = static_cast<float>(engine::Screen::height()) / d;
     float height = 32.0f * d;
-    if (h > 720.0f || UIUtil::IsiPad()) height = 90.0f * d;
-    else if (h > 400.0f) height = 50.0f * d;
+    if (h > 720.0f || UIUtil::IsiPad())
+        height = 90.0f * d;
+    else if (h > 400.0f)
+        height = 50.0f * d;
     if (margin > 0.0f) height += d * margin;
     return height;
 }

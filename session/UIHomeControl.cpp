@@ -24,7 +24,7 @@ AnimalType CurrentAnimalType() {
     return (G::pp() ? *G::pp() : view).animal_type();
 }
 
-} // namespace
+}  // namespace
 
 UICmnEventMachine* UIHomeControl::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
 
@@ -52,15 +52,16 @@ void UIHomeControl::S_0002(bool) {
     Next(ST(S_0003), false);
 }
 
-void UIHomeControl::S_0003(bool) {
+void UIHomeControl::S_0003(bool bFirst) {
     UICmnEventMachine* host = m_uiCEM();
     engine::Canvas* tpl = host ? host->m_template.get() : nullptr;
     engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
-    if (!tpl || !canvas) {
-        Debug::LogError(std::string("Unexpected! {F729BA5D-CA20-4B5C-B54C-DCB6C5769A49} ") + TEMPLATE_NAME);
+    if (tpl && canvas) m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
+    // Without the template's panel there is nothing to show, and no later state may run.
+    if (!m_panel) {
+        if (bFirst) Debug::LogError(std::string("Unexpected! {F729BA5D-CA20-4B5C-B54C-DCB6C5769A49} ") + TEMPLATE_NAME);
         return;
     }
-    m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
     Next(ST(S_0004), true);
 }
 
@@ -133,7 +134,9 @@ void UIHomeControl::enable_buttons(bool enable) {
 
 void UIHomeControl::TSet_Text_Name(const std::string& s) { UIUtil::FindAndSetText(m_panel.get(), "Text_Name", s); }
 
-void UIHomeControl::SetNumber(const char* name, int i) { UIUtil::FindAndSetText(m_panel.get(), name, std::to_string(i)); }
+void UIHomeControl::SetNumber(const char* name, int i) {
+    UIUtil::FindAndSetText(m_panel.get(), name, std::to_string(i));
+}
 
 void UIHomeControl::set_day_number(int i) { SetNumber("DayNumber", i); }
 
@@ -153,6 +156,7 @@ void UIHomeControl::YSet_Image_FoodWaterGauge(float y) { SetScaleY("Image_FoodWa
 
 void UIHomeControl::set_health_icon(GAD::HIcon icon) {
     if (icon == GAD::HIcon::none || icon == GAD::HIcon::game_over) return;
-    const std::string prefix = CurrentAnimalType() == AnimalType::HAMSTER ? "home_healthicon_" : "home_healthicon_djan_";
+    const std::string prefix =
+        CurrentAnimalType() == AnimalType::HAMSTER ? "home_healthicon_" : "home_healthicon_djan_";
     UIUtil::FindAndSetSprite(m_panel.get(), "Image_HealthIcon", prefix + EnumUtil::ToString(icon));
 }

@@ -45,16 +45,16 @@ void UITutoWinControl::S_LOAD(bool) {
     Next(ST(S_COPY), false);
 }
 
-void UITutoWinControl::S_COPY(bool) {
+void UITutoWinControl::S_COPY(bool bFirst) {
     UICmnEventMachine* host = m_uiCEM();
     engine::Canvas* tpl = host ? host->m_template.get() : nullptr;
     engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
-    // The template set lacks the window: there is nothing to show, and no later state may touch it.
-    if (!tpl || !canvas) {
-        Debug::LogError(std::string("Unexpected! {1545AC38-93E8-4AD2-9A3F-73768AE01928} ") + TEMPLATE_NAME);
+    if (tpl && canvas) m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
+    // Without the template's panel there is nothing to show, and no later state may run.
+    if (!m_panel) {
+        if (bFirst) Debug::LogError(std::string("Unexpected! {1545AC38-93E8-4AD2-9A3F-73768AE01928} ") + TEMPLATE_NAME);
         return;
     }
-    m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
     Next(ST(S_SETEVENT), false);
 }
 

@@ -40,7 +40,7 @@ void AddTriggerEntry(UIButtonEvent* relay, engine::EventTriggerType type, void (
     });
 }
 
-} // namespace
+}  // namespace
 
 engine::Vec2 UGuiUtil::AnchorPoint(UIANCHORPOS pos) {
     const int v = static_cast<int>(pos);

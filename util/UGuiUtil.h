@@ -50,7 +50,8 @@ public:
 
     // Sets every text widget of the subtree (the node's own included) named `widget`, every one
     // when none is given.
-    static void SetText(engine::Node* n, const std::string& text, const std::optional<std::string>& widget = std::nullopt);
+    static void SetText(engine::Node* n, const std::string& text,
+                        const std::optional<std::string>& widget = std::nullopt);
     static void SetText(engine::RectTransform* rt, const std::string& text,
                         const std::optional<std::string>& widget = std::nullopt);
     // The sprite of the first image widget in pre-order (the node's own included) named

@@ -79,7 +79,7 @@ protected:
     const engine::Vec2 kCentre{375.0f, 667.0f};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ButtonRelay, APressPostsOneButtonEventForTheOwnerWithTheTouchPosition) {
     MakeMainEventMachine();

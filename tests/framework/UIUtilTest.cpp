@@ -120,7 +120,7 @@ protected:
     std::vector<std::string> errors;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Modal, Show2btnwin2AnswersWhetherTheLeftButtonClosedIt) {
     struct Case {
@@ -159,8 +159,8 @@ TEST_F(Modal, ShowWarnwinAnswersWhetherTheLowerCasedNameContainsYes) {
     };
     const std::vector<UIUtil::TEXTDATA> lines = {{"first", 0, engine::Vec4(0.0f)},
                                                  {"second", 40, engine::Vec4(1.0f, 0.0f, 0.0f, 1.0f)}};
-    for (const Case& c : {Case{"Button_YES", true}, Case{"Button_yEs2", true}, Case{"Button_NO", false},
-                          Case{"Button_Exit", false}}) {
+    for (const Case& c :
+         {Case{"Button_YES", true}, Case{"Button_yEs2", true}, Case{"Button_NO", false}, Case{"Button_Exit", false}}) {
         std::optional<bool> answer;
         UIUtil::ShowWarnwin(lines, [&](bool b) { answer = b; });
         ASSERT_EQ(warn.lines.size(), 2u);
@@ -181,12 +181,17 @@ TEST_F(Modal, EachModalWindowIsOnTheCurrentUIStackWhileItIsOpen) {
     const std::vector<Case> cases = {
         {"UIMsgwinControl", [](std::function<void()> done) { UIUtil::ShowMsgwin("hello", done); }, &msg},
         {"UI2BtnwinControl",
-         [](std::function<void()> done) { UIUtil::Show2btnwin("q", std::nullopt, std::nullopt, [done](const std::string&) { done(); }); },
+         [](std::function<void()> done) {
+             UIUtil::Show2btnwin("q", std::nullopt, std::nullopt, [done](const std::string&) { done(); });
+         },
          &two},
         {"UI2BtnwinControl",
-         [](std::function<void()> done) { UIUtil::Show2btnwin2("q", std::nullopt, std::nullopt, [done](bool) { done(); }); },
+         [](std::function<void()> done) {
+             UIUtil::Show2btnwin2("q", std::nullopt, std::nullopt, [done](bool) { done(); });
+         },
          &two},
-        {"UIWarnwinControl", [](std::function<void()> done) { UIUtil::ShowWarnwin({}, [done](bool) { done(); }); }, &warn},
+        {"UIWarnwinControl", [](std::function<void()> done) { UIUtil::ShowWarnwin({}, [done](bool) { done(); }); },
+         &warn},
     };
     G::current_ui_push("UIHomeControl");
     for (const Case& c : cases) {
@@ -288,7 +293,8 @@ TEST_F(Modal, ShowNoBtnwinShowsANoticeThatTheStackAndTheMachineDoNotSee) {
 
 TEST_F(Modal, OnesanShowKicksTheGuideAndAnswersWhetherNextClosedIt) {
     bool answered = false;
-    UIUtil::Onesan_show("hi", true, [&](bool) { answered = true; }, true, false);  // no guide yet: nothing
+    UIUtil::Onesan_show(
+        "hi", true, [&](bool) { answered = true; }, true, false);  // no guide yet: nothing
     UIUtil::Onesan_hide();
     UIUtil::Onesan_abort_hide();
     EXPECT_FALSE(answered);
@@ -303,7 +309,8 @@ TEST_F(Modal, OnesanShowKicksTheGuideAndAnswersWhetherNextClosedIt) {
     for (const Case& c : {Case{"Button_TutorialTextNext", true}, Case{"Button_TutorialTextBack", false},
                           Case{"Button_Exit", false}, Case{"", false}}) {
         std::optional<bool> answer;
-        UIUtil::Onesan_show("page", false, [&](bool b) { answer = b; }, true, false);
+        UIUtil::Onesan_show(
+            "page", false, [&](bool b) { answer = b; }, true, false);
         EXPECT_EQ(guide.m_msg, "page");
         EXPECT_TRUE(guide.m_bLeft);
         EXPECT_FALSE(guide.m_bRight);
@@ -322,6 +329,8 @@ TEST_F(Modal, OnesanShowKicksTheGuideAndAnswersWhetherNextClosedIt) {
 }
 
 TEST_F(Modal, ShowTutoWinOpensTheTutorialWindowAndLeavesTheStackAlone) {
+    TP::CreateList();
+    TP::Lang(Lang::ENG);
     // The tutorial window itself, on a ready-made panel below the persistent root.
     Node* panel = Node::Create("Panel_TutorialWindow", G::static_obj.get());
     Node* box = Node::Create("Image_TutorialWindow", panel);
@@ -332,7 +341,8 @@ TEST_F(Modal, ShowTutoWinOpensTheTutorialWindowAndLeavesTheStackAlone) {
         Node::Create(std::string("Text_") + (name + 7), b)->AddComponent<engine::Text>();
     }
     bool created = false;
-    UICmnEventMachine* host = UICmnEventMachine::Create(Node::Create("Hosts"), "UITutoWinControl", [&] { created = true; });
+    UICmnEventMachine* host =
+        UICmnEventMachine::Create(Node::Create("Hosts"), "UITutoWinControl", [&] { created = true; });
     host->Kick();
     Step(3);
     EXPECT_TRUE(created);
@@ -347,12 +357,16 @@ TEST_F(Modal, ShowTutoWinOpensTheTutorialWindowAndLeavesTheStackAlone) {
     EXPECT_EQ(Stack(), std::vector<std::string>{"UIHomeControl"});
     Step(3);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(HierarchyUtility::FindGameObject(panel, "Text_YES")->GetComponent<engine::Text>()->text, TP::Get(TID::g_yes));
-    EXPECT_EQ(HierarchyUtility::FindGameObject(panel, "Text_NO")->GetComponent<engine::Text>()->text, TP::Get(TID::g_no));
+    EXPECT_NE(TP::Get(TID::g_yes), "g_yes");
+    EXPECT_EQ(HierarchyUtility::FindGameObject(panel, "Text_YES")->GetComponent<engine::Text>()->text,
+              TP::Get(TID::g_yes));
+    EXPECT_EQ(HierarchyUtility::FindGameObject(panel, "Text_NO")->GetComponent<engine::Text>()->text,
+              TP::Get(TID::g_no));
 
     // The router hands the press to the window's queue.
     StateManager* window = host->m_statemachine;
-    window->GetEventManager()->Push(std::make_shared<MainStateEvent>(MainStateEventId::UI_BUTTON, window, std::nullopt, "Button_YES"));
+    window->GetEventManager()->Push(
+        std::make_shared<MainStateEvent>(MainStateEventId::UI_BUTTON, window, std::nullopt, "Button_YES"));
     Step(2);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(answered, 1);
@@ -376,9 +390,10 @@ TEST_F(Modal, SetFieldSetsAFieldTheMachineLetsSetAndReportsTheRest) {
     UIUtil::SetField("UIHomeControl", "m_panel", true);
     UIUtil::SetField("UIMsgwinControl", "m_abort", true);
     EXPECT_TRUE(home.m_abort);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIHomeControl.m_abort",
-                                                "Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIHomeControl.m_panel",
-                                                "Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIMsgwinControl.m_abort"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIHomeControl.m_abort",
+                                        "Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIHomeControl.m_panel",
+                                        "Unexpected! {2C41EB81-1869-43BC-8CF1-0AA8A1546509} UIMsgwinControl.m_abort"}));
 }
 
 TEST_F(Modal, LookupsFindScreensByTheirClassNames) {
@@ -510,4 +525,12 @@ TEST_F(Modal, WholeUIOperationsReachTheManagerCameraAndLoadingPanel) {
     EXPECT_TRUE(loadingCanvas->activeSelf());
     UIUtil::ShowLoading(false);
     EXPECT_FALSE(loadingCanvas->activeSelf());
+}
+
+TEST_F(Modal, ATutorialWindowWithoutPanelOrTemplateReportsItOnceAndWaits) {
+    UICmnEventMachine* host = UICmnEventMachine::Create(Node::Create("Hosts"), "UITutoWinControl", nullptr);
+    host->Kick();
+    Step(5);
+    EXPECT_EQ(errors, std::vector<std::string>{"Unexpected! {1545AC38-93E8-4AD2-9A3F-73768AE01928} TutorialWindow"});
+    EXPECT_EQ(host->m_statemachine->GetStateName(), "S_COPY");
 }

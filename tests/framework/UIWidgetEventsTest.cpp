@@ -26,9 +26,7 @@ protected:
         panel = engine::Node::Create("Panel", engine::Node::Create("Canvas"));
     }
 
-    void MakeMainEventMachine() {
-        engine::Node::Create("Main")->AddComponent<MainEventMachine>()->SetEnabled(false);
-    }
+    void MakeMainEventMachine() { engine::Node::Create("Main")->AddComponent<MainEventMachine>()->SetEnabled(false); }
 
     std::vector<std::shared_ptr<MainStateEvent>> Drain() {
         std::vector<std::shared_ptr<MainStateEvent>> out;
@@ -51,7 +49,7 @@ protected:
     engine::Node* panel = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WidgetRelays, AToggleSendsItsAbsolutePathWithItsNewState) {
     MakeMainEventMachine();
@@ -93,7 +91,8 @@ TEST_F(WidgetRelays, EachValueRelayPostsItsKindAndValue) {
         {"Scrollbar_List", [&] { bar->Change(0.75f); }, MainStateEventId::UI_SCROLLBAR, 0.75f},
         {"ScrollView_List", [&] { view->Change(engine::Vec2(0.0f, 1.0f)); }, MainStateEventId::UI_SCROLLVIEW,
          engine::Vec2(0.0f, 1.0f)},
-        {"InputField_Name", [&] { field->Change("ハム"); }, MainStateEventId::UI_INPUTFIELD_CHANGE, std::string("ハム")},
+        {"InputField_Name", [&] { field->Change("ハム"); }, MainStateEventId::UI_INPUTFIELD_CHANGE,
+         std::string("ハム")},
         {"InputField_Name", [&] { field->End("ハム太"); }, MainStateEventId::UI_INPUTFIELD_END, std::string("ハム太")},
     };
     for (const Case& c : cases) {

@@ -30,10 +30,11 @@ void Displace(Node* n) {
 }
 
 bool IsReset(const Node* n) {
-    return n->localPosition() == Vec3(0.0f) && n->localRotation() == engine::IdentityQuat() && n->localScale() == Vec3(1.0f);
+    return n->localPosition() == Vec3(0.0f) && n->localRotation() == engine::IdentityQuat() &&
+           n->localScale() == Vec3(1.0f);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(TransformUtilTest, ResetAndResetChildrenLocalsRestoreTheLocalPlacement) {
     Node* parent = MakeFamily();

@@ -94,7 +94,7 @@ protected:
     const Vec2 kCentre{375.0f, 667.0f};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UGui, SetTextFillsEveryEquallyNamedTextAndEveryTextWithoutAName) {
     Panel p = MakePanel();
@@ -150,8 +150,8 @@ TEST_F(UGui, AnchorNamesMustBePresetsExactly) {
         const char* name;
         Vec2 point;
     };
-    const std::vector<Case> ok = {{"MC", {0.5f, 0.5f}}, {"TL", {0.0f, 1.0f}}, {"BR", {1.0f, 0.0f}},
-                                  {"MR", {1.0f, 0.5f}}, {"NONE", {0.0f, 0.0f}}};
+    const std::vector<Case> ok = {
+        {"MC", {0.5f, 0.5f}}, {"TL", {0.0f, 1.0f}}, {"BR", {1.0f, 0.0f}}, {"MR", {1.0f, 0.5f}}, {"NONE", {0.0f, 0.0f}}};
     Node* n = Node::Create("Image");
     for (const Case& c : ok) {
         UGuiUtil::SetAnchor(n, c.name);
