@@ -27,6 +27,10 @@ public:
     static inline engine::Ref<engine::Node> static_obj;
     // The first scene component on static_obj: host of routines that have no host of their own.
     static inline engine::Ref<engine::Component> mono;
+    // The release version, three numbers joined by points, and the same followed by the fixed
+    // build suffix; written from the packaged build settings.
+    static inline std::optional<std::string> releaseVersion;
+    static inline std::optional<std::string> buildVersionWithSvnRev;
 
     // The last name of the current-UI stack, or none when it is empty.
     static std::optional<std::string> current_ui();

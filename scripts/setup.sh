@@ -11,6 +11,7 @@ PACKAGES=(
   libbenchmark-dev libmcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
   libsdl2-mixer-dev
+  libqrencode-dev libzbar-dev
 )
 
 missing=()
