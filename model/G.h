@@ -11,10 +11,15 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "data/CageID.h"
+#include "data/FontType.h"
 #include "data/FriendList.h"
+#include "data/GAD.h"
+#include "data/HAMSTERTYPE.h"
 #include "data/Lang.h"
 #include "data/PlayMode.h"
+#include "data/Sex.h"
 #include "model/PPList.h"
+#include "util/DateTime.h"
 
 class GP;
 class Mission;
@@ -27,21 +32,121 @@ public:
     static inline engine::Ref<engine::Node> static_obj;
     // The first scene component on static_obj: host of routines that have no host of their own.
     static inline engine::Ref<engine::Component> mono;
-    // The release version, three numbers joined by points, and the same followed by the fixed
-    // build suffix; written from the packaged build settings.
-    static inline std::optional<std::string> releaseVersion;
-    static inline std::optional<std::string> buildVersionWithSvnRev;
 
     // The last name of the current-UI stack, or none when it is empty.
     static std::optional<std::string> current_ui();
     static void current_ui_push(const std::string& p) { s_current_ui.push_back(p); }
     static void current_ui_pop() { if (!s_current_ui.empty()) s_current_ui.pop_back(); }
     static const std::vector<std::string>& current_ui_list() { return s_current_ui; }
+    // Empties the current-UI stack and pushes the name.
+    static void current_ui_clrset(const std::string& p);
 
-    // The user-interface language. The stored setting and the switch of the message lists join
-    // it with the key store.
-    static Lang language() { return s_language; }
-    static void set_language(Lang l) { s_language = l; }
+    // The user-interface language (SettingsSaves::LANGUAGE). Setting it first switches the
+    // message list (TP::Lang) once the lists are loaded, then stores it; before they are loaded
+    // the stored value is what TP::Lang selects later.
+    static Lang language();
+    static void set_language(Lang l);
+    // The font of the screen texts (SettingsSaves::FONTTYPE).
+    static FontType fonttype();
+    static void set_fonttype(FontType f);
+    // The breed and sex of the hamster being raised (PP::ham_type, PP::sex).
+    static HAMSTERTYPE hamster_type();
+    static void set_hamster_type(HAMSTERTYPE t);
+    static Sex hamster_gender();
+    static void set_hamster_gender(Sex s);
+    // Tri-states: none idle or not yet offered, false waiting, true done.
+    static std::optional<bool> tutoadv_cafe_status();
+    static void set_tutoadv_cafe_status(std::optional<bool> v);
+    static std::optional<bool> kohamu_event_status();
+    static void set_kohamu_event_status(std::optional<bool> v);
+    static std::optional<bool> fureai_tuto_done();
+    static void set_fureai_tuto_done(std::optional<bool> v);
+
+    // Login id of the online pet hotel, kept in the platform preference store ("PETHOTELLOGIN");
+    // a non-empty id is also kept as the last one ("PETHOTELLOGINSAVED").
+    static std::string m_login_id();
+    static void set_m_login_id(const std::string& id);
+    // A hamster is checked in at the online pet hotel ("PETINHOTELSP").
+    static int m_pet_in_hotel_sp();
+    static void set_m_pet_in_hotel_sp(int v);
+
+    // Item id of the current cage (cage_id + item_cage_default); none outside the three cages.
+    static GAD::ITID cage_item_id();
+    // Shop item id of the current breed; none for NONE and for values outside the breeds.
+    static GAD::ITID hamster_item_id();
+    static GAD::ITID hamster_item_id(HAMSTERTYPE t);
+    // Localized name of the current breed.
+    static std::string hamster_type_str();
+    // True once the stored ad-free limit (SettingsSaves::ADVERTIZEMENTLIMIT) has passed.
+    static bool bAdvertisementLimitExpired();
+
+    // Checks a breed and skin pair against the animal type being raised: a pair of the other type
+    // becomes that type's plain breed (GOLDEN or DJAN_NORMAL) with no skin, and the result is true.
+    static bool makesure_hamtype_skin(HAMSTERTYPE type, const std::string& skin, HAMSTERTYPE& outType,
+                                      std::string& outSkin);
+    // Switches the engine log on when the hamster's name is the log-mode access code and debug
+    // features are allowed (bDbg); off otherwise.
+    static void force_log();
+    // The settings file of the debug codes, under SettingIni/.
+    static constexpr const char* kDebugIni = "debug.ini";
+
+    // Signals and flags between components; their writers assign and their readers poll.
+    static inline bool touch_control_onoff = false;
+    static inline bool PlayInBG = false;
+    static inline bool sig_fontchange = false;
+    static inline bool bleedchild = false;
+    static inline std::optional<std::string> title_result;
+    static inline std::optional<std::string> album_request_event;
+    static inline std::optional<std::string> album_request_event_localizedtext;
+    static inline bool bMoveCmdTargetChild = false;
+    static inline bool cage_request_longfade = false;
+    static inline bool b_ai_ok = false;
+    static inline bool b_ai_play = false;
+    static inline bool request_interstation_on_uihome = false;
+    static inline bool request_statemsg_skipping_inters = false;
+    static inline int count_tasks_for_ints = 0;
+    static inline bool tutoadv_disable_home_key = false;
+    static inline int tutoadv_counter = 0;
+    static inline bool homekey_input_desable = false;
+    static inline std::optional<bool> fureai_begin;
+    static inline std::optional<bool> fureai_exit;
+    static inline std::optional<bool> fureai_plunge;
+    static inline bool updateshow_btn_on = false;
+    static inline std::optional<bool> QRScan_done;
+    static inline std::optional<std::string> QRScan_text;
+    static inline HAMSTERTYPE spouse_type = HAMSTERTYPE::GOLDEN;
+    static inline Sex spouse_sex = Sex::none;
+    static inline DateTime spouse_date;
+    static inline std::optional<std::string> spouse_skin;
+    static inline std::optional<std::string> spouse_name;
+    static inline double food_limit_hours = 0.0;
+    static inline double food_limit_minutes = 0.0;
+    static inline double water_limit_hours = 0.0;
+    static inline double water_limit_minutes = 0.0;
+    static inline float skip_title_time = 4.0f;
+    static inline bool release_rapid_mode = false;
+    static inline std::string main_animal_playing;
+    static inline std::string debug_camera_mode = "ROTATE";
+    static inline int animal_count = 0;
+
+    // Switches from the server's version text.
+    static inline bool bDbg = false;
+    static inline bool bSTOP_SELL = false;
+    static inline float mailblink_overwrite = 0.0f;
+    static inline float reward_valid_time = 30.0f;
+    static inline bool pethotel_enabled = false;
+    static inline std::optional<std::string> releaseVersion;
+    static inline std::optional<std::string> buildVersionWithSvnRev;
+
+    // Exchange codes: validity in hours, and the reference points of expiry and birth date.
+    static constexpr int QRScanLimitSpan = 120;
+    static DateTime QRScan_ref_time() { return DateTime(2019, 9, 1); }
+    static DateTime QRScan_date_ref() { return DateTime(2019, 1, 1); }
+
+    // Reference size of the screen layout, and the banner space screens shift their tops by.
+    static constexpr float BaseScreenWidth = 750.0f;
+    static constexpr float BaseScreenHeight = 1334.0f;
+    static inline float ad_banner_height = 0.0f;
 
     // The registered partners, owned here; screens change it in place and then call
     // FriendList::Save. Absent until loaded or created.
@@ -88,5 +193,4 @@ public:
 
 private:
     static inline std::vector<std::string> s_current_ui;
-    static inline Lang s_language = Lang::JP;
 };

@@ -32,9 +32,24 @@ float GP::staying_days() const {
     return static_cast<float>(value);
 }
 
-GAD::HIcon GP::hicon() const {
+namespace {
+
+// The closeness table's row for the level the current closeness reaches, or null.
+const GAD::closeness* CurrentClosenessRow() {
+    // PP keeps no values of its own, so a passing view serves when no record exists yet.
     PP view;
     const PP& pp = G::pp() ? *G::pp() : view;
-    const GAD::closeness* row = LogicUtil::GetClosenessData(LogicUtil::CalcClosenessLevel(pp.closeness()));
+    return LogicUtil::GetClosenessData(LogicUtil::CalcClosenessLevel(pp.closeness()));
+}
+
+} // namespace
+
+GAD::HIcon GP::hicon() const {
+    const GAD::closeness* row = CurrentClosenessRow();
     return row ? row->icon : GAD::HIcon::none;
+}
+
+GAD::RGroup GP::rgroup() const {
+    const GAD::closeness* row = CurrentClosenessRow();
+    return row ? row->group : GAD::RGroup::none;
 }

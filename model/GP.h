@@ -18,4 +18,6 @@ public:
     // The heart icon of the closeness table's row for the level the current closeness reaches;
     // none when the table has no such row.
     GAD::HIcon hicon() const;
+    // The relation group of the same row; none when the table has no such row.
+    GAD::RGroup rgroup() const;
 };
