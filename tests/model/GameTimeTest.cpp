@@ -9,28 +9,10 @@
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScopedTz.h"
 
 namespace {
 
-// Sets the process time zone for one test and restores it afterwards.
-class ScopedTz {
-public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc);

@@ -8,28 +8,10 @@
 #include <string>
 
 #include "util/DateTime.h"
+#include "tests/support/ScopedTz.h"
 
 namespace {
 
-// Switches the process's time zone for one test (POSIX rules, so no zone database is needed).
-class ScopedTz {
-public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 constexpr const char* kTokyo = "JST-9";
 constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";

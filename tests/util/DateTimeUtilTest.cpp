@@ -11,27 +11,10 @@
 #include "model/G.h"
 #include "model/PlayerPrefsUtil.h"
 #include "util/DateTimeUtil.h"
+#include "tests/support/ScopedTz.h"
 
 namespace {
 
-class ScopedTz {
-public:
-    explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTz() {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 // Digit grouping and a comma for the decimal point: what a regional locale could do to a
 // writer that went through the C++ streams.
