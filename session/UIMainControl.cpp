@@ -1,5 +1,9 @@
 #include "session/UIMainControl.h"
 
+#include "framework/Debug.h"
+#include "framework/MainEventMachine.h"
+#include "framework/UIAgreementControl.h"
+
 HAM_REGISTER_MACHINE(UIMainControl);
 
 void UIMainControl::S_START(bool) {
@@ -9,4 +13,13 @@ void UIMainControl::S_START(bool) {
 
 void UIMainControl::S_END(bool) {
     if (HasNextState()) GoNextState();
+}
+
+void UIMainControl::uiagr_show_start() {
+    auto* w = dynamic_cast<UIAgreementControl*>(MainEventMachine::GetStateManager(UIAgreementControl::ClassName));
+    if (!w) {
+        Debug::LogError("UIAgreementControl not found");
+        return;
+    }
+    w->m_kickcb = [this](const std::string&) { m_bAgreement_done = true; };
 }

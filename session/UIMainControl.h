@@ -12,6 +12,11 @@ public:
     // Every window's panel, appended once by the window.
     static inline std::vector<engine::Ref<engine::Node>> panel_list;
 
+    // Raised by the agreement window's callback once the player accepted the terms.
+    bool m_bAgreement_done = false;
+    // Opens the agreement window; its callback only raises m_bAgreement_done.
+    void uiagr_show_start();
+
     void S_START(bool bFirst);
     void S_END(bool bFirst);
 };
