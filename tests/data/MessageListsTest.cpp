@@ -1,5 +1,4 @@
 // The packaged message lists: every identifier's text in the five languages.
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +14,13 @@ constexpr ::Lang kLangs[] = {::Lang::JP, ::Lang::ENG, ::Lang::SC, ::Lang::TC, ::
 
 bool IsReserved(int id) { return id >= 385 && id <= 392; }
 
+// The marks the text provider fills: __P0__ ... __P9__, __NAME__, __ATOB__, __ITEM__.
 std::set<std::string> Placeholders(const std::string& text) {
-    static const std::regex mark("__(P[0-9]|NAME|ATOB|ITEM)__");
+    std::vector<std::string> marks = {"__NAME__", "__ATOB__", "__ITEM__"};
+    for (char d = '0'; d <= '9'; ++d) marks.push_back(std::string("__P") + d + "__");
     std::set<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), mark); it != std::sregex_iterator(); ++it)
-        out.insert(it->str());
+    for (const auto& m : marks)
+        if (text.find(m) != std::string::npos) out.insert(m);
     return out;
 }
 
