@@ -54,35 +54,25 @@ Vec2 AlignmentOf(TextAnchor a) {
 
 } // namespace
 
-Vec2 VerticalLayoutGroup::minSize() const {
+Vec2 VerticalLayoutGroup::StackedSize(bool preferred) const {
     Vec2 total(padding.left + padding.right, padding.top + padding.bottom);
     const auto children = LayoutChildren(node());
     float widest = 0.0f;
     for (RectTransform* c : children) {
         const ChildSizes s = SizesOf(*c);
+        const Vec2 wanted = preferred ? s.preferred : s.min;
         const Vec2 own = c->size();
-        widest = std::max(widest, childControlWidth ? s.min.x : own.x);
-        total.y += childControlHeight ? s.min.y : own.y;
+        widest = std::max(widest, childControlWidth ? wanted.x : own.x);
+        total.y += childControlHeight ? wanted.y : own.y;
     }
     if (!children.empty()) total.y += spacing * static_cast<float>(children.size() - 1);
     total.x += widest;
     return total;
 }
 
-Vec2 VerticalLayoutGroup::preferredSize() const {
-    Vec2 total(padding.left + padding.right, padding.top + padding.bottom);
-    const auto children = LayoutChildren(node());
-    float widest = 0.0f;
-    for (RectTransform* c : children) {
-        const ChildSizes s = SizesOf(*c);
-        const Vec2 own = c->size();
-        widest = std::max(widest, childControlWidth ? s.preferred.x : own.x);
-        total.y += childControlHeight ? s.preferred.y : own.y;
-    }
-    if (!children.empty()) total.y += spacing * static_cast<float>(children.size() - 1);
-    total.x += widest;
-    return total;
-}
+Vec2 VerticalLayoutGroup::minSize() const { return StackedSize(false); }
+
+Vec2 VerticalLayoutGroup::preferredSize() const { return StackedSize(true); }
 
 void VerticalLayoutGroup::SetLayout() {
     const RectTransform* self = RectOf(node());

@@ -39,6 +39,10 @@ public:
     Vec2 preferredSize() const;
     // Places (and, where it controls them, sizes) the children.
     void SetLayout();
+
+private:
+    // The children stacked top to bottom, at their preferred or their minimum sizes.
+    Vec2 StackedSize(bool preferred) const;
 };
 
 class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
