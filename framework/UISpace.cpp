@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "framework/UICanvasCameraSetup.h"
+#include "framework/UIManager.h"
 
 void UISpace::Awake() {
     V = this;
@@ -13,4 +14,24 @@ void UISpace::Awake() {
 
 UISpace::~UISpace() {
     if (V == this) V = nullptr;
+}
+
+UISpace::SceneData UISpace::CreateSceneData(engine::Node* root) {
+    SceneData d;
+    d.ui = engine::Node::Create("UI", root);
+    d.ui->SetActive(false);
+    engine::Node* space = engine::Node::Create("ui_space", d.ui);
+    engine::Node* canvasNode = engine::Node::Create("Canvas", space);
+    d.canvas = canvasNode->AddComponent<engine::Canvas>();
+    d.group = canvasNode->AddComponent<engine::CanvasGroup>();
+    d.camera = engine::Node::Create("UICamera", space)->AddComponent<engine::Camera>();
+    auto* setup = space->AddComponent<UICanvasCameraSetup>();
+    setup->m_canvas = d.canvas;
+    setup->m_cam = d.camera;
+    space->AddComponent<UISpace>();
+    d.manager = engine::Node::Create("UIManager", d.ui)->AddComponent<UIManager>();
+    d.manager->m_canvasGroup = d.group;
+    d.manager->m_camera = d.camera;
+    d.ui->SetActive(true);
+    return d;
 }

@@ -5,6 +5,9 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+class UIManager;
 
 class UISpace : public engine::Component {
 public:
@@ -14,4 +17,16 @@ public:
 
     void Awake() override;
     ~UISpace() override;
+
+    // The nodes of the screens' space as the scene data lays them out under `root`:
+    // "UI/ui_space/Canvas" (canvas and canvas group), the UI camera and the screen manager,
+    // built inactive so every component wakes with its fields set.
+    struct SceneData {
+        engine::Node* ui = nullptr;
+        engine::Canvas* canvas = nullptr;
+        engine::CanvasGroup* group = nullptr;
+        engine::Camera* camera = nullptr;
+        UIManager* manager = nullptr;
+    };
+    static SceneData CreateSceneData(engine::Node* root);
 };

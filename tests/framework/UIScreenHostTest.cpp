@@ -51,23 +51,11 @@ protected:
         UITestScreenControl::finish = false;
         engine::Node* root = engine::Node::Create("Static");
         ErrorDlg::CreateWithSceneData(root);
-        engine::Node* ui = engine::Node::Create("UI", root);
-        ui->SetActive(false);
-        engine::Node* space = engine::Node::Create("ui_space", ui);
-        engine::Node* canvasNode = engine::Node::Create("Canvas", space);
-        canvas = canvasNode->AddComponent<engine::Canvas>();
-        group = canvasNode->AddComponent<engine::CanvasGroup>();
-        engine::Node* camNode = engine::Node::Create("UICamera", space);
-        camera = camNode->AddComponent<engine::Camera>();
-        auto* setup = space->AddComponent<UICanvasCameraSetup>();
-        setup->m_canvas = canvas;
-        setup->m_cam = camera;
-        space->AddComponent<UISpace>();
-        engine::Node* managerNode = engine::Node::Create("UIManager", ui);
-        manager = managerNode->AddComponent<UIManager>();
-        manager->m_canvasGroup = group;
-        manager->m_camera = camera;
-        ui->SetActive(true);
+        const UISpace::SceneData ui = UISpace::CreateSceneData(root);
+        canvas = ui.canvas;
+        group = ui.group;
+        camera = ui.camera;
+        manager = ui.manager;
     }
 
     // The texts of the error boxes shown so far.
