@@ -209,17 +209,30 @@ protected:
         engine::PreferenceStore disk(m_dataDir + "/prefs.sqlite3");
         return disk.GetString(key, "<none>");
     }
-    // The table Load installs, without the entries that applying it adds (the one-time repair's
-    // flag, the closeness written back and the new-arrival group filled from it).
+    // The table without the entries that applying a loaded table adds (the one-time repair's
+    // flag, the closeness written back, the new-arrival group filled from it and the sub-cage
+    // roster written back).
+    static Table WithoutApplied(Table t) {
+        for (const char* added :
+             {SettingsSaves::R501_SKINRESTORE_KEY, SettingsSaves::CLOSENESS_KEY, SettingsSaves::CLOSENESS_BEST_KEY,
+              SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP_KEY, SettingsSaves::SUBCALGEDATA_KEY,
+              SettingsSaves::SUBCAGE_ITEMMAX_KEY})
+            t.erase(added);
+        return t;
+    }
+    // The table Load installs, without the entries that applying it adds.
     std::optional<Table> Loaded() {
         P::ResetTable();
         P::Load();
         std::optional<Table> t = P::table();
-        if (t)
-            for (const char* added :
-                 {SettingsSaves::R501_SKINRESTORE_KEY, SettingsSaves::CLOSENESS_KEY, SettingsSaves::CLOSENESS_BEST_KEY,
-                  SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP_KEY})
-                t->erase(added);
+        if (t) t = WithoutApplied(*t);
+        return t;
+    }
+    // The table a stored copy deciphers to, without the entries that applying adds; none when
+    // it does not read.
+    std::optional<Table> StoredTable(const std::string& text) {
+        std::optional<Table> t = P::ReadSaveText(*P::SaveKey(), text);
+        if (t) t = WithoutApplied(*t);
         return t;
     }
     // The save file and every copy kept aside, so that a case starts from an empty folder.
@@ -304,7 +317,6 @@ TEST_F(LoadTest, TheSourceFollowsTheSaveTimeTheFileTimeAndReadability) {
 TEST_F(LoadTest, ADamagedFileIsTurnedAwayAndTheEntryStaysAsItWas) {
     const Table good = Sample("good");
     const std::string entry = SaveBoth(good, m_t0);
-    const std::string saveDate = StoredOnDisk("savedate");
     const std::string file = kBom + entry;
 
     struct Bad {
@@ -349,12 +361,17 @@ TEST_F(LoadTest, ADamagedFileIsTurnedAwayAndTheEntryStaysAsItWas) {
         std::optional<Table> loaded;
         EXPECT_NO_THROW(loaded = Loaded());
         EXPECT_EQ(loaded, good);
-        EXPECT_EQ(StoredOnDisk(SaveKey()), entry);
-        EXPECT_EQ(StoredOnDisk("savedate"), saveDate);
+        // Applying the table writes the roster back and saves: both copies hold the good table
+        // again, never the damaged one.
+        EXPECT_EQ(StoredTable(StoredOnDisk(SaveKey())), good);
+        EXPECT_NE(StoredOnDisk("savedate"), "<none>");
+        std::ifstream in(FilePath(), std::ios::binary);
+        const std::string fileNow((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(fileNow.rfind(kBom, 0), 0u);
+        EXPECT_EQ(StoredTable(fileNow.substr(3)), good);
         const bool holdsSomething = !b.bytes.empty() && b.bytes != kBom;
         if (holdsSomething) ++aside;
         EXPECT_EQ(KeptAside(), aside);
-        EXPECT_EQ(std::filesystem::exists(FilePath()), !holdsSomething);
     }
     // The game goes on: the next save writes both copies again.
     P::SetString("{5A3C0000-0000-4000-8000-000000000010}", "after");
