@@ -1,6 +1,7 @@
 #pragma once
 // The global hub of the session: the persistent root, the routine host, the current-UI stack
 // and the error display. Main thread only.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "data/CageID.h"
 #include "data/FontType.h"
 #include "data/FriendList.h"
@@ -19,12 +21,22 @@
 #include "data/PlayMode.h"
 #include "data/Sex.h"
 #include "model/PPList.h"
+#include "session/MsgCheckTiming.h"
+#include "session/PlayUIMode.h"
+#include "stage/DestroyMode.h"
+#include "stage/StageType.h"
+#include "tutorial/TutoAdvMode.h"
 #include "util/DateTime.h"
+#include "util/Dictionary.h"
 
+class AdMobControl;
+class AdMobInitializer;
+class AnimalUnit;
 class GP;
 class Mission;
 class PP;
 class SP;
+struct GuiSkin;
 
 class G {
 public:
@@ -84,13 +96,30 @@ public:
     // becomes that type's plain breed (GOLDEN or DJAN_NORMAL) with no skin, and the result is true.
     static bool makesure_hamtype_skin(HAMSTERTYPE type, const std::string& skin, HAMSTERTYPE& outType,
                                       std::string& outSkin);
+    // Whether the album event is a special play (LogicUtil::IsSI_event).
+    static bool IsSI_event(const std::string& name);
+    // The partner record text of spouse_type, spouse_sex, spouse_date, spouse_skin and spouse_name
+    // (LogicUtil::Make_spose_info).
+    static std::string Make_spouse_record_info();
+    // Reads a partner record text (LogicUtil::Parse_spouse_info).
+    static bool Parse_spouse_record_info(const std::string& text, HAMSTERTYPE& type, Sex& sex, DateTime& date,
+                                         std::string& skin, std::string& name);
     // Switches the engine log on when the hamster's name is the log-mode access code and debug
     // features are allowed (bDbg); off otherwise.
     static void force_log();
     // The settings file of the debug codes, under SettingIni/.
     static constexpr const char* kDebugIni = "debug.ini";
+    // Logs "vvv=" + the text scrambled under the log-scramble password + "=vvv" ("??" when
+    // scrambling fails); a failure while logging is swallowed.
+    static void LogEnc(const std::string& s);
 
     // Signals and flags between components; their writers assign and their readers poll.
+    // A tear-down request to the given depth; the main flow carries it out and resets it.
+    static inline DestroyMode sig_destroy = DestroyMode::none;
+    // The home feature now open; the main flow sets it, the message line follows it.
+    static inline PlayUIMode play_ui_mode = PlayUIMode::none;
+    // The step of the guided cafe tutorial.
+    static inline TutoAdvMode tutoadv_mode = TutoAdvMode::none;
     static inline bool touch_control_onoff = false;
     static inline bool PlayInBG = false;
     static inline bool sig_fontchange = false;
@@ -126,6 +155,7 @@ public:
     static inline float skip_title_time = 4.0f;
     static inline bool release_rapid_mode = false;
     static inline std::string main_animal_playing;
+    static inline std::string child_animal_playing;
     static inline std::string debug_camera_mode = "ROTATE";
     static inline int animal_count = 0;
 
@@ -191,6 +221,116 @@ public:
     // Shows the text in the error dialog, unless it contains "Screen position out of view".
     static void Error(const std::string& s);
 
+    // Message line: forwards to MessageControl::V; without a live line they do nothing (the
+    // getter answers false).
+    static bool msg_onoff();
+    static void set_msg_onoff(bool b);
+    static void msg_reset();
+    static void msg_set(MsgCheckTiming tm);
+    static void msg_gamestart();
+
+    // Whether the player must confirm the terms again: the accepted date differs from the packaged.
+    static bool EULA_TOS_NEED_CONFIRM();
+    static bool force_specailskin_at_kohamevent() { return false; }
+
+    // Scene objects: the stage code assigns them and clears them when it hides or destroys them.
+    static inline engine::Ref<engine::Camera> main_cam;          // the game stage, when it starts
+    static inline engine::Ref<engine::Node> main_cam_root;       // the game stage: the main camera rig
+    static inline engine::Ref<engine::Camera> event_cam;         // the game stage: event scenes
+    static inline engine::Ref<engine::Camera> cmdevent_cam;      // the game stage: scripted motion events
+    static inline engine::Ref<engine::Camera> birthevent_cam;    // the game stage: birth and growth
+    static inline engine::Ref<engine::Node> stage_root;          // the stage, when it starts
+    static inline engine::Ref<engine::Node> cage_obj;            // the cage builder
+    static inline engine::Ref<engine::Node> main_animal;         // the animal manager: the hamster in the cage
+    static inline engine::Ref<engine::Node> event_animal;        // the animal manager: its event copy
+    static inline engine::Ref<engine::Node> child_animal;        // the animal manager
+    static inline engine::Ref<engine::Node> child_event_animal;  // the animal manager
+    static inline engine::Ref<engine::Node> baby_animal;         // the animal manager
+    static inline engine::Ref<engine::Node> baby_event_animal;   // the animal manager
+    static inline engine::Ref<engine::Node> spouse_animal;       // the animal manager: matching and birth
+    static inline engine::Ref<engine::Node> guest_animal;        // debug stages only
+    // Texture suffix recorded for each material by the model builder.
+    static inline Dictionary<std::string, std::string> material_texs;
+    // Extra texture file names to their paths in the package folder; the main flow fills it.
+    static inline std::optional<Dictionary<std::string, std::string>> m_exttexpath_dic;
+    // Which stage is built; the stage request gate and the stage controller set it.
+    static inline StageType stage_type = StageType::MODEL_DEBUG;
+    // Screen width over the layout width, taken once on first use.
+    static float WidthRev();
+
+    // The hamster the motion scripts drive: the child when bMoveCmdTargetChild, else the hamster.
+    static engine::Node* moveCmdTarget_animal();
+    // bMoveCmdTargetChild while the baby is in its child form.
+    static bool bMoveCmdTargetChild_checked();
+    // Unit components of the models; null when the model is absent.
+    static AnimalUnit* main_animal_unit();
+    static AnimalUnit* child_animal_unit();
+    static AnimalUnit* event_animal_unit();
+    // Whole-body control points; the zero vector when the model is absent.
+    static engine::Vec3 main_animal_allctr_pos();
+    static engine::Vec3 child_animal_allctr_pos();
+    static engine::Vec3 target_animal_allctr_pos();
+    // The anchors "object_Ctrl" with which motion events move props; null without one.
+    static engine::Node* main_animal_objctr();
+    static engine::Node* event_animal_objctr();
+    // Head markers "col_head1" to "col_head3" under the hamster, kept until destroyed; n is 1..3.
+    static engine::Node* main_animal_col_head(int n);
+    static engine::Node* main_animal_col_head1() { return main_animal_col_head(1); }
+    static engine::Node* main_animal_col_head2() { return main_animal_col_head(2); }
+    static engine::Node* main_animal_col_head3() { return main_animal_col_head(3); }
+    // Skinned body renderers of the units; null when the model or its unit is absent.
+    static engine::SkinnedMeshRenderer* main_animal_renderer();
+    static engine::SkinnedMeshRenderer* event_animal_renderer();
+    // The hamster's heading in degrees; setting it keeps the other two angles. 0 / nothing
+    // without a hamster.
+    static float main_animal_y();
+    static void set_main_animal_y(float y);
+    // Hooks run after the unit's per-frame update; an empty function removes it; nothing
+    // without the model's unit.
+    static void main_lateupdate_act(std::function<void()> act);
+    static void event_lateupdate_act(std::function<void()> act);
+    // Show or hide a model by all its renderers (it stays alive and in place). The getter tells
+    // whether its first renderer is enabled; false, and the setter does nothing, without a
+    // model or without renderers.
+    static bool main_animal_renders_onoff();
+    static void set_main_animal_renders_onoff(bool on);
+    static bool child_animal_renders_onoff();
+    static void set_child_animal_renders_onoff(bool on);
+    static bool baby_animal_renders_onoff();
+    static void set_baby_animal_renders_onoff(bool on);
+    // The cage wheel's axle: "obj_wheel" under the cage, then "wheel_<cage name>1"; null when
+    // there is no cage or no wheel.
+    static engine::Node* cage_wheel_axis_obj();
+    // The version label node "VersionInfo", or null.
+    static engine::Node* Versioninfo();
+    // The advertisement components on "AdMobInitializer", looked up once and again after they
+    // are gone; null without them.
+    static AdMobControl* admobc();
+    static AdMobInitializer* admobi();
+    // The skin of the immediate-mode debug screens, made on first use.
+    static const GuiSkin& gui_skin();
+
+    // Debug queries: the debug menu scene is active; the log overlay's buttons are showing (or
+    // the menu is); the debug parameter panel is displayed.
+    static bool DBG_isMenu();
+    static bool DBG_isButtonEnabled();
+    static bool DBG_isDisplayParamMenu();
+
 private:
+    // The renderers of one model, collected again when the model changed or they are gone.
+    struct RenderCache {
+        engine::Ref<engine::Node> source;
+        std::vector<engine::Ref<engine::Renderer>> renders;
+    };
+    static std::vector<engine::Ref<engine::Renderer>>& Renders(RenderCache& cache, engine::Node* model);
+    static bool RendersOn(RenderCache& cache, engine::Node* model);
+    static void SetRendersOn(RenderCache& cache, engine::Node* model, bool on);
+
+    static inline RenderCache s_main_animal_renders;
+    static inline RenderCache s_child_animal_renders;
+    static inline RenderCache s_baby_animal_renders;
+    static inline engine::Ref<engine::Node> s_main_animal_col_head[3];
+    static inline engine::Ref<AdMobControl> s_admobc;
+    static inline engine::Ref<AdMobInitializer> s_admobi;
     static inline std::vector<std::string> s_current_ui;
 };

@@ -6,6 +6,7 @@
 #include "framework/Debug.h"
 #include "model/G.h"
 #include "model/PP.h"
+#include "util/IntUtil.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
 #include "util/Base64Util.h"
@@ -129,4 +130,9 @@ void PPList::LoadSaveData() {
     };
     G::pplist.emplace(
         std::vector<std::shared_ptr<Item>>{decoded(SettingsSaves::PPLIST_0()), decoded(SettingsSaves::PPLIST_1())});
+}
+
+void PPList::GiveCloseness(AnimalType type, int points) {
+    PP* pp = G::pp();
+    if (pp && type == pp->animal_type()) pp->set_closeness(IntUtil::AddSaturated(pp->closeness(), points));
 }

@@ -29,6 +29,9 @@ public:
     // False, with nothing changed, for none or the live type; false after an error line when the
     // list is malformed or the live type is neither HAMSTER nor JUNGARIAN.
     static bool ExchangePP(AnimalType type);
+    // Adds closeness points to the live type through PP::closeness and its limits. The stored
+    // record of the other type gets them once records carry closeness; until then nothing.
+    static void GiveCloseness(AnimalType type, int points);
 
     // The record as INI text (one line per field, enumerations by name).
     static std::string makeIni(const Item& item);

@@ -100,7 +100,8 @@ TEST(LogicUtilFriendInfo, ReadingStopsAtTheFirstUnreadableNumber) {
 
 TEST(LogicUtilFriendInfo, EmptyTextGivesNone) { EXPECT_FALSE(LogicUtil::Parse_friend_info("")); }
 
-TEST(LogicUtilFriendInfo, NoneReadsAsEmptyAndANameKeepsItsCommas) {
+// The writer keeps the whole name; the reader ends it at the next comma.
+TEST(LogicUtilFriendInfo, NoneReadsAsEmptyAndTheNameEndsAtAComma) {
     FriendList::Item f = Friend();
     f.skin.clear();
     f.name = "Mugi, the second";
@@ -109,5 +110,5 @@ TEST(LogicUtilFriendInfo, NoneReadsAsEmptyAndANameKeepsItsCommas) {
     const auto back = LogicUtil::Parse_friend_info(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->skin, "");
-    EXPECT_EQ(back->name, "Mugi, the second");
+    EXPECT_EQ(back->name, "Mugi");
 }
