@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "framework/ErrorDlg.h"
+#include "framework/MainEventMachine.h"
 #include "framework/ScreenDef.h"
 #include "framework/UIManager.h"
 #include "model/GP.h"
@@ -26,6 +27,7 @@
 #include "services/AdMobControl.h"
 #include "services/AdMobInitializer.h"
 #include "session/MessageControl.h"
+#include "session/UIMainControl.h"
 #include "stage/AnimalUnit.h"
 #include "util/EncriptSimpleUtil.h"
 #include "util/EnumUtil.h"
@@ -399,3 +401,8 @@ bool G::DBG_isButtonEnabled() {
 }
 
 bool G::DBG_isDisplayParamMenu() { return DebugParameter::V && DebugParameter::V->m_displaying; }
+
+bool G::need_updateshow() {
+    const auto* flow = dynamic_cast<const UIMainControl*>(MainEventMachine::GetStateManager("UIMainControl"));
+    return flow && flow->updateshow_need_fetch();
+}

@@ -231,6 +231,9 @@ public:
 
     // Whether the player must confirm the terms again: the accepted date differs from the packaged.
     static bool EULA_TOS_NEED_CONFIRM();
+    // Whether the update notice is due for this release (the registered main flow's check, which
+    // records nothing); false without a main flow.
+    static bool need_updateshow();
     static bool force_specailskin_at_kohamevent() { return false; }
 
     // Scene objects: the stage code assigns them and clears them when it hides or destroys them.

@@ -1,8 +1,11 @@
 #include "session/UIMainControl.h"
 
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 #include "framework/Debug.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIAgreementControl.h"
+#include "model/G.h"
 
 HAM_REGISTER_MACHINE(UIMainControl);
 
@@ -22,4 +25,15 @@ void UIMainControl::uiagr_show_start() {
         return;
     }
     w->m_kickcb = [this](const std::string&) { m_bAgreement_done = true; };
+}
+
+bool UIMainControl::updateshow_need_fetch() const {
+    const std::string stored = engine::Engine::Current().prefs().GetString(updateshow_key, "");
+    return stored != G::releaseVersion.value_or("");
+}
+
+bool UIMainControl::updateshow_need() {
+    const bool need = updateshow_need_fetch();
+    engine::Engine::Current().prefs().SetString(updateshow_key, G::releaseVersion.value_or(""));
+    return need;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main flow machine of the session. Its screens and flow come with the session; for now it
 // keeps the list of screen panels and waits.
+#include <string>
 #include <vector>
 
 #include "engine/Node.h"
@@ -16,6 +17,15 @@ public:
     bool m_bAgreement_done = false;
     // Opens the agreement window; its callback only raises m_bAgreement_done.
     void uiagr_show_start();
+
+    // Key in the platform preference store (outside the key table) of the release that last
+    // passed the update-notice check.
+    std::string updateshow_key = "updateshow_version_key";
+    // Whether this release differs from the one stored under updateshow_key (empty when absent);
+    // records this release, so the notice opens once per release.
+    bool updateshow_need();
+    // The same comparison without recording.
+    bool updateshow_need_fetch() const;
 
     void S_START(bool bFirst);
     void S_END(bool bFirst);

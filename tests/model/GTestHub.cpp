@@ -12,11 +12,14 @@
 #include "debug/GuiSkin.h"
 #include "debug/LogGUI.h"
 #include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "framework/MainEventMachine.h"
 #include "framework/ScreenDef.h"
+#include "framework/UIMain.h"
 #include "model/G.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
@@ -24,6 +27,7 @@
 #include "services/AdMobControl.h"
 #include "services/AdMobInitializer.h"
 #include "session/MessageControl.h"
+#include "session/UIMainControl.h"
 #include "stage/AnimalUnit.h"
 #include "tests/support/TestWorld.h"
 #include "util/EncriptSimpleUtil.h"
@@ -381,4 +385,20 @@ TEST_F(GHubTest, DebugQueries) {
     Step();
     EXPECT_TRUE(G::DBG_isMenu());
     EXPECT_TRUE(G::DBG_isButtonEnabled());
+}
+
+TEST_F(GHubTest, UpdateNoticeIsDueOncePerRelease) {
+    EXPECT_FALSE(G::need_updateshow());  // no main flow registered
+    engine::Node::Create("Main")->AddComponent<UIMain>();
+    auto* flow = dynamic_cast<UIMainControl*>(MainEventMachine::GetStateManager("UIMainControl"));
+    ASSERT_NE(flow, nullptr);
+    G::releaseVersion = "1.2.0";
+    EXPECT_TRUE(G::need_updateshow());
+    EXPECT_TRUE(G::need_updateshow());  // asking records nothing
+    EXPECT_TRUE(flow->updateshow_need());
+    EXPECT_FALSE(G::need_updateshow());
+    EXPECT_FALSE(flow->updateshow_need());
+    G::releaseVersion = "1.3.0";
+    EXPECT_TRUE(G::need_updateshow());
+    EXPECT_EQ(engine().prefs().GetString("updateshow_version_key", ""), "1.2.0");
 }
