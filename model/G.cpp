@@ -406,3 +406,13 @@ bool G::need_updateshow() {
     const auto* flow = dynamic_cast<const UIMainControl*>(MainEventMachine::GetStateManager("UIMainControl"));
     return flow && flow->updateshow_need_fetch();
 }
+
+engine::Animation* G::main_sa() {
+    engine::Node* model = main_animal.get();
+    return model ? model->GetComponentInChildren<engine::Animation>(true) : nullptr;
+}
+
+engine::Animation* G::child_sa() {
+    engine::Node* model = child_animal.get();
+    return model ? model->GetComponentInChildren<engine::Animation>(true) : nullptr;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -281,6 +282,10 @@ public:
     static engine::Node* main_animal_col_head1() { return main_animal_col_head(1); }
     static engine::Node* main_animal_col_head2() { return main_animal_col_head(2); }
     static engine::Node* main_animal_col_head3() { return main_animal_col_head(3); }
+    // The animation players of the hamster and of the child, found in the model's hierarchy;
+    // null when the model is absent or carries none.
+    static engine::Animation* main_sa();
+    static engine::Animation* child_sa();
     // Skinned body renderers of the units; null when the model or its unit is absent.
     static engine::SkinnedMeshRenderer* main_animal_renderer();
     static engine::SkinnedMeshRenderer* event_animal_renderer();

@@ -402,3 +402,18 @@ TEST_F(GHubTest, UpdateNoticeIsDueOncePerRelease) {
     EXPECT_TRUE(G::need_updateshow());
     EXPECT_EQ(engine().prefs().GetString("updateshow_version_key", ""), "1.2.0");
 }
+
+TEST_F(GHubTest, AnimationPlayersAreFoundInTheModels) {
+    EXPECT_EQ(G::main_sa(), nullptr);
+    EXPECT_EQ(G::child_sa(), nullptr);
+    engine::Node* hamster = MakeModel("hamster");
+    engine::Node* child = MakeModel("child");
+    G::main_animal = engine::Ref<engine::Node>(hamster);
+    G::child_animal = engine::Ref<engine::Node>(child);
+    EXPECT_EQ(G::main_sa(), nullptr);  // a model without a player
+    auto* player = hamster->Find("body")->AddComponent<engine::Animation>();
+    EXPECT_EQ(G::main_sa(), player);
+    EXPECT_EQ(G::child_sa(), nullptr);
+    engine::Node::DestroyImmediate(hamster);
+    EXPECT_EQ(G::main_sa(), nullptr);
+}
