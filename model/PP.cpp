@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/GameTime.h"
+#include "model/PPList.h"
 #include "model/SettingsSaves.h"
 
 AnimalType PP::animal_type() const { return SettingsSaves::animalType(); }
@@ -216,9 +217,11 @@ PP_save PP::Save() const {
 
 namespace {
 
-// Closeness of the stored record of a type. PPList::Item keeps no closeness yet, so every
-// stored record, like a missing one, counts as 0.
-int StoredCloseness(AnimalType) { return 0; }
+// Closeness of the stored record of a type; a missing record counts as 0.
+int StoredCloseness(AnimalType type) {
+    const auto item = PPList::GetItem(type);
+    return item ? item->closeness : 0;
+}
 
 }  // namespace
 

@@ -329,6 +329,8 @@ std::optional<PlayerPrefsUtil::Table> PlayerPrefsUtil::ReadSaveText(const std::s
 void PlayerPrefsUtil::Save() {
     ++s_saveCount;
     if (!m_ht || m_ht->empty() || !engine::Engine::HasCurrent()) return;
+    // The record of the type not in play changes in memory (closeness, time stamps, repairs).
+    PPList::WriteBeforeSave();
     const auto key = SaveKey();
     if (!key) return;
     std::string plain = MakeSaveText(*m_ht);

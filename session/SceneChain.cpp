@@ -5,6 +5,8 @@
 #include "framework/MainEventMachine.h"
 #include "framework/SoundManager.h"
 #include "framework/UIMain.h"
+#include "model/LogicLeaveControl.h"
+#include "model/LogicManpukuParamControl.h"
 #include "session/AppScenenManager.h"
 #include "util/StaticObj.h"
 
@@ -45,6 +47,9 @@ void BuildBoot(engine::Engine& e) {
     engine::Node::Create("Canvas", space);
     ErrorDlg::CreateWithSceneData(root);
     root->AddComponent<SoundManager>();
+    // The background logic answers life-cycle notices and runs the satiety clock for the whole run.
+    root->AddComponent<LogicLeaveControl>();
+    root->AddComponent<LogicManpukuParamControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 }

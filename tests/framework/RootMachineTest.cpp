@@ -11,6 +11,8 @@
 #include "framework/MainControl.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIMain.h"
+#include "model/LogicLeaveControl.h"
+#include "model/LogicManpukuParamControl.h"
 #include "services/NotificationManager.h"
 #include "session/AppScenenManager.h"
 #include "session/SceneChain.h"
@@ -129,6 +131,11 @@ TEST_F(RootMachine, BaseStartUpMakesFadesFrameLogAndPushBridgeAndStartsTheMainFl
     // The main flow was started by the root machine and runs at UIMain's steps.
     EXPECT_FALSE(UIMain::V->m_stateManager->GetStateName().empty());
     EXPECT_EQ(MainEventMachine::GetStateManager("UIMainControl"), UIMain::V->m_stateManager);
+    // The background logic lives on the persistent root and has published itself.
+    ASSERT_NE(LogicLeaveControl::V, nullptr);
+    ASSERT_NE(LogicManpukuParamControl::V, nullptr);
+    EXPECT_EQ(LogicLeaveControl::V->node(), StaticObj::V->node());
+    EXPECT_EQ(LogicManpukuParamControl::V->node(), StaticObj::V->node());
 }
 
 TEST_F(RootMachine, StartUpCompletesWithoutAFrameNode) {

@@ -4,6 +4,8 @@
 
 #include "model/GameTime.h"
 #include "model/PP.h"
+#include "model/G.h"
+#include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
 #include "tests/support/TestWorld.h"
@@ -129,4 +131,15 @@ TEST_F(PPTest, SnapshotTakesTheReadsAndSplitsClosenessByAnimalType) {
         EXPECT_EQ(s.closeness_h, c.h);
         EXPECT_EQ(s.closeness_j, c.j);
     }
+
+    // The other type's closeness comes from its stored record.
+    auto djungarian = std::make_shared<PPList::Item>();
+    djungarian->animalType = AnimalType::JUNGARIAN;
+    djungarian->closeness = 77;
+    G::pplist = std::vector<std::shared_ptr<PPList::Item>>{nullptr, djungarian};
+    pp.set_animal_type(AnimalType::HAMSTER);
+    const PP_save s = pp.SaveForMission();
+    EXPECT_EQ(s.closeness_h, 300);
+    EXPECT_EQ(s.closeness_j, 77);
+    G::pplist.reset();
 }
