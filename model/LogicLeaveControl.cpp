@@ -40,44 +40,12 @@ bool LogicLeaveControl::m_ai_ok() { return G::b_ai_ok; }
 
 void LogicLeaveControl::set_m_ai_ok(bool v) { G::b_ai_ok = v; }
 
-void LogicLeaveControl::Step() {
-    do {
-        bool bFirst = false;
-        if (m_nextfunc) {
-            m_curfunc = m_nextfunc;
-            m_nextfunc = {};
-            bFirst = true;
-        }
-        m_noWait = false;
-        if (!m_curfunc) return;
-        m_curfunc(bFirst);
-    } while (m_noWait);
-}
-
-void LogicLeaveControl::GoNow(const State& s) {
-    GoNextFrame(s);
-    NoWait();
-}
-
-void LogicLeaveControl::GoNextFrame(const State& s) {
-    if (!m_nextfunc) m_nextfunc = s;
-}
-
-void LogicLeaveControl::GoSubState(const State& next, const State& back) {
-    m_callstack.push_front(back);
-    m_nextfunc = next;
-}
-
 void LogicLeaveControl::ReturnState() {
-    if (m_callstack.empty()) {
-        // Only a sub-chain returns, and entering one pushes its return state; still, the caller
-        // must get its answer.
-        Debug::LogError("Unexpected! {5B0E3C7A-8D41-4F2E-9A63-1C7D2E845F90} Return without a return state.");
-        m_nextfunc = ST(S_CB_NORESULT);
-        return;
-    }
-    m_nextfunc = m_callstack.front();
-    m_callstack.pop_front();
+    if (StateStepper::ReturnState()) return;
+    // Only a sub-chain returns, and entering one pushes its return state; still, the caller
+    // must get its answer.
+    Debug::LogError("Unexpected! {5B0E3C7A-8D41-4F2E-9A63-1C7D2E845F90} Return without a return state.");
+    m_nextfunc = ST(S_CB_NORESULT);
 }
 
 bool LogicLeaveControl::TakeRequest() {

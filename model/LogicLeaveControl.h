@@ -22,13 +22,13 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "framework/StateRef.h"
+#include "framework/StateStepper.h"
 #include "util/EnumInfo.h"
 
-class LogicLeaveControl : public engine::Component {
+class LogicLeaveControl : public engine::Component, public StateStepper<LogicLeaveControl> {
 public:
     using StateOwner = LogicLeaveControl;
-    using State = StateRef<LogicLeaveControl>;
+    using State = StateStepper<LogicLeaveControl>::State;
 
     // clang-format off
 #define LOGICLEAVECONTROL_E_VALUES(X) \
@@ -88,11 +88,6 @@ public:
     void S_BACKTO_WAIT(bool bFirst);
     void S_END(bool bFirst);
 
-    State m_curfunc;
-    State m_nextfunc;
-    bool m_noWait = false;
-    // Return states of sub-chains, newest first.
-    std::deque<State> m_callstack;
     // The request in hand: its event (kept after the answer) and its callback (cleared once called).
     E m_e = E::none;
     ReqCallback m_reqcb;
@@ -103,13 +98,7 @@ private:
         ReqCallback reqcb;
     };
 
-    // Enters the next state when one is chosen, runs the current one; again while NoWait.
-    void Step();
-    // The next state, in this frame (Now) or the next (NextFrame); kept when one is chosen already.
-    void GoNow(const State& s);
-    void GoNextFrame(const State& s);
-    void NoWait() { m_noWait = true; }
-    void GoSubState(const State& next, const State& back);
+    // Enters the newest return state; without one the request is still answered (none).
     void ReturnState();
     // Moves the oldest waiting request into m_e / m_reqcb.
     bool TakeRequest();

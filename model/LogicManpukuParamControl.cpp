@@ -103,24 +103,6 @@ void LogicManpukuParamControl::set_param_init() {
     SettingsSaves::SET_CLOSENESS_BSET(0);
 }
 
-void LogicManpukuParamControl::Step() {
-    do {
-        bool bFirst = false;
-        if (m_nextfunc) {
-            m_curfunc = m_nextfunc;
-            m_nextfunc = {};
-            bFirst = true;
-        }
-        m_noWait = false;
-        if (!m_curfunc) return;
-        m_curfunc(bFirst);
-    } while (m_noWait);
-}
-
-void LogicManpukuParamControl::GoNextFrame(const State& s) {
-    if (!m_nextfunc) m_nextfunc = s;
-}
-
 LogicManpukuParamControl::State LogicManpukuParamControl::StateFor(Mode m) {
     switch (m) {
         case Mode::init: return ST(S_INITPARAM);

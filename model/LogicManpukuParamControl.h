@@ -14,13 +14,13 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "framework/StateRef.h"
+#include "framework/StateStepper.h"
 #include "util/EnumInfo.h"
 
-class LogicManpukuParamControl : public engine::Component {
+class LogicManpukuParamControl : public engine::Component, public StateStepper<LogicManpukuParamControl> {
 public:
     using StateOwner = LogicManpukuParamControl;
-    using State = StateRef<LogicManpukuParamControl>;
+    using State = StateStepper<LogicManpukuParamControl>::State;
 
 #define LOGICMANPUKUPARAMCONTROL_MODE_VALUES(X) X(none, 0) X(init, 1) X(enable, 2) X(disable, 3) X(forcecalc, 4)
     // What a request asks for; none (and any other value) is answered with the callback alone.
@@ -57,11 +57,6 @@ public:
     void S_CB(bool bFirst);
     void S_END(bool bFirst);
 
-    State m_curfunc;
-    State m_nextfunc;
-    bool m_noWait = false;
-    // Return states of sub-chains, newest first (no chain here uses one).
-    std::deque<State> m_callstack;
     // The periodic decay runs while true; flows also write it directly.
     bool m_calc_enable = false;
     // The request: acted on while the callback is set.
@@ -69,10 +64,6 @@ public:
     std::function<void()> m_reqcb;
 
 private:
-    // Enters the next state when one is chosen and runs the current one; again while NoWait.
-    void Step();
-    // The next state, entered at the next step; kept when one is chosen already.
-    void GoNextFrame(const State& s);
     State StateFor(Mode m);
 };
 
