@@ -220,8 +220,8 @@ void LogicUtil::Set_approved_event_dic_matching(AlbumType type) {
     EventPlayedDic dic = Get_event_played_dic(type);
     const int ceremonies = Record().num_of_adult_ceremony();
     for (const EventGetTimiingItem& item : *list) {
-        // An event without a ceremony count waits for its relation group, not for a ceremony.
-        if (item.matching <= 0) continue;
+        // A count of 0 is reached by every hamster: the ceremony opens such events too, whatever
+        // their relation group.
         const bool reached = ceremonies >= item.matching;
         const auto it = dic.find(item.motion);
         if (it == dic.end()) {

@@ -81,9 +81,9 @@ public:
     static void Save_event_played_dic(const EventPlayedDic& dic, AlbumType type, bool bSave);
     // Unlocks the event (unlocked, not played; added when absent) and saves.
     static void Set_approved_event_dic(const std::string& name, AlbumType type);
-    // Installs the album's list and unlocks every event whose ceremony count (above 0) the hamster
-    // has reached (PP num_of_adult_ceremony); each newly unlocked one records the new-album
-    // mission. Events without a count are left to their relation group. Saves.
+    // Installs the album's list and unlocks every event whose ceremony count the hamster has
+    // reached (PP num_of_adult_ceremony; a count of 0 is always reached); each newly unlocked one
+    // records the new-album mission. Saves.
     static void Set_approved_event_dic_matching(AlbumType type);
     // Marks the event played (added locked when absent); the first play earns the album's
     // closeness. Saves.

@@ -3,10 +3,10 @@
 #include <climits>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "data/TID.h"
 #include "data/TP.h"
-#include "engine/Engine.h"
 #include "framework/Debug.h"
 #include "model/G.h"
 #include "model/GameTime.h"
@@ -20,6 +20,7 @@
 #include "util/IniUtil.h"
 #include "util/IntUtil.h"
 #include "util/ParseUtil.h"
+#include "util/Utf16.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ PP& Record() {
 }
 
 bool IsSet(const DateTime& t) { return t != DateTime::MinValue(); }
-
-// An ordinary line of the engine's log (kept by the in-memory log while logging is on).
-void LogLine(const std::string& line) {
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().log().Info(line);
-}
 
 // Closeness of records of none counts for the golden hamster.
 bool ForGolden(AnimalType t) { return t == AnimalType::none || t == AnimalType::HAMSTER; }
@@ -104,9 +100,15 @@ Mission::Item ReadItem(const IniCategory& section) {
     return item;
 }
 
+// A line that the INI reader takes as a section header; any other line stays in its section.
+bool IsHeaderLine(std::string_view line) {
+    return line.starts_with('[') && line.find(']', 1) != std::string_view::npos && Utf16::Length(line) >= 3;
+}
+
 // Reads the sections of the text into `sections`, one reading per section, so that a fault (a
 // repeated key or section) keeps every section before it. Throws at the fault.
 void ReadSections(const std::string& text, std::map<std::string, IniCategory>& sections) {
+    const std::string_view all = text;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t next = start;
@@ -114,7 +116,7 @@ void ReadSections(const std::string& text, std::map<std::string, IniCategory>& s
         do {
             next = text.find('\n', next);
             next = next == std::string::npos ? text.size() : next + 1;
-        } while (next < text.size() && text[next] != '[');
+        } while (next < text.size() && !IsHeaderLine(all.substr(next, all.find('\n', next) - next)));
         const auto table = IniUtil::CreateHashtable(text.substr(start, next - start));
         start = next;
         if (!table) continue;
@@ -220,7 +222,7 @@ void Mission::LoadSaveData() {
 
 void Mission::Register(GAD::ITID id, bool bPurchased) {
     if (Is_DayEvent(id) && FindFirst(id) >= 0) {
-        LogLine("すでに登録ずみ" + EnumUtil::ToString(id));
+        Debug::Log("すでに登録ずみ" + EnumUtil::ToString(id));
         return;
     }
     const DateTime now = GameTime::now();
@@ -239,7 +241,7 @@ void Mission::Register(GAD::ITID id, bool bPurchased) {
 void Mission::Register(const Item& item) {
     if (!IsSet(item.timestamp)) return;
     if (item.bDayTask() && FindFirst(item.mission_item) >= 0) {
-        LogLine("{EF5BC6EC-8E3E-43C6-A43B-4479F08D1602} ２重登録");
+        Debug::Log("{EF5BC6EC-8E3E-43C6-A43B-4479F08D1602} ２重登録");
         return;
     }
     Item stored = item;

@@ -339,21 +339,34 @@ TEST_F(AlbumTest, CeremoniesUnlockTheirEventsAndRecordTheMissionOnce) {
     LogicUtil::Set_approved_event_dic_matching(AlbumType::Parent);
     EXPECT_TRUE(SavedSinceLastCheck());
     EventPlayedDic dic = LogicUtil::Get_event_played_dic(AlbumType::Parent);
-    EXPECT_TRUE(dic.at("e_cere1").v);
     EXPECT_FALSE(dic.at("e_cere2").v);
-    // Events without a ceremony count keep waiting for their relation group.
-    EXPECT_FALSE(dic.at("e_g03").v);
+    // A count of 0 is reached too: the group events open with the ceremony event, and each one
+    // newly opened records the mission; the events open from the start record none.
+    EXPECT_EQ(Unlocked(dic), (std::set<std::string>{"e_open", "e_none", "e_odd", "e_gold", "e_djan", "e_cere1",
+                                                    "e_g01", "e_g02", "e_g03", "e_g04"}));
     EXPECT_FALSE(dic.at("e_cere1").p);
-    EXPECT_EQ(NewAlbumMissions(), 1);
+    EXPECT_EQ(NewAlbumMissions(), 5);
 
     // The same count again changes nothing; the next ceremony opens the next event.
     LogicUtil::Set_approved_event_dic_matching(AlbumType::Parent);
-    EXPECT_EQ(NewAlbumMissions(), 1);
+    EXPECT_EQ(NewAlbumMissions(), 5);
     pp.set_num_of_adult_ceremony(2);
     LogicUtil::Set_approved_event_dic_matching(AlbumType::Parent);
     dic = LogicUtil::Get_event_played_dic(AlbumType::Parent);
     EXPECT_TRUE(dic.at("e_cere2").v);
-    EXPECT_EQ(NewAlbumMissions(), 2);
+    EXPECT_EQ(NewAlbumMissions(), 6);
+}
+
+TEST_F(AlbumTest, CeremonyRuleKeepsThePlayedFlags) {
+    StartPlayer();
+    LogicUtil::Save_event_played_dic({{"e_g02", {false, true}}, {"e_cere1", {false, true}}}, AlbumType::Parent,
+                                     false);
+    pp.set_num_of_adult_ceremony(1);
+    LogicUtil::Set_approved_event_dic_matching(AlbumType::Parent);
+    const EventPlayedDic dic = LogicUtil::Get_event_played_dic(AlbumType::Parent);
+    EXPECT_EQ(dic.at("e_g02"), (EventPlayedItem{true, true}));
+    EXPECT_EQ(dic.at("e_cere1"), (EventPlayedItem{true, true}));
+    EXPECT_EQ(dic.at("e_cere2"), (EventPlayedItem{false, false}));
 }
 
 TEST_F(AlbumTest, CeremonyRuleInstallsTheAlbumsList) {
@@ -363,12 +376,16 @@ TEST_F(AlbumTest, CeremonyRuleInstallsTheAlbumsList) {
     EXPECT_EQ(LogicUtil::Get_event_played_dic(AlbumType::Child).size(), kChild.size());
 }
 
-TEST_F(AlbumTest, CeremonyRuleWithoutEventPlayerAddsOnlyTheCeremonyEvents) {
+TEST_F(AlbumTest, CeremonyRuleWithoutEventPlayerAddsEveryListedEvent) {
     pp.set_num_of_adult_ceremony(1);
     LogicUtil::Set_approved_event_dic_matching(AlbumType::Parent);
-    EXPECT_EQ(LogicUtil::Get_event_played_dic(AlbumType::Parent),
-              (EventPlayedDic{{"e_cere1", {true, false}}, {"e_cere2", {false, false}}}));
-    EXPECT_EQ(NewAlbumMissions(), 1);
+    const EventPlayedDic dic = LogicUtil::Get_event_played_dic(AlbumType::Parent);
+    EXPECT_EQ(dic.size(), kParent.size());
+    EXPECT_EQ(dic.at("e_cere2"), (EventPlayedItem{false, false}));
+    EXPECT_EQ(dic.at("e_g03"), (EventPlayedItem{true, false}));
+    EXPECT_EQ(Unlocked(dic).size(), kParent.size() - 1);
+    // Every event added unlocked records the mission.
+    EXPECT_EQ(NewAlbumMissions(), static_cast<int>(kParent.size()) - 1);
 }
 
 // ---- Playing ----

@@ -282,6 +282,22 @@ TEST_F(ClosenessRecordTest, FoodThatRanOutChargesTheFullRowOfItsHours) {
     EXPECT_EQ(StressAt(100).minus_hungry, 3760);  // the last case charged something
 }
 
+TEST_F(ClosenessRecordTest, WaterRunsOutAfterItsOwnEffectHours) {
+    // Tap water lasts 12 hours (the food in the dish 24): given 40 hours ago, 35 hours away.
+    pp.set_waterts(HoursAgo(40));
+    pp.set_water_stress_index(-99);
+    pp.set_thirsty(5.0f);
+    const Away a = Leave(35.0f);
+    EXPECT_EQ(pp.water(), GAD::ITID::none);
+    EXPECT_EQ(pp.waterts(), HoursAgo(23));
+    EXPECT_EQ(pp.water_stress_index(), 23);
+    EXPECT_EQ(pp.thirsty(), 0.0f);
+    EXPECT_EQ(a.thirsty, static_cast<int>(StressAt(23).minus_thirsty));
+    EXPECT_GT(a.thirsty, 0);
+    EXPECT_EQ(a.hungry, 0);  // the food was given just now
+    EXPECT_EQ(pp.food(), GAD::ITID::item_premium_coin);
+}
+
 TEST_F(ClosenessRecordTest, HoursWithoutWaterChargeWhatIsNotChargedYet) {
     struct Case {
         int hoursWithout;

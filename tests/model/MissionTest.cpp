@@ -85,12 +85,13 @@ TEST_F(MissionTest, RegisteringATaskRecordsItsRewardNowAndSaves) {
     EXPECT_TRUE(m_mission.Is_archived_mission(ITID::item_mission_fw_d));
 }
 
-TEST_F(MissionTest, ASecondDailyRegistrationIsKeptOnceAndLogged) {
+TEST_F(MissionTest, ASecondDailyRegistrationIsKeptOnceWithASilentLine) {
     m_mission.Register(ITID::item_mission_fw_d);
     const int saves = PlayerPrefsUtil::saveCount();
     m_mission.Register(ITID::item_mission_fw_d);
     EXPECT_EQ(m_mission.Size(), 1);
-    EXPECT_TRUE(Logged("すでに登録ずみitem_mission_fw_d"));
+    // The refusal is an ordinary line: it never reaches the engine's log.
+    EXPECT_FALSE(Logged("すでに登録ずみitem_mission_fw_d"));
     EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves);
 
     // Repeatable tasks are recorded every time.
@@ -108,7 +109,7 @@ TEST_F(MissionTest, PreparedRecordsWithoutTimeOrRepeatingADailyTaskAreIgnored) {
     m_mission.Register(Achieved(ITID::item_mission_relation_01_d, AnimalType::HAMSTER, 100, 50));
     m_mission.Register(Achieved(ITID::item_mission_relation_01_d, AnimalType::HAMSTER, 100, 50));
     EXPECT_EQ(m_mission.Size(), 2);
-    EXPECT_TRUE(Logged("{EF5BC6EC-8E3E-43C6-A43B-4479F08D1602} ２重登録"));
+    EXPECT_FALSE(Logged("{EF5BC6EC-8E3E-43C6-A43B-4479F08D1602} ２重登録"));  // an ordinary, silent line
     EXPECT_EQ(m_mission.m_itemlist[0].closeness, 80);
 }
 
@@ -194,12 +195,15 @@ TEST_F(MissionTest, PlaceholdersAndMissingRecordsCannotBeReceived) {
     Mission::Item placeholder = m_mission.clone_item_for_display(3);  // no such record
     EXPECT_EQ(placeholder.itemlist_index, -1);
     EXPECT_FALSE(m_mission.Recieved_Mission(placeholder));
+    EXPECT_TRUE(m_log.empty());  // a placeholder is no error
 
     m_mission.Register(ITID::item_mission_fw_d);
     Mission::Item stale = m_mission.clone_item_for_display(0);
     m_mission.Clear();
     EXPECT_FALSE(m_mission.Recieved_Mission(stale));
     EXPECT_EQ(m_pp.coin(), 0);
+    // Without an error dialog the error line lands in the engine's log.
+    EXPECT_TRUE(Logged("{B98825BF-8838-474E-8493-BA8D8324C09C} 0"));
 }
 
 TEST_F(MissionTest, TicketRewardsReachTheWallet) {
@@ -415,6 +419,15 @@ TEST_F(MissionTest, ReadingStopsAtTheFirstMissingSection) {
     // A field that is absent keeps the placeholder's value.
     EXPECT_EQ(m_mission.m_itemlist[1].timestamp, DateTime::MinValue());
     EXPECT_EQ(m_mission.m_itemlist[1].closeness, 0);
+}
+
+TEST_F(MissionTest, ALineThatIsNoHeaderStaysInItsSection) {
+    SettingsSaves::set_MISSIONDATA("[item_0]\n[note\ncoin=4\n[]\nticket=2\n[item_1]\ncoin=5\n");
+    m_mission.LoadSaveData();
+    ASSERT_EQ(m_mission.Size(), 2);
+    EXPECT_EQ(m_mission.m_itemlist[0].coin, 4);
+    EXPECT_EQ(m_mission.m_itemlist[0].ticket, 2);
+    EXPECT_EQ(m_mission.m_itemlist[1].coin, 5);
 }
 
 TEST_F(MissionTest, UnreadableValuesTakeNeutralValues) {
