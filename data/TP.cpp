@@ -26,10 +26,7 @@ constexpr ::Lang kListLangs[] = {::Lang::JP, ::Lang::ENG, ::Lang::SC, ::Lang::TC
 
 }  // namespace
 
-std::string TP::NAME() {
-    if (!PP::current) throw std::runtime_error("There is no current hamster record.");
-    return PP::current->name();
-}
+std::string TP::NAME() { return G::pp()->name(); }
 
 std::string TP::ListPath(::Lang l) { return "TextProvider/MessageList-" + EnumUtil::ToString(l) + ".ini"; }
 

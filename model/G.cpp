@@ -55,7 +55,12 @@ CageID G::cage_id() {
 
 void G::set_cage_id(CageID id) { SettingsSaves::set_CAGENAME(EnumUtil::ToString(id)); }
 
-PP* G::pp() { return PP::current; }
+PP* G::pp() {
+    // The hub's one record, made on first use and kept for the run. A test may put its own view
+    // in PP::current: every record reads the same key store.
+    static PP record;
+    return PP::current ? PP::current : &record;
+}
 
 engine::Camera* G::ui_cam() { return UIManager::V ? UIManager::V->m_camera.get() : nullptr; }
 

@@ -180,8 +180,8 @@ public:
     static inline float ad_banner_height = 0.0f;
 
     // The registered partners, owned here; screens change it in place and then call
-    // FriendList::Save. Absent until loaded or created.
-    static inline std::optional<std::vector<FriendList::Item>> friend_list;
+    // FriendList::Save. An empty list at start.
+    static inline std::optional<std::vector<FriendList::Item>> friend_list = std::vector<FriendList::Item>{};
     // The number of friends the screens allow.
     static inline int friend_list_max = 10;
 
@@ -190,7 +190,7 @@ public:
     static CageID cage_id();
     static void set_cage_id(CageID id);
 
-    // The record of the hamster being raised (PP::current); null before a record exists.
+    // The record of the hamster being raised: the hub's own, never null (PP::current when set).
     static PP* pp();
     // The stored records of the two animal types, entry 0 the golden hamster and entry 1 the
     // djungarian (an entry may be empty); absent until loaded or first exchanged.

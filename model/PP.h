@@ -52,7 +52,7 @@ struct PP_save {
 
 class PP {
 public:
-    // The record of the hamster being raised; null before a record exists.
+    // A record that stands in for the hub's own (G::pp); null leaves the hub's.
     static inline PP* current = nullptr;
 
     // The limits of closeness and of the wallet's reads.

@@ -152,7 +152,7 @@ TEST_F(EventListFiles, CountsAreTakenPerListForTheCurrentAnimal) {
     AnimalEventIniRead::CountListInfoAll_woInvlaid(p, c, f);
     EXPECT_EQ(p, 2);
     EXPECT_EQ(c, 1);
-    PP::current = nullptr;
+    BecomeAnimal(AnimalType::none);  // no type: nothing is left out
     AnimalEventIniRead::CountListInfoAll_woInvlaid(p, c, f);
     EXPECT_EQ(p, 3);
 }

@@ -110,7 +110,6 @@ TEST_F(SkinUtilPackaged, RandomSkinsComeFromTheirKindAndLeaveTheCachesAlone) {
 }
 
 TEST_F(SkinUtilPackaged, BabySkinsFollowTheCurrentAnimalType) {
-    EXPECT_THROW(SkinUtil::GetAllKouhaiSkins(), std::runtime_error);  // no record yet
     PP pp;
     PP::current = &pp;
     pp.set_animal_type(AnimalType::HAMSTER);

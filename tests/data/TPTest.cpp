@@ -117,12 +117,12 @@ TEST_F(TextProvider, AnItemTextWithANumberedMarkFails) {
     EXPECT_EQ(errors[0].rfind("Error at TP.Get(you_get__ITEM__) ", 0), 0u);
 }
 
-TEST_F(TextProvider, NoHamsterRecordFailsOnlyWhereTheNameIsNeeded) {
-    Load({{TID::NAME_seems_bad, "__NAME__ is unwell"}, {TID::st_setting, "Settings"}});
-    EXPECT_EQ(TP::Get(TID::st_setting), "Settings");
-    EXPECT_EQ(TP::Get(TID::NAME_seems_bad), "__NAME__seems_bad");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Error at TP.Get(__NAME__seems_bad) ", 0), 0u);
+TEST_F(TextProvider, TheNameComesFromTheHubsRecord) {
+    Load({{TID::NAME_seems_bad, "__NAME__ is unwell"}});
+    EXPECT_EQ(TP::Get(TID::NAME_seems_bad), " is unwell");  // no name stored yet
+    G::pp()->set_name("Mochi");
+    EXPECT_EQ(TP::Get(TID::NAME_seems_bad), "Mochi is unwell");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(TextProvider, UnderNoneEveryLookupYieldsTheName) {

@@ -141,3 +141,15 @@ TEST_F(GTest, AdvertisementLimitAndPetHotelLogin) {
     EXPECT_EQ(G::m_login_id(), "");
     EXPECT_EQ(engine().prefs().GetString("PETHOTELLOGINSAVED"), "abc");
 }
+
+TEST_F(GTest, TheHubHoldsOneRecordFromTheStartAndAnEmptyFriendList) {
+    PP::current = nullptr;
+    PP* const record = G::pp();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(G::pp(), record);
+    SettingsSaves::set_COIN(250);
+    EXPECT_EQ(record->coin(), 250);
+    ASSERT_TRUE(G::friend_list.has_value());
+    EXPECT_TRUE(G::friend_list->empty());
+    EXPECT_EQ(G::friend_list_max, 10);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "model/GameTime.h"
 #include "model/PP.h"
@@ -8,6 +9,7 @@
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "tests/support/ScopedTz.h"
 #include "tests/support/TestWorld.h"
 
 class PPTest : public TestWorld {
@@ -73,11 +75,16 @@ TEST_F(PPTest, DateReadRuleKeepsTheStoredEntry) {
         {now.AddHours(1), DateTime(2019, 12, 1, DateTimeKind::Utc)},
         {now.AddMinutes(-1), now.AddMinutes(-1)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored.ToString());
-        pp.set_date(c.stored);
-        EXPECT_EQ(pp.date(), c.read);
-        EXPECT_EQ(SettingsSaves::DATE(), c.stored);
+    // The stored text has no zone: a device zone ahead of universal time must not push a recent
+    // date into the future.
+    for (const char* zone : {"UTC0", "JST-9", "EST5"}) {
+        ScopedTz tz(zone);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.stored.ToString());
+            pp.set_date(c.stored);
+            EXPECT_EQ(pp.date(), c.read);
+            EXPECT_EQ(SettingsSaves::DATE(), c.stored);
+        }
     }
 }
 
