@@ -64,7 +64,7 @@ bool AnimalEventIniRead::IsValidFor(const EventGetTimiingItem& item, AnimalType 
     return true;
 }
 
-AnimalType AnimalEventIniRead::CurrentAnimalType() { return G::pp() ? G::pp()->animal_type() : AnimalType::none; }
+AnimalType AnimalEventIniRead::CurrentAnimalType() { return G::pp()->animal_type(); }
 
 int AnimalEventIniRead::CountValid(const std::vector<EventGetTimiingItem>& list, AnimalType type) {
     int n = 0;

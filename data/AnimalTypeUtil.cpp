@@ -9,11 +9,7 @@
 
 namespace {
 
-PP& Live() {
-    PP* pp = G::pp();
-    if (!pp) throw std::runtime_error("There is no current hamster record.");
-    return *pp;
-}
+PP& Live() { return *G::pp(); }
 
 AnimalType Other(AnimalType live) { return live == AnimalType::HAMSTER ? AnimalType::JUNGARIAN : AnimalType::HAMSTER; }
 

@@ -89,7 +89,6 @@ const std::vector<std::string>& SkinUtil::GetAllKoham_jung_skins() {
 
 std::vector<std::string> SkinUtil::GetAllKouhaiSkins() {
     const PP* pp = G::pp();
-    if (!pp) throw std::runtime_error("There is no current hamster record.");
     std::vector<std::string> skins;
     if (pp->animal_type() == AnimalType::HAMSTER) {
         skins = GetAllKouhai_normal_skins();

@@ -22,7 +22,7 @@ public:
     static const std::vector<std::string>& GetAllKoham_jung_skins();
     // The skins a baby of the current hamster's animal type can have: a new list of the normal
     // skins followed by the special skins for a golden hamster, else a copy of the djungarian
-    // skins; also kept in m_all_skins. Throws std::runtime_error when there is no current record.
+    // skins; also kept in m_all_skins.
     static std::vector<std::string> GetAllKouhaiSkins();
 
     // The skin name of a list line: the file name without its folders and its last extension,

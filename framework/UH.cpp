@@ -23,9 +23,7 @@ int WholeDays(float days) {
 }  // namespace
 
 UH::HeaderValues UH::HeaderValues::Current() {
-    // The record is a view onto the key store, so a passing view serves before one exists.
-    PP view;
-    const PP& pp = G::pp() ? *G::pp() : view;
+    const PP& pp = *G::pp();
     HeaderValues v;
     v.name = pp.name();
     v.sex = pp.sex();

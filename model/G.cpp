@@ -102,11 +102,8 @@ void G::set_fonttype(FontType f) { SettingsSaves::set_FONTTYPE(f); }
 
 namespace {
 
-// Every record is a view onto the key store, so any one reads the current hamster.
-const PP& Record() {
-    static const PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+const PP& Record() { return *G::pp(); }
 
 }  // namespace
 

@@ -16,11 +16,8 @@ namespace {
 
 constexpr float kSecondsPerHour = 3600.0f;
 
-// The record in use. PP keeps no values of its own, so a passing view serves before one exists.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 // Calendar days from the day of `from` to today, both in the device's local time, rounded up.
 int LocalDaysUntilToday(const DateTime& from) {

@@ -32,11 +32,8 @@ const GAD::item_data* RowOrFirst(GAD::ITID id, std::span<const GAD::item_data> t
     return table.empty() ? nullptr : &table.front();
 }
 
-// The record is a view onto the key store, so a passing view serves before one exists.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 // The kinds the catalogue's own lists give, as the food screen and the shop know them.
 constexpr std::pair<GAD::ITID, ItemType> kFixedTypes[] = {

@@ -27,11 +27,8 @@ constexpr double kStartWaterAgeHours = 6.0;
 // The last stroking that counted lies a day back, so the first one counts.
 constexpr double kStartFriendshipAgeHours = 24.0;
 
-// PP keeps no values of its own, so a record made here reads and writes the same key table.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 }  // namespace
 

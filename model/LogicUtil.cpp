@@ -45,11 +45,8 @@ constexpr std::size_t kFriendFields = 7;
 constexpr std::size_t kSpouseFields = 5;
 constexpr const char* kSpouseParseError = "{54535F3D-4EB4-48DA-9C1C-DC11EFC108BA}";
 
-// The record in use. PP keeps no values of its own, so a passing view serves before one exists.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 std::string OrNone(const std::string& s) { return s.empty() ? kNone : s; }
 std::string FromNone(const std::string& s) { return s == kNone ? std::string() : s; }
@@ -418,11 +415,8 @@ std::optional<FriendList::Item> LogicUtil::Parse_friend_info(const std::string& 
 namespace {
 namespace closeness_rules {
 
-// The record in use. PP keeps no values of its own, so a passing view serves before one exists.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 int SaturateToInt(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

@@ -24,11 +24,8 @@
 
 namespace {
 
-// The record is a view onto the key store, so a passing view serves before one exists.
-PP& Record() {
-    static PP view;
-    return G::pp() ? *G::pp() : view;
-}
+// The hub's record of the hamster being raised.
+PP& Record() { return *G::pp(); }
 
 bool IsSet(const DateTime& t) { return t != DateTime::MinValue(); }
 

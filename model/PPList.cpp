@@ -32,11 +32,7 @@ std::optional<std::size_t> EntryOf(AnimalType type) {
     return std::nullopt;
 }
 
-PP& Live() {
-    PP* pp = G::pp();
-    if (!pp) throw std::runtime_error("There is no current hamster record.");
-    return *pp;
-}
+PP& Live() { return *G::pp(); }
 
 // --- Record text: the writers and readers of one field's value.
 

@@ -220,10 +220,6 @@ bool SP::Excahnge(int index) {
         return false;
     }
     PP* pp = G::pp();
-    if (!pp) {
-        Debug::LogError("Unexpected! {5B0E7C41-2D8A-4F36-9C1E-7A4B3D92E615} There is no current hamster record.");
-        return false;
-    }
     Item live;
     live.inuse = true;
     live.uuid = pp->uuid();

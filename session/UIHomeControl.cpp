@@ -18,11 +18,7 @@ HAM_REGISTER_MACHINE(UIHomeControl);
 
 namespace {
 
-AnimalType CurrentAnimalType() {
-    // The record is a view onto the key store, so a passing view serves before one exists.
-    PP view;
-    return (G::pp() ? *G::pp() : view).animal_type();
-}
+AnimalType CurrentAnimalType() { return G::pp()->animal_type(); }
 
 }  // namespace
 
