@@ -14,6 +14,7 @@
 
 #include "engine/Engine.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ThrownBy.h"
 #include "util/Crypt.h"
 #include "util/CryptAes.h"
 #include "util/CryptRijndaelHandle.h"
@@ -45,15 +46,6 @@ Bytes Hex(const std::string& hex) {
 
 Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 std::string TextOf(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-std::string ThrownBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // libmcrypt's rijndael-256 in the given mode ("ecb" or "cbc"), in place over whole blocks.
 Bytes Mcrypt(bool encrypt, const char* mode, const Bytes& key, const Bytes& iv, Bytes data) {

@@ -12,6 +12,7 @@
 
 #include "engine/Resources.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ThrownBy.h"
 #include "util/Base64.h"
 #include "util/EncriptSimpleUtil.h"
 #include "util/Utf16.h"
@@ -21,15 +22,6 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 const std::string kPepper = "ひまわりのたねかご";
-
-std::string ThrownBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // Scrambles raw bytes the way Encript does, so malformed sequences can be fed to Decript.
 std::string Scramble(Bytes data, const std::string& pwd) {

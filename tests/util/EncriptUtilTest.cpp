@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ThrownBy.h"
 #include "util/Base64.h"
 #include "util/EncriptUtil.h"
 #include "util/IniUtil.h"
@@ -27,15 +28,6 @@ using Bytes = std::vector<unsigned char>;
 const std::string kSalt = "ropeを結ぶ5メートル先";
 
 Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-std::string ThrownBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 
 // 48 bytes of PBKDF2-HMAC-SHA1 (1,000 rounds) of the password and the salt, OpenSSL called directly.
 Bytes ReferenceStream(const std::string& password, const std::string& salt = kSalt) {

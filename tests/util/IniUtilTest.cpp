@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ThrownBy.h"
 #include "util/IniUtil.h"
 
 namespace {
@@ -16,15 +17,6 @@ IniTable Read(const std::string& text, IniUtil::OrderList* order = nullptr) {
     auto table = IniUtil::CreateHashtableWithOrderList(text, order ? *order : scratch);
     EXPECT_TRUE(table.has_value()) << text;
     return table.value_or(IniTable{});
-}
-
-std::string ThrownBy(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
 }
 
 } // namespace
