@@ -25,6 +25,7 @@
 #include "util/Base64Util.h"
 #include "util/EnumUtil.h"
 #include "util/IniUtil.h"
+#include "util/IntUtil.h"
 #include "util/ParseUtil.h"
 #include "util/RandomUtil.h"
 
@@ -418,19 +419,8 @@ namespace closeness_rules {
 // The hub's record of the hamster being raised.
 PP& Record() { return *G::pp(); }
 
-int SaturateToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A whole double held to the int range; not a number gives 0.
-int WholeToInt(double whole) {
-    if (std::isnan(whole)) return 0;
-    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(whole);
-}
-
-int FloorToInt(double v) { return WholeToInt(std::floor(v)); }
+// Rounded down and held to the int range; not a number gives 0.
+int FloorToInt(double v) { return GAD::TruncToInt(std::floor(v)); }
 
 // The stress table covers whole hours 1 to this; longer spells cost a fixed amount per hour.
 constexpr int kStressTableHours = 178;
@@ -467,7 +457,7 @@ int StressStep(int t, int charged, StressColumn column) {
 
 // Hours beyond the table, in single precision as the rule has it.
 long long BeyondTable(long long hours) {
-    return WholeToInt(std::trunc(static_cast<float>(hours) * kStressPerHourBeyondTable));
+    return GAD::TruncToInt(static_cast<float>(hours) * kStressPerHourBeyondTable);
 }
 
 struct StressCharge {
@@ -485,7 +475,7 @@ StressCharge ChargeStress(int t, int charged, StressColumn column) {
         penalty = BeyondTable(static_cast<long long>(t) - charged);
     else
         penalty = StressStep(kStressTableHours, charged, column) + BeyondTable(static_cast<long long>(t) - kStressTableHours);
-    return {SaturateToInt(penalty), t};
+    return {IntUtil::Saturate(penalty), t};
 }
 
 double HoursBetween(const DateTime& from, const DateTime& to) {
@@ -524,7 +514,7 @@ RunOut HoursWithout(GAD::ITID item, const DateTime& ts, double effectHours, floa
 double EffectHours(double hours) { return std::isfinite(hours) ? hours : 0.0; }
 
 int Droppings(float awayHours, int toiletnum) {
-    const long long fresh = WholeToInt(std::trunc(awayHours / 3.0f));
+    const long long fresh = GAD::TruncToInt(awayHours / 3.0f);
     return static_cast<int>(std::clamp<long long>(fresh + toiletnum, 0, kMaxDroppings));
 }
 
@@ -637,7 +627,7 @@ int LogicUtil::CalcClosenessFromLeaveTime2(float hours, int& minus_hungry, int& 
         pp.set_thirsty(0.0f);
     }
     const int dirtyIndex = pp.dirty_stress_index();
-    const int dirtHours = SaturateToInt(static_cast<long long>(FloorToInt(hours)) + std::max(dirtyIndex, 0));
+    const int dirtHours = IntUtil::Saturate(static_cast<long long>(FloorToInt(hours)) + std::max(dirtyIndex, 0));
 
     const StressCharge hungry = ChargeStress(food.after, pp.food_stress_index(), StressColumn::hungry);
     pp.set_food_stress_index(hungry.index);
@@ -661,12 +651,12 @@ int LogicUtil::CalcClosenessFromLeaveTime2(float hours, int& minus_hungry, int& 
     long long change = -static_cast<long long>(minus_hungry) - minus_thirsty;
     // Dirt costs only while droppings lie in the cage.
     if (toiletnum >= 1) change -= minus_dirty;
-    return SaturateToInt(change);
+    return IntUtil::Saturate(change);
 }
 
 int LogicUtil::AddCloseness(int closeness, long long change) {
     constexpr long long kLimit = 1LL << 40;  // far beyond the int range, and safe to add
-    return closeness_rules::SaturateToInt(closeness + std::clamp(change, -kLimit, kLimit));
+    return IntUtil::Saturate(closeness + std::clamp(change, -kLimit, kLimit));
 }
 
 // ---- Items named by their text ----

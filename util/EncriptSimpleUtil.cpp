@@ -71,7 +71,8 @@ std::vector<unsigned char> EncriptSimpleUtil::Key(const std::string& pwd) {
 
 std::optional<std::string> EncriptSimpleUtil::Encript(const std::optional<std::string>& s, const std::string& pwd) {
     if (!s || s->empty()) return s;
-    const std::string text = IsUtf8(*s) ? *s : Utf16::ToUtf8(Utf16::FromUtf8(*s));
+    // Malformed sequences become U+FFFD, so the scrambled text always reads back.
+    const std::string text = Utf16::ToUtf8(Utf16::FromUtf8(*s));
     Bytes data = PlainBlocks(text);
     AddKey(data, Key(pwd), +1);
     return Base64::Encode(data);
