@@ -138,12 +138,7 @@ EventPlayedDic ReadStored(AlbumType type) {
     EventPlayedDic dic;
     const auto ini = Base64Util::Decode(StoredText(type));
     if (!ini) return dic;
-    std::optional<IniTable> table;
-    try {
-        table = IniUtil::CreateHashtable(*ini);
-    } catch (const std::runtime_error&) {
-        return dic;
-    }
+    const std::optional<IniTable> table = IniUtil::TryCreateHashtable(*ini);
     if (!table) return dic;
     for (const auto& [name, entry] : *table) {
         if (!IniUtil::IsCategory(entry)) continue;

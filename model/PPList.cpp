@@ -108,13 +108,6 @@ private:
     const IniTable& m_table;
 };
 
-std::optional<IniTable> ReadTable(const std::string& text) {
-    try {
-        return IniUtil::CreateHashtable(text);
-    } catch (const std::exception&) {
-        return std::nullopt;  // a key written twice: no record rather than a guess
-    }
-}
 
 std::vector<FriendList::Item> ReadFriends(const std::optional<std::string>& base64) {
     if (!base64) return {};
@@ -466,7 +459,7 @@ std::string PPList::makeIni(const Item& item) {
 }
 
 std::shared_ptr<PPList::Item> PPList::makeItem(const std::string& text) {
-    const auto table = ReadTable(text);
+    const auto table = IniUtil::TryCreateHashtable(text);
     if (!table) return nullptr;
     const FieldReader r(*table);
     auto item = std::make_shared<Item>();

@@ -39,15 +39,6 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// The roster text's table; none for a text the INI reader cannot take (it throws on a key or
-// section that occurs twice).
-std::optional<IniTable> ReadTable(const std::string& text) {
-    try {
-        return IniUtil::CreateHashtable(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 // The slot index a section name stands for; none for any other name.
 std::optional<int> SectionIndex(const std::string& name) {
@@ -271,7 +262,7 @@ void SP::loadSaveString(const std::string& text) {
         return;
     }
     // A stored count below the highest kept hamster (an older or damaged table) must not drop it.
-    if (const auto table = ReadTable(*decoded)) {
+    if (const auto table = IniUtil::TryCreateHashtable(*decoded)) {
         const int needed = HighestInUseSection(*table) + 1;
         if (needed > Size()) {
             m_itemlist.resize(static_cast<std::size_t>(needed));
@@ -306,7 +297,7 @@ bool SP::MakeItemList(const std::string& text, std::vector<Item>& slots) {
         Debug::LogError("{33648600-F48C-45DD-8190-FF249C5809C8}");
         return false;
     }
-    const auto table = ReadTable(text);
+    const auto table = IniUtil::TryCreateHashtable(text);
     if (!table) {
         Debug::LogError("{B6C13020-34EF-405E-BD21-3395A9C5F52D}");
         return false;

@@ -159,6 +159,14 @@ std::optional<IniTable> IniUtil::CreateHashtable(const std::string& text) {
     return CreateHashtableWithOrderList(text, order);
 }
 
+std::optional<IniTable> IniUtil::TryCreateHashtable(const std::string& text) {
+    try {
+        return CreateHashtable(text);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
 IniCategoryPtr IniUtil::CreateHashtable(const std::string& text, const std::string& category) {
     const auto table = CreateHashtable(text);
     if (!table) return nullptr;

@@ -38,6 +38,9 @@ public:
     // one table or a category name is already taken. The order list always starts empty.
     static std::optional<IniTable> CreateHashtableWithOrderList(const std::string& text, OrderList& save_key_order);
     static std::optional<IniTable> CreateHashtable(const std::string& text);
+    // The same, but a text it refuses (a key or category twice) also gives none: for stored
+    // records, where an unreadable text counts as no record.
+    static std::optional<IniTable> TryCreateHashtable(const std::string& text);
     // The table of one category of the text; null when the text is empty, the category absent or
     // the name belongs to a value.
     static IniCategoryPtr CreateHashtable(const std::string& text, const std::string& category);

@@ -82,8 +82,11 @@ TEST(IniReadFailure, EmptyTextGivesNoTableAndAnEmptyList) {
 }
 
 TEST(IniReadFailure, DuplicateNamesFailTheRead) {
-    for (const char* text : {"a=1\na=2", "[c]\n[c]", "a=1\n[a]", "[c]\nx=1\nx=2", "[c]\nx=1\n[d]\n[c]"})
+    for (const char* text : {"a=1\na=2", "[c]\n[c]", "a=1\n[a]", "[c]\nx=1\nx=2", "[c]\nx=1\n[d]\n[c]"}) {
         EXPECT_THROW(IniUtil::CreateHashtable(text), std::runtime_error) << text;
+        EXPECT_EQ(IniUtil::TryCreateHashtable(text), std::nullopt) << text;  // refused: no table
+    }
+    EXPECT_EQ(IniUtil::GetValueFromHashtable("a", IniUtil::TryCreateHashtable("a=1")), "1");
 }
 
 // --- Lookups ---------------------------------------------------------------------------------
