@@ -32,6 +32,7 @@
 #include "util/EncriptSimpleUtil.h"
 #include "util/EnumUtil.h"
 #include "util/HierarchyUtility.h"
+#include "util/StringUtil.h"
 
 std::optional<std::string> G::current_ui() {
     if (s_current_ui.empty()) return std::nullopt;
@@ -271,12 +272,6 @@ void SetLateUpdate(engine::Node* model, std::function<void()> act) {
     if (AnimalUnit* unit = UnitOf(model)) unit->m_lateUpdate = std::move(act);
 }
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
 
 AnimalUnit* G::main_animal_unit() { return UnitOf(main_animal.get()); }
@@ -394,7 +389,7 @@ bool G::DBG_isMenu() {
     const std::string& path = engine::Engine::Current().scenes().activeScene();
     const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return LowerAscii(name) == "dbgmenu";
+    return StringUtil::ToLower(name) == "dbgmenu";
 }
 
 bool G::DBG_isButtonEnabled() {

@@ -28,6 +28,7 @@
 #include "util/IntUtil.h"
 #include "util/ParseUtil.h"
 #include "util/RandomUtil.h"
+#include "util/StringUtil.h"
 
 // ---- Album event records and partner record texts ----
 
@@ -128,9 +129,7 @@ std::optional<std::vector<EventGetTimiingItem>> ReadList(AlbumType type) {
 bool StoredFlag(const IniCategory& section, const char* key) {
     const auto it = section.find(key);
     if (it == section.end() || it->second.size() != 4) return false;
-    std::string lower = it->second;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "true";
+    return StringUtil::ToLower(it->second) == "true";
 }
 
 // The stored events; an unreadable text reads as none.

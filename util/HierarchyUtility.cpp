@@ -8,15 +8,8 @@
 
 #include "model/G.h"
 #include "util/StringUtil.h"
-#include "util/Utf16.h"
 
 namespace {
-
-std::string Lower(const std::string& s) {
-    std::u16string u = Utf16::FromUtf8(s);
-    for (auto& c : u) c = Utf16::ToLower(c);
-    return Utf16::ToUtf8(u);
-}
 
 void Visit(engine::Node* n, const HierarchyUtility::NodeAction& action) {
     action(n);
@@ -54,10 +47,10 @@ void HierarchyUtility::TraverseGameObject(engine::Node* root, const NodeAction& 
 
 engine::Node* HierarchyUtility::FindGameObject(engine::Node* root, const std::string& name, bool ignoreCase) {
     engine::Node* found = nullptr;
-    const std::string wanted = ignoreCase ? Lower(name) : name;
+    const std::string wanted = ignoreCase ? StringUtil::ToLower(name) : name;
     TraverseGameObject(root, [&](engine::Node* n) {
         if (found) return;
-        if ((ignoreCase ? Lower(n->name()) : n->name()) == wanted) found = n;
+        if ((ignoreCase ? StringUtil::ToLower(n->name()) : n->name()) == wanted) found = n;
     });
     return found;
 }

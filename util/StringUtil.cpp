@@ -213,3 +213,9 @@ std::string StringUtil::DivToLinesToBuffer(std::string_view text, int n) {
     for (const std::string& piece : DivToLines(text, n)) out += piece + _0a;
     return out;
 }
+
+std::string StringUtil::ToLower(std::string_view text) {
+    std::u16string u = Utf16::FromUtf8(text);
+    for (auto& c : u) c = Utf16::ToLower(c);
+    return Utf16::ToUtf8(u);
+}

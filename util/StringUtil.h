@@ -24,6 +24,9 @@ public:
     // b[3,{4,5}]. Empty fields stay, except one behind a final ','. An empty text gives none.
     static std::vector<std::string> Split(std::string_view text);
 
+    // The text with every letter in lower case (16-bit characters, invariant rules).
+    static std::string ToLower(std::string_view text);
+
     // False for an empty text, true for an empty prefix, else an exact comparison.
     static bool CheckPrefix(std::string_view text, std::string_view prefix);
     static bool CheckSurfix(std::string_view text, std::string_view suffix);

@@ -53,6 +53,13 @@ TEST(StringUtil, SplitRespectsBrackets) {
     for (const Case& c : cases) EXPECT_EQ(StringUtil::Split(c.text), c.expected) << '"' << c.text << '"';
 }
 
+TEST(StringUtil, ToLowerLowersLettersOnly) {
+    EXPECT_EQ(StringUtil::ToLower("DbgMenu"), "dbgmenu");
+    EXPECT_EQ(StringUtil::ToLower("TRUE 1_Ä"), "true 1_ä");
+    EXPECT_EQ(StringUtil::ToLower("ハムスター"), "ハムスター");
+    EXPECT_EQ(StringUtil::ToLower(""), "");
+}
+
 TEST(StringUtil, PrefixAndSuffixTests) {
     struct Case {
         std::string text, affix;
