@@ -22,6 +22,7 @@
 #include "util/IniUtil.h"
 #include "util/IntUtil.h"
 #include "util/ParseUtil.h"
+#include "util/StringUtil.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ PP& Live() { return *G::pp(); }
 std::string IntText(int v) { return std::to_string(v); }
 std::string BoolText(bool v) { return v ? "True" : "False"; }
 std::string DateText(const DateTime& v) { return DateTimeUtil::ToStoreString(v); }
-
-std::string IntListText(const std::vector<int>& list) {
-    std::string out;
-    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + std::to_string(list[i]);
-    return out;
-}
 
 std::string FriendsText(const std::vector<FriendList::Item>& list) {
     return Base64Util::Encode(FriendList::MakeIni(list)).value_or("");
@@ -448,7 +443,7 @@ std::string PPList::makeIni(const Item& item) {
     t["num_of_birth"] = IntText(item.num_of_birth);
     t["num_of_adult_ceremony"] = IntText(item.num_of_adult_ceremony);
     t["toiletnum"] = IntText(item.toiletnum);
-    if (item.TOILETSINPOS) t["TOILETSINPOS"] = IntListText(*item.TOILETSINPOS);
+    if (item.TOILETSINPOS) t["TOILETSINPOS"] = StringUtil::MakeStringList(*item.TOILETSINPOS);
     t["CAGENAME"] = item.CAGENAME;
     t["TOKITOMERU_ADDDAYS"] = IntText(item.TOKITOMERU_ADDDAYS);
     t["CUR_ADULTCELEMONY_POSTPHONE"] = BoolText(item.CUR_ADULTCELEMONY_POSTPHONE);

@@ -15,6 +15,7 @@
 #include "util/DateTimeUtil.h"
 #include "util/EnumUtil.h"
 #include "util/ParseUtil.h"
+#include "util/StringUtil.h"
 
 namespace {
 
@@ -384,9 +385,7 @@ void SettingsSaves::set_TOILETSINPOS(const std::optional<std::vector<int>>& v) {
         P::DeleteKey(TOILETSINPOS_KEY);
         return;
     }
-    std::string joined;
-    for (size_t i = 0; i < v->size(); ++i) joined += (i ? "," : "") + std::to_string((*v)[i]);
-    P::SetString(TOILETSINPOS_KEY, joined);
+    P::SetString(TOILETSINPOS_KEY, StringUtil::MakeStringList(*v));
 }
 
 GAD::RGroup SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP() {
