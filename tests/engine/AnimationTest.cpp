@@ -43,15 +43,15 @@ TEST_F(AnimationRun, AClipThatDoesNotLoopEndsAtNormalizedTimeOne) {
     EXPECT_DOUBLE_EQ(s->normalizedTime(), 0.0);
 }
 
-TEST_F(AnimationRun, ALoopingClipWrapsAndPlayingAnotherStopsIt) {
+TEST_F(AnimationRun, ALoopingClipCountsItsPassesAndPlayingAnotherStopsIt) {
     ASSERT_TRUE(m_anim->Play("n_idle_01"));
-    Step(36);  // 1.2 s
-    EXPECT_NEAR(m_anim->GetState("n_idle_01")->normalizedTime(), 0.2, 1e-6);
+    Step(36);  // 1.2 s: past the end of the first pass
+    EXPECT_NEAR(m_anim->GetState("n_idle_01")->normalizedTime(), 1.2, 1e-6);
     EXPECT_TRUE(m_anim->IsPlaying("n_idle_01"));
     m_anim->Play("u_mating_01-f");
     EXPECT_FALSE(m_anim->IsPlaying("n_idle_01"));
     Step(3);
-    EXPECT_NEAR(m_anim->GetState("n_idle_01")->normalizedTime(), 0.2, 1e-6);  // held where it was
+    EXPECT_NEAR(m_anim->GetState("n_idle_01")->normalizedTime(), 1.2, 1e-6);  // held where it was
 }
 
 TEST_F(AnimationRun, SpeedAndTimeScaleDriveThePosition) {
@@ -72,11 +72,23 @@ TEST_F(AnimationRun, PositionsAndLengthsAreHeldToTheirRange) {
     EXPECT_GT(s->length(), 0.0);
     s->SetNormalizedTime(0.5);
     EXPECT_TRUE(std::isfinite(s->normalizedTime()));
-    engine::AnimationState* idle = m_anim->GetState("n_idle_01");
-    idle->SetNormalizedTime(3.0);
-    EXPECT_DOUBLE_EQ(idle->normalizedTime(), 1.0);
-    idle->SetTime(-1.0);
-    EXPECT_DOUBLE_EQ(idle->time(), 0.0);
+    const struct {
+        const char* clip;
+        double set;
+        double normalized;
+    } cases[] = {
+        {"n_idle_01", 3.0, 3.0},      // a loop clip counts passes
+        {"u_mating_01-f", 3.0, 1.0},  // a once clip ends at its end
+        {"n_idle_01", -1.0, 0.0},
+        {"u_mating_01-f", -0.5, 0.0},
+        {"n_idle_01", std::numeric_limits<double>::infinity(), 0.0},
+        {"u_mating_01-f", std::numeric_limits<double>::quiet_NaN(), 0.0},
+    };
+    for (const auto& c : cases) {
+        engine::AnimationState* st = m_anim->GetState(c.clip);
+        st->SetNormalizedTime(c.set);
+        EXPECT_DOUBLE_EQ(st->normalizedTime(), c.normalized) << c.clip << " " << c.set;
+    }
 }
 
 TEST_F(AnimationRun, ACloneTakesTheClipsAtTheirStart) {
@@ -90,5 +102,6 @@ TEST_F(AnimationRun, ACloneTakesTheClipsAtTheirStart) {
     ASSERT_NE(anim->GetState("n_idle_01"), nullptr);
     EXPECT_DOUBLE_EQ(anim->GetState("n_idle_01")->speed, 0.5);
     EXPECT_DOUBLE_EQ(anim->GetState("n_idle_01")->time(), 0.0);
+    EXPECT_EQ(anim->GetState("n_idle_01")->wrapMode, engine::AnimationWrapMode::Loop);
     EXPECT_NE(anim->GetState("n_idle_01"), m_anim->GetState("n_idle_01"));
 }
