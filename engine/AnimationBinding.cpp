@@ -38,7 +38,10 @@ void AnimationBinding::Attach(Node& root) {
 }
 
 void AnimationBinding::Bind(Node& root, const AnimationClip& clip, ClipTargets& targets) {
-    if (targets.generation == m_generation) return;
+    // A clip given more tracks after it was bound binds again rather than read past its targets.
+    if (targets.generation == m_generation && targets.nodes.size() == clip.nodeTracks.size() &&
+        targets.blendShapes.size() == clip.blendShapeTracks.size())
+        return;
     Attach(root);
     targets.nodes.clear();
     for (const NodeTrack& t : clip.nodeTracks) targets.nodes.push_back(NodeIndex(root, t.path));

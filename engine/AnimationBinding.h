@@ -36,7 +36,8 @@ public:
     // Takes the root the clips bind under, and the renderers below it that tell whether the
     // model is shown (once per binding).
     void Attach(Node& root);
-    // Binds the clip's tracks under the root unless they are bound in this generation.
+    // Binds the clip's tracks under the root unless they are bound in this generation (and the
+    // clip has as many tracks as when it was bound).
     void Bind(Node& root, const AnimationClip& clip, ClipTargets& targets);
 
     // Whether the model can be seen: a renderer under the root is active and enabled, or the

@@ -479,3 +479,20 @@ TEST_F(AnimationPose, AClonedModelsPlayerDrivesTheClonesNodes) {
     EXPECT_NEAR(m_hips->localPosition().x, 0.25f, 1e-4f);
     EXPECT_NEAR(copyHips->localPosition().x, 0.5f, 1e-4f);
 }
+
+TEST_F(AnimationPose, AClipGivenMoreTracksAfterBindingDrivesThemToo) {
+    ClipSpec spec{.name = "grow", .wrap = AnimationWrapMode::Loop};
+    spec.moveFrom = spec.moveTo = Vec3(1.0f, 0.0f, 0.0f);
+    auto clip = MakeClip(spec);
+    m_anim->AddClip(clip);
+    ASSERT_TRUE(m_anim->Play("grow"));
+    Step();
+    ClipSpec head{.name = "head", .path = "joint_Hips/joint_Head"};
+    head.moveFrom = head.moveTo = Vec3(0.0f, 5.0f, 0.0f);
+    clip->nodeTracks.push_back(MakeClip(head)->nodeTracks[0]);
+    clip->blendShapeTracks.push_back(ShapeClip("", 2, 30.0f, 30.0f)->blendShapeTracks[0]);
+    Step();
+    EXPECT_EQ(m_hips->localPosition().x, 1.0f);
+    EXPECT_EQ(m_head->localPosition().y, 5.0f);
+    EXPECT_FLOAT_EQ(m_skin->GetBlendShapeWeight(2), 30.0f);
+}
