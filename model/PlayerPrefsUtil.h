@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "model/LogicUtil.h"
 #include "util/DateTime.h"
 
 class PlayerPrefsUtil {
@@ -95,6 +96,25 @@ public:
     // The plain save text of a table: the integrity entry, then every entry the INI format can
     // hold; entries it cannot hold are left out with an error line naming their keys.
     static std::string MakeSaveText(const Table& table);
+
+    // ---- Short export for the pet hotel ----
+    // The name of the short text's last line: the parent album's event flags, packed.
+    static constexpr const char* INTERNAL_EVENTLIST_KEY = "cevlist";
+    // Saves, then writes every entry of the table but the parent album's flags under its short
+    // name from "SettingIni/savekey.ini" (an entry without one is left out with an error line), a
+    // multi-line value in the block form the INI reader reads back whole, and last, with no line
+    // break after it, "cevlist=" and the packed flags of the parent album.
+    static std::string Create_shortdata();
+    // Applies a short text to the table and saves. False, with nothing applied or saved, for an
+    // empty text, a name twice, a name savekey.ini lacks or that the table never held, a value
+    // that does not fit its key's stored form, or flags that do not unpack.
+    static bool Restore_shortdata(const std::string& shortdata);
+    // The album flags packed as "min,max,bytes...": two bits per event number from min to max
+    // (p, then v), low bit first. Motions the parent event list lacks are left out with an error.
+    static std::string Compress_eventdic(const LogicUtil::EventPlayedDic& dic);
+    // The flags of a packed text by motion name; none when a piece is no integer, a byte is out
+    // of 0..255 or the bytes do not cover the range (checked before anything is read).
+    static std::optional<LogicUtil::EventPlayedDic> Decompress_eventdic(const std::string& text);
 
     // The whole table (none before first use).
     static const std::optional<Table>& table() { return m_ht; }
