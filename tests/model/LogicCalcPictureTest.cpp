@@ -1,0 +1,74 @@
+// Yesterday's unpaid rewards as the player sees them on return: the rewards window, then the
+// notice that they were paid, each drawn over a plain background and saved as a picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "engine/Texture.h"
+#include "engine/render/ScreenRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/model/LogicCalcWorld.h"
+
+namespace {
+
+// Pixels of the window's region that differ from the background, and the dark ones (text).
+void Count(const engine::Texture& shot, const engine::Texture& bg, int& changed, int& dark) {
+    changed = dark = 0;
+    for (int y = 300; y < 1034; y += 2)
+        for (int x = 100; x < 650; x += 2) {
+            const auto a = shot.GetPixel32(x, y), b = bg.GetPixel32(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+            if (a.r + a.g + a.b < 240) ++dark;
+        }
+}
+
+class RewardPictures : public LogicCalcWorld {};
+
+} // namespace
+
+TEST_F(RewardPictures, TheRewardsWindowAndThenThePaidNoticeAreDrawn) {
+    engine::Node* bg = engine::Node::Create("Background", canvas->node());
+    bg->SetSiblingIndex(0);
+    auto* rt = bg->AddComponent<engine::RectTransform>();
+    rt->anchorMin = engine::Vec2(0.0f);
+    rt->anchorMax = engine::Vec2(1.0f);
+    rt->sizeDelta = engine::Vec2(0.0f);
+    bg->AddComponent<engine::Image>()->color = engine::Vec4(0.25f, 0.45f, 0.3f, 1.0f);
+    auto& renderer = engine::ScreenRenderer::Get();
+    Step();
+    const auto plain = renderer.ReadScreen();
+    ASSERT_TRUE(plain);
+
+    G::mission().Register(Yesterday(GAD::ITID::item_mission_fureai, 50, false));
+    G::mission().Register(Yesterday(GAD::ITID::item_mission_syashin, 100, false));
+    const std::string dir = TempDir("shots");
+    std::string windowShot, noticeShot;
+    onFrame = [&](RunLog& log) {
+        engine::Node* panel = MsgPanel();
+        if (!panel || !panel->activeSelf()) return;
+        std::string& path = MsgCloseShown() ? windowShot : noticeShot;
+        if (!path.empty()) return;
+        path = dir + (MsgCloseShown() ? "/reward_window.png" : "/reward_notice.png");
+        std::string err;
+        // The window is drawn from the frame after it was opened.
+        Step();
+        EXPECT_TRUE(renderer.SaveScreenshot(path, err)) << err;
+        const auto shot = renderer.ReadScreen();
+        ASSERT_TRUE(shot);
+        int changed = 0, dark = 0;
+        Count(*shot, *plain, changed, dark);
+        EXPECT_GT(changed, 20000) << path;
+        EXPECT_GT(dark, 100) << path;
+        std::cout << "picture: " << path << "\n";
+        (void)log;
+    };
+    const RunLog log = Run(3, 900, 10);
+    EXPECT_EQ(log.callbacks, 1);
+    EXPECT_FALSE(windowShot.empty());
+    EXPECT_FALSE(noticeShot.empty());
+    EXPECT_EQ(log.windows.size(), 1u);
+    EXPECT_EQ(log.notices.size(), 1u);
+}
