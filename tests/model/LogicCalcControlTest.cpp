@@ -6,7 +6,7 @@
 
 #include "behaviour/AnimalEventControl.h"
 #include "tests/model/LogicCalcWorld.h"
-#include "tests/model/SilentServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -508,7 +508,7 @@ TEST_F(LogicCalcControlTest, TheLeaveHoursHookWritesHoursAndDaysFromOneMinuteOn)
 }
 
 TEST_F(LogicCalcControlTest, AServerThatNeverAnswersStillLetsTheRunCallBack) {
-    SilentServer server;
+    LoopbackHttpServer server;
     ASSERT_TRUE(server.ok());
     NetAppUtil::m_server_override = server.url();
     WebRequestUtil::m_connectTimeoutSec = 1.0;
