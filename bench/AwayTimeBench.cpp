@@ -9,7 +9,12 @@
 // (S_SAVE), brings hunger and thirst up to date, opens the report, finds no new-arrival pages and
 // no cafe tutorial, gets a false from the reachability check (no content server), pays and
 // removes one unpaid record of yesterday with its window and notice, and records today's first
-// play, which saves a second time. Each save enciphers the whole key table (about 0.45 ms here).
+// play, which saves a second time. Each save enciphers the whole key table (about 0.45 ms here)
+// and writes it to the preference store and the save file, each flushed to disk.
+//
+// Two data folders: one on a memory file system (/dev/shm), where the figure is the chain's and
+// the cipher's own, and one in the temporary folder on disk, where the flushes of the two saves
+// add the kernel's write-back work to the CPU time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,8 +53,8 @@ class RoutineHost : public engine::Component {};
 
 class World {
 public:
-    World() {
-        m_dataDir = std::filesystem::temp_directory_path().string() + "/hamster-bench-" + std::to_string(::getpid());
+    explicit World(const std::string& parent) {
+        m_dataDir = parent + "/hamster-bench-" + std::to_string(::getpid());
         std::filesystem::create_directories(m_dataDir);
         engine::EngineOptions o;
         o.resourcesRoot = HAMSTER_RESOURCES_DIR;
@@ -132,8 +137,8 @@ private:
     LogicCalcControl* m_calc = nullptr;
 };
 
-void BM_AwayTimeAfter365Days(benchmark::State& state) {
-    World world;
+void Run365Days(benchmark::State& state, const std::string& parent) {
+    World world(parent);
     int frames = 0;
     int saves = 0;
     for (auto _ : state) {
@@ -147,7 +152,16 @@ void BM_AwayTimeAfter365Days(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["saves"] = saves;
 }
-BENCHMARK(BM_AwayTimeAfter365Days)->Unit(benchmark::kMillisecond);
+void BM_AwayTimeAfter365Days_MemoryFs(benchmark::State& state) {
+    const bool shm = std::filesystem::is_directory("/dev/shm");
+    if (!shm) state.SkipWithError("no /dev/shm");
+    Run365Days(state, shm ? "/dev/shm" : std::filesystem::temp_directory_path().string());
+}
+void BM_AwayTimeAfter365Days_Disk(benchmark::State& state) {
+    Run365Days(state, std::filesystem::temp_directory_path().string());
+}
+BENCHMARK(BM_AwayTimeAfter365Days_MemoryFs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AwayTimeAfter365Days_Disk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
