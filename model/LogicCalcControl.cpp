@@ -1,5 +1,6 @@
 #include "model/LogicCalcControl.h"
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/GameTime.h"
+#include "model/JungSkinTable.h"
 #include "model/LogicManpukuParamControl.h"
 #include "model/LogicUtil.h"
 #include "model/Mission.h"
@@ -18,12 +20,17 @@
 #include "model/SettingsSaves.h"
 #include "screens/UIEndingControl.h"
 #include "screens/UIReportControl.h"
+#include "services/AdBannerUtil.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/UINewArrivalControl.h"
 #include "stage/NetAppUtil.h"
+#include "stage/RemoteSkin.h"
+#include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/TutoAdvControl.h"
+#include "engine/Log.h"
 #include "util/IntUtil.h"
+#include "util/RandomUtil.h"
 
 namespace {
 
@@ -117,7 +124,116 @@ bool LogicCalcControl::is_cafe_tuto() {
     return true;
 }
 
-LogicCalcControl::KOHAMEVENT LogicCalcControl::check_koham() { return KOHAMEVENT::none; }
+namespace {
+
+// The time since the stamp in the growth periods' unit: days, or minutes in the rapid test mode.
+double PeriodsSince(const DateTime& stamp) {
+    const TimeSpan elapsed = GameTime::now() - stamp;
+    return G::release_rapid_mode ? elapsed.TotalMinutes() : elapsed.TotalDays();
+}
+
+}  // namespace
+
+LogicCalcControl::KOHAMEVENT LogicCalcControl::check_koham() {
+    if (!G::gp().has_koham()) return KOHAMEVENT::none;
+    PP& pp = *G::pp();
+    const bool good = LogicUtil::GetHIcon() == GAD::HIcon::good;
+    switch (pp.cur_koham_form()) {
+    case KohamForm::doping_baby:
+        G::set_kohamu_event_status(false);
+        return KOHAMEVENT::TO_CHILD;
+    case KohamForm::doping_child:
+        G::set_kohamu_event_status(false);
+        return KOHAMEVENT::TO_ADULT;
+    case KohamForm::baby:
+        if (PeriodsSince(pp.cur_koham_date()) > kBabyDays) {
+            if (!good) return KOHAMEVENT::ERR_HEALTH;
+            G::set_kohamu_event_status(false);
+            return KOHAMEVENT::TO_CHILD;
+        }
+        break;
+    case KohamForm::child: {
+        const int addDays = SettingsSaves::TOKITOMERU_ADDDAYS();
+        if (addDays == kNeverGrows) return KOHAMEVENT::none;
+        // In 64 bits: the largest waits below "never" stay long waits instead of turning negative.
+        const long long period = static_cast<long long>(addDays) + kChildDays;
+        if (PeriodsSince(pp.cur_koham_childdate()) > static_cast<double>(period)) {
+            if (pp.cur_koham_adultceremony_postphone() && GameTime::now() < SettingsSaves::ADULTCELEMONY_POSTONE_DATE())
+                return KOHAMEVENT::none;
+            if (!good) return KOHAMEVENT::ERR_HEALTH;
+            G::set_kohamu_event_status(false);
+            return KOHAMEVENT::TO_ADULT;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    PlayerPrefsUtil::Save();
+    return KOHAMEVENT::none;
+}
+
+HAMSTERTYPE LogicCalcControl::KohamFather() {
+    const PP& pp = *G::pp();
+    return pp.sex() == Sex::MALE ? pp.ham_type() : G::gp().spouse_type();
+}
+
+HAMSTERTYPE LogicCalcControl::KohamMother() {
+    const PP& pp = *G::pp();
+    return pp.sex() == Sex::FEMALE ? pp.ham_type() : G::gp().spouse_type();
+}
+
+void LogicCalcControl::StoreKohamSkin(std::string coat) {
+    if (coat.empty()) coat = "none";
+    engine::Engine::Current().log().Info(kCoatLog + coat);
+    PP& pp = *G::pp();
+    pp.set_cur_koham_skin(coat);
+    pp.set_latest_koham_skin(coat);
+    PlayerPrefsUtil::Save();
+}
+
+void LogicCalcControl::define_jungarian_koham_skin() {
+    StoreKohamSkin(JungSkinTable::GetSkin(KohamFather(), KohamMother()).value_or(""));
+}
+
+void LogicCalcControl::define_koham_skin() {
+    if (G::pp()->animal_type() == AnimalType::JUNGARIAN) {
+        define_jungarian_koham_skin();
+        return;
+    }
+    const RemoteSkin::FileAndPathSet set = RemoteSkin::GetFileAndPathSet(KohamFather(), KohamMother());
+    std::string coat;
+    if (set.empty()) {
+        const std::string line = RemoteSkin::GetSkinPathRandom().value_or("");
+        const size_t slash = line.find_last_of("/\\");
+        coat = slash == std::string::npos ? line : line.substr(slash + 1);
+    } else {
+        coat = set[static_cast<size_t>(RandomUtil::GetInt(static_cast<int>(set.size()) - 1))].first;
+    }
+    StoreKohamSkin(coat);
+}
+
+engine::Routine LogicCalcControl::KohamSkinFetch() {
+    define_koham_skin();
+    RemoteSkinSaveControl* fetch = RemoteSkinSaveControl::V;
+    if (!fetch) {
+        engine::Engine::Current().log().Info("RemoteSkinSaveControl not found");
+        m_koham_skin_done = false;
+        co_return;
+    }
+    auto answered = std::make_shared<bool>(false);
+    fetch->m_reqmode = RemoteSkinSaveControl::REQMODE::get_koham_skin;
+    fetch->m_skin = G::pp()->cur_koham_skin();
+    fetch->m_reqcb = [answered] { *answered = true; };
+    while (!*answered) co_await engine::NextFrame{};
+    fetch = RemoteSkinSaveControl::V;
+    if (fetch && fetch->m_err.empty()) {
+        m_koham_skin_done = true;
+    } else {
+        engine::Engine::Current().log().Info(fetch ? fetch->m_err : std::string("RemoteSkinSaveControl not found"));
+        m_koham_skin_done = false;
+    }
+}
 
 // ---- The chain.
 
@@ -389,7 +505,88 @@ void LogicCalcControl::S_CHECK_NET_ALIVE(bool bFirst) {
     else Go(ST(S_CHECK_YESTERDAYTASK));
 }
 
-void LogicCalcControl::S_CHECK_KOHAM(bool) { Go(ST(S_CHECK_YESTERDAYTASK)); }
+bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag) {
+    auto* kickable = dynamic_cast<UIKickAnswerScreen*>(screen);
+    if (!kickable) {
+        Debug::LogError(std::string(name) + " not found");
+        return false;
+    }
+    this->*flag = false;
+    kickable->m_kickcb = RaiseWithName(flag);
+    return true;
+}
+
+void LogicCalcControl::S_CHECK_KOHAM(bool) {
+    switch (m_kohamu_event_done) {
+    case KOHAMEVENT::TO_CHILD: Go(ST(S_GET_KOHAMSKIN)); break;
+    case KOHAMEVENT::TO_ADULT: Go(ST(S_KOHAM_EVENT_PRE1)); break;
+    case KOHAMEVENT::ERR_HEALTH: Go(ST(S_HEALTH_ERR)); break;
+    default: Go(ST(S_CHECK_YESTERDAYTASK)); break;
+    }
+}
+
+void LogicCalcControl::S_GET_KOHAMSKIN(bool bFirst) {
+    if (bFirst) {
+        m_koham_skin_done.reset();
+        StartRoutine(KohamSkinFetch());
+    }
+    if (!m_koham_skin_done) return;
+    if (*m_koham_skin_done) Go(ST(S_KOHAM_EVENT_PRE));
+    else Go(ST(S_CHECK_YESTERDAYTASK));
+}
+
+void LogicCalcControl::S_KOHAM_EVENT_PRE(bool) {
+    AdBannerUtil::HideBanner();
+    Go(ST(S_KOHAM_EVENT2));
+}
+
+void LogicCalcControl::S_KOHAM_EVENT2(bool bFirst) {
+    if (bFirst && !Kick(m_growthsm(), kGrowthScreen, &LogicCalcControl::m_growth_done)) {
+        Go(ST(S_CHECK_YESTERDAYTASK));
+        return;
+    }
+    if (!m_growth_done) return;
+    Go(ST(S_Analytics));
+}
+
+void LogicCalcControl::S_Analytics(bool) {
+    FirebaseAnalytics::GrowChild();
+    Go(ST(S_REQ_RECREATE_MODEL), kSameFrame);
+}
+
+void LogicCalcControl::S_KOHAM_EVENT_PRE1(bool) {
+    AdBannerUtil::HideBanner();
+    Go(ST(S_KOHAM_EVENT1));
+}
+
+void LogicCalcControl::S_KOHAM_EVENT1(bool bFirst) {
+    if (bFirst && !Kick(m_farewellsm(), kFarewellScreen, &LogicCalcControl::m_farewell_done)) {
+        Go(ST(S_CHECK_YESTERDAYTASK));
+        return;
+    }
+    if (!m_farewell_done) return;
+    Go(ST(S_Analytics1));
+}
+
+void LogicCalcControl::S_Analytics1(bool) {
+    FirebaseAnalytics::GrowAdult();
+    Go(ST(S_REQ_RECREATE_MODEL), kSameFrame);
+}
+
+void LogicCalcControl::S_REQ_RECREATE_MODEL(bool) {
+    // The main flow sees the signal after the callback and has the stage rebuild the models.
+    G::sig_destroy = DestroyMode::destroy_hamobj;
+    Go(ST(S_CHECK_YESTERDAYTASK), kSameFrame);
+}
+
+void LogicCalcControl::S_HEALTH_ERR(bool bFirst) {
+    if (bFirst) {
+        m_errdone = false;
+        UIUtil::ShowMsgwin(TP::Get(TID::ke_healtherr), Raise(&LogicCalcControl::m_errdone));
+    }
+    if (!m_errdone) return;
+    Go(ST(S_CHECK_YESTERDAYTASK));
+}
 
 void LogicCalcControl::S_CHECK_YESTERDAYTASK(bool) {
     if (G::mission().HasYesterdayItems()) Go(ST(S_CHECK_UNRECEIVED1));

@@ -19,7 +19,9 @@
 #include <string>
 
 #include "data/GAD.h"
+#include "data/HAMSTERTYPE.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "framework/StateManager.h"
 #include "model/GP.h"
 #include "model/PP.h"
@@ -85,8 +87,23 @@ public:
     void new_arrival_save();
     // Whether the cafe tutorial is due; when it is, its flags are set here.
     static bool is_cafe_tuto();
-    // The growth check of the baby.
-    KOHAMEVENT check_koham();
+    // The growth check of the baby: whether it becomes a child or the child an adult now, or a
+    // step is due while the heart icon is not good. A due step sets the growth status to false.
+    static KOHAMEVENT check_koham();
+    // Chooses the child's coat from its parents, logs it, stores it as the current and the
+    // latest child's coat and saves.
+    static void define_koham_skin();
+    // The djungarian branch of the coat choice: the coat table's entry for the parents.
+    static void define_jungarian_koham_skin();
+    // The parents of the current child: the hamster in the cage by its sex, and its partner.
+    static HAMSTERTYPE KohamFather();
+    static HAMSTERTYPE KohamMother();
+    // The time-stop days that mean the child never grows up.
+    static constexpr int kNeverGrows = 2147483647;
+    // Days from birth to the child stage, and of the child stage without time-stop days.
+    static constexpr int kBabyDays = 3;
+    static constexpr int kChildDays = 7;
+    static constexpr const char* kCoatLog = "koham texture : ";
 
     // The request.
     bool m_force_ai = false;
@@ -161,6 +178,15 @@ public:
     void S_TUTOWIN(bool bFirst);
     void S_CHECK_NET_ALIVE(bool bFirst);
     void S_CHECK_KOHAM(bool bFirst);
+    void S_GET_KOHAMSKIN(bool bFirst);
+    void S_KOHAM_EVENT_PRE(bool bFirst);
+    void S_KOHAM_EVENT2(bool bFirst);
+    void S_Analytics(bool bFirst);
+    void S_KOHAM_EVENT_PRE1(bool bFirst);
+    void S_KOHAM_EVENT1(bool bFirst);
+    void S_Analytics1(bool bFirst);
+    void S_REQ_RECREATE_MODEL(bool bFirst);
+    void S_HEALTH_ERR(bool bFirst);
     void S_CHECK_YESTERDAYTASK(bool bFirst);
     void S_CHECK_UNRECEIVED1(bool bFirst);
     void S_MSG_UNRECEIVED(bool bFirst);
@@ -182,6 +208,12 @@ private:
     // A callback that sets the flag of this machine, and does nothing once it is gone.
     std::function<void()> Raise(bool LogicCalcControl::*flag);
     std::function<void(const std::string&)> RaiseWithName(bool LogicCalcControl::*flag);
+    // Opens the named screen with a kick that raises the flag; false when it is not registered.
+    bool Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag);
+    // The coat fetch of S_GET_KOHAMSKIN.
+    engine::Routine KohamSkinFetch();
+    // Stores the chosen coat (empty: "none") as the current and the latest child's coat.
+    static void StoreKohamSkin(std::string coat);
 
     // The droppings loop: the saved count after the last add request, -1 before the first.
     int m_savetoi_before_add = -1;
