@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Fade.h"
+#include "family/UIFarewellControl.h"
+#include "family/UIGrowthControl.h"
 #include "framework/UIMsgwinControl.h"
 #include "model/G.h"
 #include "model/GameTime.h"
@@ -30,6 +32,8 @@
 #include "session/UIHomeControl.h"
 #include "session/UINewArrivalControl.h"
 #include "stage/NetAppUtil.h"
+#include "stage/RemoteSkin.h"
+#include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
 #include "tutorial/TutoAdvControl.h"
@@ -89,6 +93,8 @@ protected:
         report = Create<UIReportControl>(LogicCalcControl::kReportScreen);
         ending = Create<UIEndingControl>(LogicCalcControl::kEndingScreen);
         arrival = Create<UINewArrivalControl>(LogicCalcControl::kNewArrivalScreen);
+        growth = Create<UIGrowthControl>(LogicCalcControl::kGrowthScreen);
+        farewell = Create<UIFarewellControl>(LogicCalcControl::kFarewellScreen);
         Fade::Create();
         Fade3D::Create("Fade3D", 10.0f);
         MakeHomeHeader();
@@ -98,9 +104,11 @@ protected:
         manpuku = logic->AddComponent<LogicManpukuParamControl>();
         toilet = logic->AddComponent<ToiletControl>();
         tuto = logic->AddComponent<TutoAdvControl>();
+        skins = logic->AddComponent<RemoteSkinSaveControl>();
         calc = logic->AddComponent<LogicCalcControl>();
         m_logSub = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
             if (t == engine::LogType::Warning) warnings.push_back(m);
+            if (t == engine::LogType::Log) infos.push_back(m);
         });
         Step(6);
 
@@ -130,6 +138,8 @@ protected:
         G::tutoadv_mode = TutoAdvMode::none;
         G::tutoadv_disable_home_key = false;
         G::sig_destroy = DestroyMode::none;
+        G::release_rapid_mode = false;
+        RemoteSkin::m_lines.reset();
         G::mono = {};
         while (G::current_ui()) G::current_ui_pop();
         FirebaseAnalytics::ClearLines();
@@ -217,6 +227,10 @@ protected:
     UIHomeControl home;
     engine::Node* homePanel = nullptr;
     std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+    UIGrowthControl* growth = nullptr;
+    UIFarewellControl* farewell = nullptr;
+    RemoteSkinSaveControl* skins = nullptr;
     // Called after every frame of a run, before the message window is looked at.
     std::function<void(RunLog&)> onFrame;
 
