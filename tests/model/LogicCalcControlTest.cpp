@@ -453,9 +453,20 @@ TEST_F(LogicCalcControlTest, YesterdaysRewardsArePaidOnBothRoutes) {
         const std::string msg = G::mission().GetYesterdayRewardMsg();
         pp.set_coin(100);
         calc->m_force_ai = c.full;
+        // The window comes before the payout, the payout before the notice.
+        std::optional<int> coinAtWindow, coinAtNotice;
+        onFrame = [&](RunLog&) {
+            engine::Node* panel = MsgPanel();
+            if (!panel || !panel->activeSelf()) return;
+            std::optional<int>& at = MsgCloseShown() ? coinAtWindow : coinAtNotice;
+            if (!at) at = pp.coin();
+        };
         const RunLog log = Run();
+        onFrame = nullptr;
         EXPECT_EQ(log.callbacks, 1);
         EXPECT_EQ(pp.coin(), c.paid ? 100 : 150);
+        EXPECT_EQ(coinAtWindow, c.paid ? std::nullopt : std::optional<int>(100));
+        EXPECT_EQ(coinAtNotice, c.paid ? std::nullopt : std::optional<int>(150));
         EXPECT_FALSE(G::mission().HasYesterdayItems());
         EXPECT_TRUE(G::mission().Is_archived_mission(GAD::ITID::item_mission_play_d));
         if (c.paid) {
