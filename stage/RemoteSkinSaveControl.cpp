@@ -12,17 +12,8 @@ void RemoteSkinSaveControl::Start() {
 }
 
 void RemoteSkinSaveControl::Update() {
-    if (!m_reqcb) {
-        m_seen = false;
-        return;
-    }
-    // Answered at the update after the one that found the request.
-    if (!m_seen) {
-        m_seen = true;
-        return;
-    }
-    m_seen = false;
-    m_asked.push_back(m_skin);
+    if (!m_gate.Due(static_cast<bool>(m_reqcb))) return;
+    m_asked.emplace_back(m_reqmode, m_skin);
     m_err = m_fail_with.value_or("");
     m_tex = nullptr;
     m_reqmode = REQMODE::none;

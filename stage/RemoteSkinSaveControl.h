@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Texture.h"
+#include "session/NextUpdateGate.h"
 #include "util/EnumInfo.h"
 
 class RemoteSkinSaveControl : public engine::Component {
@@ -37,11 +39,11 @@ public:
     std::shared_ptr<engine::Texture> m_tex;
     // The error the next answers give; none: they work.
     std::optional<std::string> m_fail_with;
-    // The coat names asked for, in order.
-    std::vector<std::string> m_asked;
+    // The requests answered, in order: mode and coat name.
+    std::vector<std::pair<REQMODE, std::string>> m_asked;
 
 private:
-    bool m_seen = false;
+    NextUpdateGate m_gate;
 };
 
 ENUM_INFO(RemoteSkinSaveControl::REQMODE, REMOTESKINSAVECONTROL_REQMODE_VALUES)

@@ -26,16 +26,7 @@ void ToiletControl::Start() {
 }
 
 void ToiletControl::Update() {
-    if (!m_reqcb) {
-        m_seen = false;
-        return;
-    }
-    // A request is answered at the controller's next update after the one that found it.
-    if (!m_seen) {
-        m_seen = true;
-        return;
-    }
-    m_seen = false;
+    if (!m_gate.Due(static_cast<bool>(m_reqcb))) return;
     Serve();
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "session/NextUpdateGate.h"
 #include "util/EnumInfo.h"
 
 class ToiletControl : public engine::Component {
@@ -46,7 +47,7 @@ private:
     // Takes one free place at random and stores the list; false when every place is taken.
     bool AddOne();
 
-    bool m_seen = false;
+    NextUpdateGate m_gate;
 };
 
 ENUM_INFO(ToiletControl::Mode, TOILETCONTROL_MODE_VALUES)

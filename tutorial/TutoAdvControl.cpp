@@ -14,16 +14,7 @@ void TutoAdvControl::Start() {
 }
 
 void TutoAdvControl::Update() {
-    if (!m_reqcb) {
-        m_seen = false;
-        return;
-    }
-    // Answered at the update after the one that found the request.
-    if (!m_seen) {
-        m_seen = true;
-        return;
-    }
-    m_seen = false;
+    if (!m_gate.Due(static_cast<bool>(m_reqcb))) return;
     m_shown_mode = G::tutoadv_mode;
     auto cb = std::exchange(m_reqcb, nullptr);
     cb();

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "session/NextUpdateGate.h"
 #include "tutorial/TutoAdvMode.h"
 
 class TutoAdvControl : public engine::Component {
@@ -25,5 +26,5 @@ public:
     TutoAdvMode m_shown_mode = TutoAdvMode::none;
 
 private:
-    bool m_seen = false;
+    NextUpdateGate m_gate;
 };

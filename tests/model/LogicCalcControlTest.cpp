@@ -48,6 +48,9 @@ TEST_F(LogicCalcControlTest, PublishesItselfAndWaitsForARequest) {
     EXPECT_EQ(LogicCalcControl::m_uireposm(), report);
     EXPECT_EQ(LogicCalcControl::m_uiendingsm(), ending);
     EXPECT_EQ(LogicCalcControl::m_uinewarrivalsm(), arrival);
+    EXPECT_EQ(LogicCalcControl::m_growthsm(), growth);
+    EXPECT_EQ(LogicCalcControl::m_farewellsm(), farewell);
+    MainEventMachine::Revoke(LogicCalcControl::kGrowthScreen);
     EXPECT_EQ(LogicCalcControl::m_growthsm(), nullptr);
     Step(5);
     EXPECT_EQ(std::string(calc->m_curfunc.name), "S_WAITREQ");
