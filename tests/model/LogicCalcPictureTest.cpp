@@ -12,19 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/model/LogicCalcWorld.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/WindowRegion.h"
 
 namespace {
-
-// Pixels of the window's region that differ from the background, and the dark ones (text).
-void Count(const engine::Texture& shot, const engine::Texture& bg, int& changed, int& dark) {
-    changed = dark = 0;
-    for (int y = 300; y < 1034; y += 2)
-        for (int x = 100; x < 650; x += 2) {
-            const auto a = shot.GetPixel32(x, y), b = bg.GetPixel32(x, y);
-            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
-            if (a.r + a.g + a.b < 240) ++dark;
-        }
-}
 
 class Pictures : public LogicCalcWorld {
 protected:
@@ -51,7 +41,7 @@ protected:
         const auto shot = renderer.ReadScreen();
         ASSERT_TRUE(shot);
         int changed = 0, dark = 0;
-        Count(*shot, plain, changed, dark);
+        CountWindowRegion(*shot, plain, changed, dark);
         EXPECT_GT(changed, 20000) << path;
         EXPECT_GT(dark, 100) << path;
         std::cout << "picture: " << path << "\n";
