@@ -5,9 +5,9 @@
 #include "framework/Debug.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIUtil.h"
+#include "framework/UIWindowInterface.h"
 #include "model/G.h"
 #include "model/GameTime.h"
-#include "screens/UIEndingControl.h"
 
 LogicBeginningOfGameControl::~LogicBeginningOfGameControl() {
     if (V == this) V = nullptr;
@@ -110,7 +110,7 @@ void LogicBeginningOfGameControl::S_SHOW_ENDING(bool bFirst) {
     if (bFirst) {
         m_bEnding_done = false;
         G::current_ui_push(kEndingScreen);
-        auto* ending = dynamic_cast<UIEndingControl*>(MainEventMachine::GetStateManager(kEndingScreen));
+        auto* ending = dynamic_cast<UIKickInterface*>(MainEventMachine::GetStateManager(kEndingScreen));
         if (ending) {
             ending->m_kickcb = [self = engine::Ref<LogicBeginningOfGameControl>(this)](const std::string&) {
                 if (auto* me = self.get()) me->m_bEnding_done = true;

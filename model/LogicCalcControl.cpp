@@ -10,6 +10,7 @@
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIUtil.h"
+#include "framework/UIWindowInterface.h"
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/JungSkinTable.h"
@@ -18,7 +19,6 @@
 #include "model/Mission.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
-#include "screens/UIEndingControl.h"
 #include "screens/UIReportControl.h"
 #include "services/AdBannerUtil.h"
 #include "services/FirebaseAnalytics.h"
@@ -506,7 +506,7 @@ void LogicCalcControl::S_CHECK_NET_ALIVE(bool bFirst) {
 }
 
 bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag) {
-    auto* kickable = dynamic_cast<UIKickAnswerScreen*>(screen);
+    auto* kickable = dynamic_cast<UIKickInterface*>(screen);
     if (!kickable) {
         Debug::LogError(std::string(name) + " not found");
         return false;
@@ -648,14 +648,9 @@ void LogicCalcControl::S_Analtics1(bool) {
 
 void LogicCalcControl::S_SHOW_ENDING(bool bFirst) {
     if (bFirst) {
-        m_bEnding_done = false;
         G::current_ui_push(kEndingScreen);
-        if (auto* ending = dynamic_cast<UIEndingControl*>(m_uiendingsm())) {
-            ending->m_kickcb = RaiseWithName(&LogicCalcControl::m_bEnding_done);
-        } else {
-            Debug::LogError(std::string(kEndingScreen) + " not found");
-            m_bEnding_done = true;
-        }
+        // Without the screen there is nothing to wait for.
+        if (!Kick(m_uiendingsm(), kEndingScreen, &LogicCalcControl::m_bEnding_done)) m_bEnding_done = true;
     }
     if (!m_bEnding_done) return;
     Go(ST(S_REQCB));

@@ -14,16 +14,17 @@
 #include <string>
 
 #include "framework/StateManager.h"
+#include "framework/UIWindowInterface.h"
 
-class UIKickAnswerScreen : public StateManager {
+// The kick protocol is the windows' own (UIKickInterface), so callers reach a least form and its
+// finished window the same way; the least form has no panel.
+class UIKickAnswerScreen : public StateManager, public UIKickInterface {
 public:
     static constexpr const char* kCloseButton = "Button_Close";
 
     void Start() override { m_nextfunc = ST(S_START); }
     bool IsEnd() override { return CheckState(ST(S_END)); }
 
-    // Assigning it opens the screen; called once with the closing button's name, then cleared.
-    std::function<void(const std::string&)> m_kickcb;
     // Kicks answered so far.
     int m_kick_count = 0;
 
