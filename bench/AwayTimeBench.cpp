@@ -16,11 +16,11 @@
 // the cipher's own, and one in the temporary folder on disk, where the flushes of the two saves
 // add the kernel's write-back work to the CPU time.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "data/TP.h"
 #include "engine/Engine.h"

@@ -20,7 +20,7 @@ constexpr const char* kRows[JungSkinTable::kColours] = {
     "h2 h3 h4 h5 h6 h7 h8 h1",  // DJAN_CHARA
 };
 
-} // namespace
+}  // namespace
 
 const JungSkinTable::Table& JungSkinTable::table() {
     static const Table t = [] {
@@ -41,7 +41,9 @@ const JungSkinTable::Table& JungSkinTable::table() {
 
 const std::string& JungSkinTable::CodeOf(int row, int column) { return table().at(row).at(column); }
 
-std::string JungSkinTable::TextureOf(int row, int column) { return "ham_jungarian-" + CodeOf(row, column) + "_diffuse"; }
+std::string JungSkinTable::TextureOf(int row, int column) {
+    return "ham_jungarian-" + CodeOf(row, column) + "_diffuse";
+}
 
 std::optional<int> JungSkinTable::ColourOf(HAMSTERTYPE t) {
     const int i = static_cast<int>(t) - static_cast<int>(HAMSTERTYPE::DJAN_NORMAL);

@@ -59,8 +59,10 @@ void LogicBeginningOfGameControl::S_WAIT_REQ(bool) {
 
 void LogicBeginningOfGameControl::S_CHECK_LEAVETIME(bool) {
     m_leave_hours = GameTime::GetLeaveTime() / 3600.0f;
-    if (m_leave_hours > kLongAbsenceHours) Go(ST(S_WAIT4));
-    else Go(ST(S_DISP_MSG2));
+    if (m_leave_hours > kLongAbsenceHours)
+        Go(ST(S_WAIT4));
+    else
+        Go(ST(S_DISP_MSG2));
 }
 
 // ---- 100 hours or less.

@@ -36,9 +36,7 @@ public:
     ~LogicBeginningOfGameControl() override;
     void Start() override;
     void Update() override;
-    bool IsEnd() const {
-        return m_curfunc.owner == this && m_curfunc.fn == &LogicBeginningOfGameControl::S_END;
-    }
+    bool IsEnd() const { return m_curfunc.owner == this && m_curfunc.fn == &LogicBeginningOfGameControl::S_END; }
 
     // The request: a run starts when it is set; called once with the result and cleared.
     std::function<void(LogicResult)> m_reqcb;

@@ -6,6 +6,7 @@
 
 #include "data/TP.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
@@ -28,7 +29,6 @@
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/TutoAdvControl.h"
-#include "engine/Log.h"
 #include "util/IntUtil.h"
 #include "util/RandomUtil.h"
 
@@ -103,7 +103,8 @@ bool LogicCalcControl::new_arrival_start() {
         Debug::LogError(std::string(kNewArrivalScreen) + " not found");
         return false;
     }
-    m_new_arrival_group = static_cast<GAD::RGroup>(static_cast<int>(SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP()) + 1);
+    m_new_arrival_group =
+        static_cast<GAD::RGroup>(static_cast<int>(SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP()) + 1);
     screen->m_req_rgroup = m_new_arrival_group;
     m_new_arrival_done = false;
     screen->m_kickcb = RaiseWithName(&LogicCalcControl::m_new_arrival_done);
@@ -139,35 +140,36 @@ LogicCalcControl::KOHAMEVENT LogicCalcControl::check_koham() {
     PP& pp = *G::pp();
     const bool good = LogicUtil::GetHIcon() == GAD::HIcon::good;
     switch (pp.cur_koham_form()) {
-    case KohamForm::doping_baby:
-        G::set_kohamu_event_status(false);
-        return KOHAMEVENT::TO_CHILD;
-    case KohamForm::doping_child:
-        G::set_kohamu_event_status(false);
-        return KOHAMEVENT::TO_ADULT;
-    case KohamForm::baby:
-        if (PeriodsSince(pp.cur_koham_date()) > kBabyDays) {
-            if (!good) return KOHAMEVENT::ERR_HEALTH;
+        case KohamForm::doping_baby:
             G::set_kohamu_event_status(false);
             return KOHAMEVENT::TO_CHILD;
-        }
-        break;
-    case KohamForm::child: {
-        const int addDays = SettingsSaves::TOKITOMERU_ADDDAYS();
-        if (addDays == kNeverGrows) return KOHAMEVENT::none;
-        // In 64 bits: the largest waits below "never" stay long waits instead of turning negative.
-        const long long period = static_cast<long long>(addDays) + kChildDays;
-        if (PeriodsSince(pp.cur_koham_childdate()) > static_cast<double>(period)) {
-            if (pp.cur_koham_adultceremony_postphone() && GameTime::now() < SettingsSaves::ADULTCELEMONY_POSTONE_DATE())
-                return KOHAMEVENT::none;
-            if (!good) return KOHAMEVENT::ERR_HEALTH;
+        case KohamForm::doping_child:
             G::set_kohamu_event_status(false);
             return KOHAMEVENT::TO_ADULT;
+        case KohamForm::baby:
+            if (PeriodsSince(pp.cur_koham_date()) > kBabyDays) {
+                if (!good) return KOHAMEVENT::ERR_HEALTH;
+                G::set_kohamu_event_status(false);
+                return KOHAMEVENT::TO_CHILD;
+            }
+            break;
+        case KohamForm::child: {
+            const int addDays = SettingsSaves::TOKITOMERU_ADDDAYS();
+            if (addDays == kNeverGrows) return KOHAMEVENT::none;
+            // In 64 bits: the largest waits below "never" stay long waits instead of turning negative.
+            const long long period = static_cast<long long>(addDays) + kChildDays;
+            if (PeriodsSince(pp.cur_koham_childdate()) > static_cast<double>(period)) {
+                if (pp.cur_koham_adultceremony_postphone() &&
+                    GameTime::now() < SettingsSaves::ADULTCELEMONY_POSTONE_DATE())
+                    return KOHAMEVENT::none;
+                if (!good) return KOHAMEVENT::ERR_HEALTH;
+                G::set_kohamu_event_status(false);
+                return KOHAMEVENT::TO_ADULT;
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     PlayerPrefsUtil::Save();
     return KOHAMEVENT::none;
@@ -256,8 +258,10 @@ void LogicCalcControl::S_DBG(bool) { Go(ST(S_CHECK_GAMEOVER1), kSameFrame); }
 
 void LogicCalcControl::S_CHECK_GAMEOVER1(bool) {
     // A stored end means the hamster's life is over already: only the ending is shown again.
-    if (G::pp()->enddays() > 0) Go(ST(S_Analtics1));
-    else Go(ST(S_SAVE_CUR));
+    if (G::pp()->enddays() > 0)
+        Go(ST(S_Analtics1));
+    else
+        Go(ST(S_SAVE_CUR));
 }
 
 void LogicCalcControl::S_SAVE_CUR(bool) {
@@ -289,8 +293,10 @@ void LogicCalcControl::S_GAMESTART_W_PRESENT1(bool) {
     SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(m_now);
     // The whole calendar date decides: the day of the month alone would miss a return on the same
     // day of a later month, and a first run on the 1st (the unset date's day is 1 too).
-    if (IsSameLocalDate(m_now, latest)) Go(ST(S_CHECK_LEAVEHOURS), kSameFrame);
-    else Go(ST(S_ADD_COIN_PELLET), kSameFrame);
+    if (IsSameLocalDate(m_now, latest))
+        Go(ST(S_CHECK_LEAVEHOURS), kSameFrame);
+    else
+        Go(ST(S_ADD_COIN_PELLET), kSameFrame);
 }
 
 void LogicCalcControl::S_ADD_COIN_PELLET(bool) {
@@ -308,8 +314,10 @@ void LogicCalcControl::S_NEWEVENT(bool) {
 }
 
 void LogicCalcControl::S_CHECK_LEAVEHOURS(bool) {
-    if (m_lh < kPenaltyHours) Go(ST(S_CHECK_LEVELUP1), kSameFrame);
-    else Go(ST(S_CALC_LEAVE), kSameFrame);
+    if (m_lh < kPenaltyHours)
+        Go(ST(S_CHECK_LEVELUP1), kSameFrame);
+    else
+        Go(ST(S_CALC_LEAVE), kSameFrame);
 }
 
 void LogicCalcControl::S_CALC_LEAVE(bool) {
@@ -341,8 +349,10 @@ void LogicCalcControl::S_NEED_FADE(bool) {
     const bool full = m_daybonus_pp || m_leave_pp || m_lvup_pp || LogicUtil::GetRGroup() == GAD::RGroup::group_a ||
                       m_force_ai || G::kohamu_event_status() == std::optional<bool>(false);
     m_force_ai = false;
-    if (full) Go(ST(S_CHECK_KOHAMU_STATUS), kSameFrame);
-    else Go(ST(S_AFFECT_PARAM), kSameFrame);
+    if (full)
+        Go(ST(S_CHECK_KOHAMU_STATUS), kSameFrame);
+    else
+        Go(ST(S_AFFECT_PARAM), kSameFrame);
 }
 
 void LogicCalcControl::S_AFFECT_PARAM(bool) {
@@ -387,8 +397,10 @@ void LogicCalcControl::S_ADD_TOILET(bool) {
     // An add request that came back without a new place means the cage is full: asking again
     // would never end.
     const bool cageFull = m_savetoi_before_add >= 0 && m_savetoi <= m_savetoi_before_add;
-    if (ToiletControl::V && !cageFull && m_savetoi < G::pp()->toiletnum()) Go(ST(S_ADD_TOILET1));
-    else Go(ST(S_CHECK_DISP_REPORT));
+    if (ToiletControl::V && !cageFull && m_savetoi < G::pp()->toiletnum())
+        Go(ST(S_ADD_TOILET1));
+    else
+        Go(ST(S_CHECK_DISP_REPORT));
 }
 
 void LogicCalcControl::S_ADD_TOILET1(bool bFirst) {
@@ -409,8 +421,10 @@ void LogicCalcControl::S_ADD_TOILET1(bool bFirst) {
 void LogicCalcControl::S_CHECK_DISP_REPORT(bool) {
     if (m_lvup_pp) FirebaseAnalytics::LevelUp(G::pp()->closenessLevel());
     const bool report = m_lh >= kPenaltyHours || m_lvup_pp || m_m2;
-    if (report) Go(ST(S_CALC_MANPUKU));
-    else Go(ST(S_END_AIPLAY1));
+    if (report)
+        Go(ST(S_CALC_MANPUKU));
+    else
+        Go(ST(S_END_AIPLAY1));
 }
 
 void LogicCalcControl::S_CALC_MANPUKU(bool bFirst) {
@@ -456,8 +470,10 @@ void LogicCalcControl::S_AFFECT_PARAM1(bool) {
 }
 
 void LogicCalcControl::S_PLAY_NEW_ARRIVAL1(bool) {
-    if (check_new_arrival()) Go(ST(S_PLAY_NEW_ARRIVAL2));
-    else Go(ST(S_CHECK_CAFE_TUTO));
+    if (check_new_arrival())
+        Go(ST(S_PLAY_NEW_ARRIVAL2));
+    else
+        Go(ST(S_CHECK_CAFE_TUTO));
 }
 
 void LogicCalcControl::S_PLAY_NEW_ARRIVAL2(bool bFirst) {
@@ -471,8 +487,10 @@ void LogicCalcControl::S_PLAY_NEW_ARRIVAL2(bool bFirst) {
 }
 
 void LogicCalcControl::S_CHECK_CAFE_TUTO(bool) {
-    if (is_cafe_tuto()) Go(ST(S_TUTOWIN));
-    else Go(ST(S_CHECK_NET_ALIVE));
+    if (is_cafe_tuto())
+        Go(ST(S_TUTOWIN));
+    else
+        Go(ST(S_CHECK_NET_ALIVE));
 }
 
 void LogicCalcControl::S_TUTOWIN(bool bFirst) {
@@ -501,8 +519,10 @@ void LogicCalcControl::S_CHECK_NET_ALIVE(bool bFirst) {
         });
     }
     if (!m_bDone) return;
-    if (m_bOk) Go(ST(S_CHECK_KOHAM));
-    else Go(ST(S_CHECK_YESTERDAYTASK));
+    if (m_bOk)
+        Go(ST(S_CHECK_KOHAM));
+    else
+        Go(ST(S_CHECK_YESTERDAYTASK));
 }
 
 bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag) {
@@ -518,10 +538,18 @@ bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCa
 
 void LogicCalcControl::S_CHECK_KOHAM(bool) {
     switch (m_kohamu_event_done) {
-    case KOHAMEVENT::TO_CHILD: Go(ST(S_GET_KOHAMSKIN)); break;
-    case KOHAMEVENT::TO_ADULT: Go(ST(S_KOHAM_EVENT_PRE1)); break;
-    case KOHAMEVENT::ERR_HEALTH: Go(ST(S_HEALTH_ERR)); break;
-    default: Go(ST(S_CHECK_YESTERDAYTASK)); break;
+        case KOHAMEVENT::TO_CHILD:
+            Go(ST(S_GET_KOHAMSKIN));
+            break;
+        case KOHAMEVENT::TO_ADULT:
+            Go(ST(S_KOHAM_EVENT_PRE1));
+            break;
+        case KOHAMEVENT::ERR_HEALTH:
+            Go(ST(S_HEALTH_ERR));
+            break;
+        default:
+            Go(ST(S_CHECK_YESTERDAYTASK));
+            break;
     }
 }
 
@@ -531,8 +559,10 @@ void LogicCalcControl::S_GET_KOHAMSKIN(bool bFirst) {
         StartRoutine(KohamSkinFetch());
     }
     if (!m_koham_skin_done) return;
-    if (*m_koham_skin_done) Go(ST(S_KOHAM_EVENT_PRE));
-    else Go(ST(S_CHECK_YESTERDAYTASK));
+    if (*m_koham_skin_done)
+        Go(ST(S_KOHAM_EVENT_PRE));
+    else
+        Go(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_KOHAM_EVENT_PRE(bool) {
@@ -589,13 +619,17 @@ void LogicCalcControl::S_HEALTH_ERR(bool bFirst) {
 }
 
 void LogicCalcControl::S_CHECK_YESTERDAYTASK(bool) {
-    if (G::mission().HasYesterdayItems()) Go(ST(S_CHECK_UNRECEIVED1));
-    else Go(ST(S_IF_FIRSTPLAY));
+    if (G::mission().HasYesterdayItems())
+        Go(ST(S_CHECK_UNRECEIVED1));
+    else
+        Go(ST(S_IF_FIRSTPLAY));
 }
 
 void LogicCalcControl::S_CHECK_UNRECEIVED1(bool) {
-    if (G::mission().HasUnreceivedItemsYesterday()) Go(ST(S_MSG_UNRECEIVED));
-    else Go(ST(S_GET_AND_CLEAR1));
+    if (G::mission().HasUnreceivedItemsYesterday())
+        Go(ST(S_MSG_UNRECEIVED));
+    else
+        Go(ST(S_GET_AND_CLEAR1));
 }
 
 void LogicCalcControl::S_MSG_UNRECEIVED(bool bFirst) {
@@ -637,8 +671,10 @@ void LogicCalcControl::S_IF_FIRSTPLAY(bool) {
 }
 
 void LogicCalcControl::S_CHECK_GAMEOVER2(bool) {
-    if (LogicUtil::GetRGroup() == GAD::RGroup::group_a) Go(ST(S_SHOW_ENDING));
-    else Go(ST(S_REQCB));
+    if (LogicUtil::GetRGroup() == GAD::RGroup::group_a)
+        Go(ST(S_SHOW_ENDING));
+    else
+        Go(ST(S_REQCB));
 }
 
 void LogicCalcControl::S_Analtics1(bool) {

@@ -5,7 +5,8 @@
 #include "framework/UICmnEventMachine.h"
 
 void UIKickAnswerScreen::S_START(bool) {
-    if (auto* host = static_cast<UICmnEventMachine*>(m_parent); host && host->m_create_done_cb) host->m_create_done_cb();
+    if (auto* host = static_cast<UICmnEventMachine*>(m_parent); host && host->m_create_done_cb)
+        host->m_create_done_cb();
     SetNextState(ST(S_WAIT_KICK));
     GoNextState();
 }

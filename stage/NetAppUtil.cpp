@@ -12,7 +12,8 @@ namespace {
 
 engine::Routine CheckRoutine(std::string url, std::function<void(bool)> act, engine::Component* host) {
     auto ok = std::make_shared<bool>(false);
-    engine::RoutineHandle transfer = WebRequestUtil::GetTextFile(url, [ok](const std::string&) { *ok = true; }, host);
+    engine::RoutineHandle transfer = WebRequestUtil::GetTextFile(
+        url, [ok](const std::string&) { *ok = true; }, host);
     co_await transfer;
     act(*ok);
 }

@@ -24,7 +24,7 @@ HAMSTERTYPE OrRandomGolden(HAMSTERTYPE t) {
     return static_cast<HAMSTERTYPE>(RandomUtil::GetInt(static_cast<int>(HAMSTERTYPE::BANDED)));
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<std::string>& RemoteSkin::lines() {
     if (!m_lines) {
@@ -47,8 +47,7 @@ RemoteSkin::FileAndPathSet RemoteSkin::GetFileAndPathSet(HAMSTERTYPE osu, HAMSTE
     osu = OrRandomGolden(osu);
     mesu = OrRandomGolden(mesu);
     const std::string prefix{Initial(osu), Initial(mesu)};
-    const std::string special =
-        osu == mesu ? "sp_t000" + std::to_string(static_cast<int>(osu) + 1) : std::string();
+    const std::string special = osu == mesu ? "sp_t000" + std::to_string(static_cast<int>(osu) + 1) : std::string();
     FileAndPathSet out;
     for (const std::string& line : lines()) {
         if (line.empty()) continue;

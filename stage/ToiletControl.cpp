@@ -5,8 +5,8 @@
 
 #include "data/SettingIni.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "framework/Debug.h"
 #include "model/SettingsSaves.h"
 #include "util/IniUtil.h"
@@ -20,7 +20,8 @@ ToiletControl::~ToiletControl() {
 void ToiletControl::Start() {
     V = this;
     m_mode = Mode::none;
-    const auto text = engine::Engine::Current().resources().LoadText(std::string(SettingIni::FOLDER) + SettingIni::TOILET);
+    const auto text =
+        engine::Engine::Current().resources().LoadText(std::string(SettingIni::FOLDER) + SettingIni::TOILET);
     if (!text) Debug::LogError(std::string("Settings not found: ") + SettingIni::FOLDER + SettingIni::TOILET);
     m_poslist = ReadPositions(text.value_or(""));
 }
@@ -67,7 +68,8 @@ bool ToiletControl::AddOne() {
 
 void ToiletControl::Serve() {
     // The warning goes to the engine's log, where the debug log viewer shows it.
-    if (m_mode == Mode::add && !AddOne()) engine::Engine::Current().log().Write(engine::LogType::Warning, kNoMorePosition);
+    if (m_mode == Mode::add && !AddOne())
+        engine::Engine::Current().log().Write(engine::LogType::Warning, kNoMorePosition);
     // resume and destroy concern the mark objects only; the saved places stay as they are.
     m_mode = Mode::none;
     auto cb = std::exchange(m_reqcb, nullptr);

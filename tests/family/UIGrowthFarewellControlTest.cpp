@@ -48,7 +48,7 @@ protected:
     UIFarewellControl* farewell = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FamilyScreens, TheGrowthScreenRecordsTheChildStageAndSaves) {
     const int saves0 = PlayerPrefsUtil::saveCount();

@@ -42,7 +42,7 @@ protected:
     int m_sub = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(JungSkins, TheFatherIsTheRowAndTheMotherTheColumn) {
     struct Case {
@@ -86,11 +86,8 @@ TEST_F(JungSkins, AnUnknownParentGivesARandomCoatAndOnlyAForeignBreedAnError) {
         bool error;
     };
     const std::vector<Case> cases = {
-        {H::NONE, H::DJAN_WHITE, false},
-        {H::DJAN_BLUE, H::NONE, false},
-        {H::GOLDEN, H::DJAN_WHITE, true},
-        {H::DJAN_BLUE, H::BANDED, true},
-        {static_cast<H>(40), H::DJAN_BLUE, true},
+        {H::NONE, H::DJAN_WHITE, false}, {H::DJAN_BLUE, H::NONE, false},           {H::GOLDEN, H::DJAN_WHITE, true},
+        {H::DJAN_BLUE, H::BANDED, true}, {static_cast<H>(40), H::DJAN_BLUE, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.father));
@@ -98,8 +95,8 @@ TEST_F(JungSkins, AnUnknownParentGivesARandomCoatAndOnlyAForeignBreedAnError) {
         const auto skin = JungSkinTable::GetSkin(c.father, c.mother);
         ASSERT_TRUE(skin);
         EXPECT_TRUE(IsTableTexture(*skin)) << *skin;
-        EXPECT_EQ(errors, c.error ? std::vector<std::string>{JungSkinTable::kNotDjungarianError}
-                                  : std::vector<std::string>{});
+        EXPECT_EQ(errors,
+                  c.error ? std::vector<std::string>{JungSkinTable::kNotDjungarianError} : std::vector<std::string>{});
     }
 }
 

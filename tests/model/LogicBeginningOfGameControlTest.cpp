@@ -94,7 +94,7 @@ protected:
     LogicBeginningOfGameControl* logic = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BeginningOfGame, PublishesItselfAndWaits) {
     EXPECT_EQ(LogicBeginningOfGameControl::V, logic);
@@ -115,12 +115,19 @@ TEST_F(BeginningOfGame, TheHoursAwayChooseTheMessagesAndTheResult) {
         int endings;
     };
     const std::vector<Case> cases = {
-        {"100 hours", 100.0, LogicResult::PLAY,
-         {LogicBeginningOfGameControl::kMsgLevelUp, LogicBeginningOfGameControl::kMsgAlbum}, {0, 6}, 0},
-        {"100 hours and a minute", 100.0 + 1.0 / 60.0, LogicResult::END,
+        {"100 hours",
+         100.0,
+         LogicResult::PLAY,
+         {LogicBeginningOfGameControl::kMsgLevelUp, LogicBeginningOfGameControl::kMsgAlbum},
+         {0, 6},
+         0},
+        {"100 hours and a minute",
+         100.0 + 1.0 / 60.0,
+         LogicResult::END,
          {LogicBeginningOfGameControl::kMsgScold, LogicBeginningOfGameControl::kMsgLeft,
           LogicBeginningOfGameControl::kMsgRepent},
-         {15, 30, 30}, 1},
+         {15, 30, 30},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

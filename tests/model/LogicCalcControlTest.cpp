@@ -75,8 +75,7 @@ TEST_F(LogicCalcControlTest, TheQuietRouteOnlyRefreshesTheHeaderAndHandlesTheMis
         bool firstPlayRecorded;
         int saves;
     };
-    const std::vector<Case> cases = {{"first play recorded already", true, 0},
-                                     {"first play of the day", false, 1}};
+    const std::vector<Case> cases = {{"first play recorded already", true, 0}, {"first play of the day", false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         G::mission().Clear();
@@ -306,8 +305,10 @@ TEST_F(LogicCalcControlTest, TheDailyPresentComparesTheWholeLocalDate) {
         GameTime::set_timezone(TimeSpan::FromHours(c.offsetHours));
         DateTime::SetNowOverride(c.now);
         SettingsSaves::set_LATESTTIMESTAMP(c.now.AddMinutes(-10));
-        if (c.stored == D::MinValue()) PlayerPrefsUtil::DeleteKey(SettingsSaves::LATEST_GAMESTART_W_PRESENT_KEY);
-        else SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(c.stored);
+        if (c.stored == D::MinValue())
+            PlayerPrefsUtil::DeleteKey(SettingsSaves::LATEST_GAMESTART_W_PRESENT_KEY);
+        else
+            SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(c.stored);
         pp.set_coin(100);
         G::mission().Clear();
         G::mission().Register(GAD::ITID::item_mission_play_d);

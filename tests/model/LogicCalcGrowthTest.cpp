@@ -55,7 +55,7 @@ protected:
 
 constexpr double kSecond = 1.0 / 86400.0;
 
-} // namespace
+}  // namespace
 
 TEST_F(Growth, TheGrowthCheck) {
     struct Case {
@@ -87,20 +87,16 @@ TEST_F(Growth, TheGrowthCheck) {
              SetCloseness(kBadIcon);
          },
          KOHAMEVENT::ERR_HEALTH, std::nullopt, false},
-        {"child of 37 days with 30 time-stop days", [this] { Child(37.0, 30); }, KOHAMEVENT::none,
-         std::nullopt, true},
-        {"child of 37 days and a second", [this] { Child(37.0 + kSecond, 30); }, KOHAMEVENT::TO_ADULT, false,
-         false},
+        {"child of 37 days with 30 time-stop days", [this] { Child(37.0, 30); }, KOHAMEVENT::none, std::nullopt, true},
+        {"child of 37 days and a second", [this] { Child(37.0 + kSecond, 30); }, KOHAMEVENT::TO_ADULT, false, false},
         {"due child in bad health",
          [this] {
              Child(8.0, 0);
              SetCloseness(kBadIcon);
          },
          KOHAMEVENT::ERR_HEALTH, std::nullopt, false},
-        {"time stopped for good", [this] { Child(9000.0, 2147483647); }, KOHAMEVENT::none, std::nullopt,
-         false},
-        {"the longest wait that ends", [this] { Child(9000.0, 2147483646); }, KOHAMEVENT::none,
-         std::nullopt, true},
+        {"time stopped for good", [this] { Child(9000.0, 2147483647); }, KOHAMEVENT::none, std::nullopt, false},
+        {"the longest wait that ends", [this] { Child(9000.0, 2147483646); }, KOHAMEVENT::none, std::nullopt, true},
         {"ceremony put off until tomorrow",
          [this] {
              Child(20.0, 0);
@@ -170,11 +166,18 @@ TEST_F(Growth, TheCoatOfAGoldenBabyComesFromItsParentsSets) {
     const std::vector<Case> cases = {
         {"a mother: the partner is the father", Sex::FEMALE, H::GOLDEN, H::ALBINO, std::nullopt, {"ag_calico"}},
         {"a father: the partner is the mother", Sex::MALE, H::ALBINO, H::GOLDEN, std::nullopt, {"ag_calico"}},
-        {"three coats", Sex::MALE, H::GOLDEN, H::GOLDEN,
+        {"three coats",
+         Sex::MALE,
+         H::GOLDEN,
+         H::GOLDEN,
          std::vector<std::string>{"s/gg_one.png", "s/gg_two.png", "s/ga_no.png", "s/gg_three.png"},
          {"gg_one", "gg_two", "gg_three"}},
-        {"an empty set: a random line's file name", Sex::MALE, H::GOLDEN, H::ALBINO,
-         std::vector<std::string>{"x/y/zz_one.png", "", "x/y/zz_two.png"}, {"zz_one.png", "zz_two.png"}},
+        {"an empty set: a random line's file name",
+         Sex::MALE,
+         H::GOLDEN,
+         H::ALBINO,
+         std::vector<std::string>{"x/y/zz_one.png", "", "x/y/zz_two.png"},
+         {"zz_one.png", "zz_two.png"}},
         {"nothing at all", Sex::MALE, H::GOLDEN, H::ALBINO, std::vector<std::string>{"", ""}, {"none"}},
     };
     for (const Case& c : cases) {
@@ -247,10 +250,13 @@ TEST_F(Growth, AFailedFetchOrAnUnreachableServerShowsNothingAndTheNextRunTriesAg
         bool reachable;
         std::optional<std::string> fetchError;
     };
-    for (const Case& c : std::vector<Case>{{"fetch error", true, "coat download timed out"}, {"unreachable", false, {}}}) {
+    for (const Case& c :
+         std::vector<Case>{{"fetch error", true, "coat download timed out"}, {"unreachable", false, {}}}) {
         SCOPED_TRACE(c.name);
-        if (c.reachable) Reachable();
-        else NetAppUtil::m_server_override = "";
+        if (c.reachable)
+            Reachable();
+        else
+            NetAppUtil::m_server_override = "";
         skins->m_fail_with = c.fetchError;
         Baby(4.0);
         G::set_kohamu_event_status(std::nullopt);

@@ -12,9 +12,9 @@
 #include "data/TP.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Fade.h"
 #include "family/UIFarewellControl.h"
 #include "family/UIGrowthControl.h"
+#include "framework/Fade.h"
 #include "framework/UIMsgwinControl.h"
 #include "model/G.h"
 #include "model/GameTime.h"
@@ -237,7 +237,8 @@ protected:
 private:
     void MakeHomeHeader() {
         homePanel = engine::Node::Create("Panel_homeUI_ver5");
-        for (const char* name : {"Text_Name", "Text_Sex"}) engine::Node::Create(name, homePanel)->AddComponent<engine::Text>();
+        for (const char* name : {"Text_Name", "Text_Sex"})
+            engine::Node::Create(name, homePanel)->AddComponent<engine::Text>();
         for (const char* name : {"DayNumber", "LevelNumber", "MoneyNumber"})
             engine::Node::Create("Digits", engine::Node::Create(name, homePanel))->AddComponent<engine::Text>();
         for (const char* name : {"Image_FoodOyatuGauge", "Image_FoodWaterGauge", "Image_HealthIcon"})

@@ -51,7 +51,7 @@ protected:
     int created = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LeastScreens, EachIsRegisteredReportsItsCreationAndAnswersAKickAtItsNextStep) {
     EXPECT_EQ(MainEventMachine::GetStateManager("UIReportControl"), report);

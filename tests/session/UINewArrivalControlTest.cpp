@@ -10,7 +10,7 @@ namespace {
 
 class NewArrival : public UIWindowTestWorld {};
 
-} // namespace
+}  // namespace
 
 TEST_F(NewArrival, KeepsTheGroupsItWasOpenedForInOrder) {
     auto* screen = Create<UINewArrivalControl>("UINewArrivalControl");

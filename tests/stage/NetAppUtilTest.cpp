@@ -46,7 +46,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(NetCheck, ThePackagedAddressIsAnHttpsServer) {
     const std::string s = NetAppUtil::server();

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CoatSets, TheSetsFollowThePackagedListByTheParentsInitials) {
     struct Case {
@@ -33,12 +33,9 @@ TEST_F(CoatSets, TheSetsFollowThePackagedListByTheParentsInitials) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        {H::ALBINO, H::GOLDEN, {"ag_calico"}},
-        {H::GOLDEN, H::ALBINO, {}},
-        {H::GOLDEN, H::TRICOLOR, {"gt_t0008"}},
-        {H::BANDED, H::KINKUMA, {"bk_mask"}},
-        {H::GOLDEN, H::GOLDEN, {"sp_t0001"}},
-        {H::BANDED, H::BANDED, {"sp_t0008"}},
+        {H::ALBINO, H::GOLDEN, {"ag_calico"}},  {H::GOLDEN, H::ALBINO, {}},
+        {H::GOLDEN, H::TRICOLOR, {"gt_t0008"}}, {H::BANDED, H::KINKUMA, {"bk_mask"}},
+        {H::GOLDEN, H::GOLDEN, {"sp_t0001"}},   {H::BANDED, H::BANDED, {"sp_t0008"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.father) * 10 + static_cast<int>(c.mother));
@@ -51,7 +48,8 @@ TEST_F(CoatSets, TheSetsFollowThePackagedListByTheParentsInitials) {
 
 TEST_F(CoatSets, ANameListedTwiceIsKeptOnce) {
     RemoteSkin::m_lines = std::vector<std::string>{"a/gg_one.png", "", "b/gg_one.png", "c/gg_two.png", "gp_x.png"};
-    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::GOLDEN, H::GOLDEN)), (std::vector<std::string>{"gg_one", "gg_two"}));
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::GOLDEN, H::GOLDEN)),
+              (std::vector<std::string>{"gg_one", "gg_two"}));
     EXPECT_EQ(RemoteSkin::GetFileAndPathSet(H::GOLDEN, H::GOLDEN)[0].second, "a/gg_one.png");
 }
 

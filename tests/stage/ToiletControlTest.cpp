@@ -50,7 +50,7 @@ protected:
     int m_sub = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Toilets, ThePackagedTableHoldsAPlaceForEveryDropping) {
     EXPECT_EQ(ToiletControl::V, toilet);

@@ -21,7 +21,7 @@ protected:
     TutoAdvControl* tuto = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TutoAdv, ARequestIsAnsweredOnceAtTheNextUpdateWithTheModeShown) {
     EXPECT_EQ(TutoAdvControl::V, tuto);
