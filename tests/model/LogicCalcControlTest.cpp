@@ -269,7 +269,13 @@ TEST_F(LogicCalcControlTest, TheReportShowsTheLevelTheGainAndThePresent) {
         SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(GameTime::localnow().AddDays(c.newDay ? -1 : 0));
         AwayHours(c.hours);
         const int kicks0 = report->m_kick_count;
+        // The level-up hook has its level when the report opens.
+        std::optional<std::optional<int>> levelAtReport;
+        onFrame = [&](RunLog&) {
+            if (report->m_kickcb && !levelAtReport) levelAtReport = FirebaseAnalytics::last_level();
+        };
         const RunLog log = Run();
+        onFrame = nullptr;
         EXPECT_EQ(log.callbacks, 1);
         EXPECT_EQ(pp.closenessLevel(), c.level);
         EXPECT_EQ(report->m_kick_count - kicks0, c.report ? 1 : 0);
@@ -278,7 +284,9 @@ TEST_F(LogicCalcControlTest, TheReportShowsTheLevelTheGainAndThePresent) {
         EXPECT_EQ(report->m_diff, c.diff);
         EXPECT_EQ(report->m_diff_coin, c.coin);
         EXPECT_FALSE(report->m_hasNewAlbum);
-        EXPECT_EQ(FirebaseAnalytics::last_level(), c.diff > 0 ? std::optional<int>(c.level) : std::nullopt);
+        const std::optional<int> hooked = c.diff > 0 ? std::optional<int>(c.level) : std::nullopt;
+        EXPECT_EQ(FirebaseAnalytics::last_level(), hooked);
+        EXPECT_EQ(levelAtReport, std::optional<std::optional<int>>(hooked));
     }
 }
 
