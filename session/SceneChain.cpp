@@ -5,6 +5,8 @@
 #include "framework/MainEventMachine.h"
 #include "framework/SoundManager.h"
 #include "framework/UIMain.h"
+#include "model/LogicBeginningOfGameControl.h"
+#include "model/LogicCalcControl.h"
 #include "model/LogicLeaveControl.h"
 #include "model/LogicManpukuParamControl.h"
 #include "session/AppScenenManager.h"
@@ -47,9 +49,12 @@ void BuildBoot(engine::Engine& e) {
     engine::Node::Create("Canvas", space);
     ErrorDlg::CreateWithSceneData(root);
     root->AddComponent<SoundManager>();
-    // The background logic answers life-cycle notices and runs the satiety clock for the whole run.
+    // The background logic answers life-cycle notices, runs the satiety clock and works out the
+    // time away for the whole run.
     root->AddComponent<LogicLeaveControl>();
     root->AddComponent<LogicManpukuParamControl>();
+    root->AddComponent<LogicCalcControl>();
+    root->AddComponent<LogicBeginningOfGameControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 }

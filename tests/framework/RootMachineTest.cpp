@@ -11,6 +11,8 @@
 #include "framework/MainControl.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIMain.h"
+#include "model/LogicBeginningOfGameControl.h"
+#include "model/LogicCalcControl.h"
 #include "model/LogicLeaveControl.h"
 #include "model/LogicManpukuParamControl.h"
 #include "services/NotificationManager.h"
@@ -136,6 +138,11 @@ TEST_F(RootMachine, BaseStartUpMakesFadesFrameLogAndPushBridgeAndStartsTheMainFl
     ASSERT_NE(LogicManpukuParamControl::V, nullptr);
     EXPECT_EQ(LogicLeaveControl::V->node(), StaticObj::V->node());
     EXPECT_EQ(LogicManpukuParamControl::V->node(), StaticObj::V->node());
+    ASSERT_NE(LogicCalcControl::V, nullptr);
+    ASSERT_NE(LogicBeginningOfGameControl::V, nullptr);
+    EXPECT_EQ(LogicCalcControl::V->node(), StaticObj::V->node());
+    EXPECT_EQ(LogicBeginningOfGameControl::V->node(), StaticObj::V->node());
+    EXPECT_EQ(std::string(LogicCalcControl::V->m_curfunc.name), "S_WAITREQ");
 }
 
 TEST_F(RootMachine, StartUpCompletesWithoutAFrameNode) {

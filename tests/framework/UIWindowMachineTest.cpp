@@ -14,6 +14,7 @@
 #include "framework/UIOnesanControl.h"
 #include "framework/UIWarnwinControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/WindowRegion.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ struct Shot {
     std::function<void(StateManager*)> fill;
 };
 
-// Pixels of the region (x0..x1, y0..y1) that differ from the background, and the dark ones (text).
-void Count(const engine::Texture& shot, const engine::Texture& bg, int& changed, int& dark) {
-    changed = dark = 0;
-    for (int y = 300; y < 1034; y += 2)
-        for (int x = 100; x < 650; x += 2) {
-            const auto a = shot.GetPixel32(x, y), b = bg.GetPixel32(x, y);
-            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
-            if (a.r + a.g + a.b < 240) ++dark;
-        }
-}
 
 } // namespace
 
@@ -91,7 +82,7 @@ TEST_F(WindowPicture, EveryWindowShowsItsBoxAndTexts) {
         std::string err;
         renderer.SaveScreenshot(TempDir("shots") + "/" + s.tmpl + ".png", err);
         int changed = 0, dark = 0;
-        Count(*shot, *plain, changed, dark);
+        CountWindowRegion(*shot, *plain, changed, dark);
         EXPECT_GT(changed, 20000) << s.window;  // the dim and the box cover the region
         EXPECT_GT(dark, 100) << s.window;       // and the texts are drawn on the box
         Send(w, "Button_Close");

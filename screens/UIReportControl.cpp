@@ -1,0 +1,3 @@
+#include "screens/UIReportControl.h"
+
+HAM_REGISTER_MACHINE(UIReportControl);

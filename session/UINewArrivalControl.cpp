@@ -1,0 +1,3 @@
+#include "session/UINewArrivalControl.h"
+
+HAM_REGISTER_MACHINE(UINewArrivalControl);
