@@ -26,9 +26,23 @@ bool Resources::IsSafePath(const std::string& path) const {
     return true;
 }
 
+std::string Resources::DefaultBuiltRoot() {
+#ifdef HAMSTER_BUILT_RESOURCES_DIR
+    return HAMSTER_BUILT_RESOURCES_DIR;
+#else
+    return {};
+#endif
+}
+
 std::optional<std::string> Resources::Resolve(const std::string& path) const {
     if (!IsSafePath(path)) return std::nullopt;
-    const fs::path full = fs::path(m_root) / path;
+    if (auto found = ResolveIn(m_root, path)) return found;
+    if (m_builtRoot.empty()) return std::nullopt;
+    return ResolveIn(m_builtRoot, path);
+}
+
+std::optional<std::string> Resources::ResolveIn(const std::string& root, const std::string& path) {
+    const fs::path full = fs::path(root) / path;
     std::error_code ec;
     if (fs::is_regular_file(full, ec)) return full.string();
     // Without an extension: the first file of that stem, by name order.

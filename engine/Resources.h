@@ -13,9 +13,14 @@ class Log;
 
 class Resources {
 public:
-    Resources(std::string root, Log& log) : m_root(std::move(root)), m_log(log) {}
+    Resources(std::string root, Log& log, std::string builtRoot = DefaultBuiltRoot())
+        : m_root(std::move(root)), m_builtRoot(std::move(builtRoot)), m_log(log) {}
+
+    // The build tree's folder of generated resources (empty when the build names none).
+    static std::string DefaultBuiltRoot();
 
     const std::string& root() const { return m_root; }
+    const std::string& builtRoot() const { return m_builtRoot; }
     void SetRoot(std::string root) { m_root = std::move(root); }
 
     std::optional<std::string> LoadText(const std::string& path) const;
@@ -27,7 +32,10 @@ public:
     bool IsSafePath(const std::string& path) const;
 
 private:
+    static std::optional<std::string> ResolveIn(const std::string& root, const std::string& path);
+
     std::string m_root;
+    std::string m_builtRoot;
     Log& m_log;
 };
 

@@ -30,7 +30,10 @@ ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
     panel->AddComponent<engine::Image>()->color = engine::Vec4(0.0f, 0.0f, 0.0f, 0.5f);
     engine::Node* box = engine::Node::Create("ErrorDlgUI", tmpl);
     box->AddComponent<engine::RectTransform>()->sizeDelta = engine::Vec2(600.0f, 400.0f);
-    box->AddComponent<engine::Image>()->color = engine::Vec4(0.96f, 0.96f, 0.96f, 1.0f);
+    // The look of every window (docs/ui-style.md): the sliced frame, body ink, a positive button.
+    auto* frame = box->AddComponent<engine::Image>();
+    frame->SetSprite("window_frame");
+    frame->type = engine::Image::Type::Sliced;
     engine::Node* text = engine::Node::Create("Text", box);
     auto* textRect = text->AddComponent<engine::RectTransform>();
     textRect->sizeDelta = engine::Vec2(560.0f, 280.0f);
@@ -38,20 +41,24 @@ ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
     auto* message = text->AddComponent<engine::Text>();
     message->fontSize = 28;
     message->alignment = engine::TextAnchor::MiddleCenter;
+    message->color = engine::Vec4(0x4A / 255.0f, 0x32 / 255.0f, 0x22 / 255.0f, 1.0f);
     engine::Node* ok = engine::Node::Create("Button_OK", box);
     auto* okRect = ok->AddComponent<engine::RectTransform>();
-    okRect->sizeDelta = engine::Vec2(200.0f, 80.0f);
+    okRect->sizeDelta = engine::Vec2(220.0f, 90.0f);
     okRect->anchoredPosition = engine::Vec2(0.0f, -140.0f);
-    ok->AddComponent<engine::Image>()->color = engine::Vec4(0.25f, 0.5f, 0.85f, 1.0f);
+    auto* okImage = ok->AddComponent<engine::Image>();
+    okImage->SetSprite("btn_positive");
+    okImage->type = engine::Image::Type::Sliced;
     ok->AddComponent<ErrorDlgUIBut>();
     engine::Node* okText = engine::Node::Create("Text_OK", ok);
     auto* okTextRect = okText->AddComponent<engine::RectTransform>();
     okTextRect->anchorMin = engine::Vec2(0.0f, 0.0f);
     okTextRect->anchorMax = engine::Vec2(1.0f, 1.0f);
     okTextRect->sizeDelta = engine::Vec2(0.0f, 0.0f);
+    okTextRect->anchoredPosition = engine::Vec2(0.0f, 4.0f);  // above the button's lower lip
     auto* okLabel = okText->AddComponent<engine::Text>();
     okLabel->text = "OK";
-    okLabel->fontSize = 32;
+    okLabel->fontSize = 36;
     okLabel->alignment = engine::TextAnchor::MiddleCenter;
     okLabel->color = engine::Vec4(1.0f, 1.0f, 1.0f, 1.0f);
 

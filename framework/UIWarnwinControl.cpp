@@ -1,11 +1,64 @@
 #include "framework/UIWarnwinControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/TP.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "util/HierarchyUtility.h"
 #include "util/UGuiUtil.h"
 
 UIWarnwinControl::NodeSave::NodeSave(engine::Node* panel) {
     if (panel) obj = engine::Ref<engine::Node>(HierarchyUtility::FindGameObject(panel, "Text_WarningWindow"));
+}
+
+namespace {
+
+// Widths as the widest faces draw them (an East Asian character a full em, anything else 0.6
+// em), so a line never gets fewer rows here than on screen.
+int GenerousWidth(const std::string& utf8, float fontSize) {
+    float w = 0.0f;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        w += (len >= 3 ? 1.0f : 0.6f) * fontSize;
+        i += len;
+    }
+    return static_cast<int>(std::ceil(w));
+}
+
+// The line's width: what the stacking group gives its children.
+float LineWidth(engine::Node* line) {
+    engine::Node* parent = line->parent();
+    const auto* group = parent ? parent->GetComponent<engine::VerticalLayoutGroup>() : nullptr;
+    const auto* rect = engine::RectOf(group ? parent : line);
+    if (!rect) return 0.0f;
+    float w = rect->rect().width;
+    if (group) w -= group->padding.left + group->padding.right;
+    return w;
+}
+
+} // namespace
+
+float UIWarnwinControl::NodeSave::LineHeight(const engine::Text& text, float width) {
+    // One row is the face's line skip: the packaged faces keep it within 1.5 em.
+    constexpr float kRowEm = 1.5f;
+    const float size = static_cast<float>(std::max(text.fontSize, 1));
+    const auto rows = engine::BreakLines(engine::StripRichText(text.text), text.wrap ? static_cast<int>(width) : 0,
+                                         [size](const std::string& s) { return GenerousWidth(s, size); });
+    const float count = static_cast<float>(std::max<size_t>(rows.size(), 1));
+    return std::ceil(count * size * kRowEm * std::max(text.lineSpacing, 1.0f));
+}
+
+void UIWarnwinControl::NodeSave::FitHeight(engine::Node* line) {
+    const auto* text = line->GetComponent<engine::Text>();
+    if (!text) return;
+    auto* element = line->GetComponent<engine::LayoutElement>();
+    if (!element) element = line->AddComponent<engine::LayoutElement>();
+    element->preferredHeight = LineHeight(*text, LineWidth(line));
+    element->minHeight = element->preferredHeight;
 }
 
 void UIWarnwinControl::NodeSave::SetText(const std::vector<UIUtil::TEXTDATA>& td) {
@@ -33,6 +86,8 @@ void UIWarnwinControl::NodeSave::SetText(const std::vector<UIUtil::TEXTDATA>& td
         text->text = d.text;
         if (d.fontsize != 0) text->fontSize = d.fontsize;
         if (d.color.w != 0.0f) text->color = d.color;
+        // Every line as tall as its rows, so the stacking group never lets two overlap.
+        FitHeight(copy);
     }
 }
 

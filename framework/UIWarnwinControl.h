@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Text.h"
 #include "framework/UIWindowMachine.h"
 
 class UIWarnwinControl : public UIWindowMachine<UIWarnwinInterface> {
@@ -24,6 +25,12 @@ public:
         // one copy of the template line per entry, named "Text_WarningWindow@1", "@2" ... in
         // order. A font size of 0 and a colour alpha of 0 keep the template line's own.
         void SetText(const std::vector<UIUtil::TEXTDATA>& td);
+        // The height a line needs for its text's rows at the width (never less than one row).
+        static float LineHeight(const engine::Text& text, float width);
+
+    private:
+        // Gives the line the height its text needs through its layout element.
+        static void FitHeight(engine::Node* line);
     };
 
     std::optional<NodeSave> m_Text_WarningWindow;

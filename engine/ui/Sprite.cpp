@@ -1,7 +1,12 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/ui/JsonFile.h"
 #include "engine/ui/PerEngine.h"
@@ -17,6 +22,26 @@ SpriteRef Sprite::Create(std::string name, std::shared_ptr<Texture> texture) {
 }
 
 SpriteRegistry& SpriteRegistry::Get() { return PerEngine<SpriteRegistry>::Get(); }
+
+std::string SpriteRegistry::AtlasSheet(int scale) { return scale >= 2 ? "UI/Sprites/ui_sprites@2x" : "UI/Sprites/ui_sprites"; }
+
+int SpriteRegistry::AtlasScaleFor(int screenWidth, int screenHeight) {
+    // Past one and a half times the reference the 1x pictures would show their pixels.
+    constexpr float kReferenceWidth = 750.0f, kReferenceHeight = 1334.0f;
+    const float scale = std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
+    return scale > 1.5f ? 2 : 1;
+}
+
+SpriteRegistry::SpriteRegistry() {
+    if (!Engine::HasCurrent()) return;
+    const std::string sheet = AtlasSheet(AtlasScaleFor(Screen::width(), Screen::height()));
+    if (!Engine::Current().resources().Exists(sheet + ".json")) return;
+    try {
+        LoadSheet(sheet);
+    } catch (const DataFileError& e) {
+        Engine::Current().log().Error(std::string("The UI atlas cannot be read: ") + e.what());
+    }
+}
 
 SpriteRef SpriteRegistry::Add(Sprite s) {
     auto ref = std::make_shared<const Sprite>(std::move(s));

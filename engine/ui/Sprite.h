@@ -6,6 +6,10 @@
 //       { "name": "home_bg", "rect": [0, 0, 750, 200], "pivot": [0.5, 0.5], "border": [0, 0, 0, 0] } ] }
 // A name that no sheet lists still gets a sprite of its own (without texture), so screens can
 // be laid out and tested before their pictures exist.
+//
+// The registry starts with the UI atlas that the build rasterizes from the SVG sources
+// ("UI/Sprites/ui_sprites", or its twice-as-large twin "ui_sprites@2x" on screens much larger
+// than the reference size), so templates find their sprites without loading anything.
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +42,14 @@ class SpriteRegistry {
 public:
     static constexpr Engine::Phase kPhase = Engine::Phase::Render;
     static SpriteRegistry& Get();
+
+    // The sheet of the UI atlas at one scale (1 or 2).
+    static std::string AtlasSheet(int scale);
+    // The atlas scale for a screen: 2 on screens well above the 750 x 1334 reference.
+    static int AtlasScaleFor(int screenWidth, int screenHeight);
+
+    // Loads the UI atlas for the current screen size, when the build made one.
+    SpriteRegistry();
 
     // Adds or replaces the sprite of that name.
     SpriteRef Add(Sprite s);
