@@ -1,5 +1,6 @@
 #include "framework/ErrorDlg.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,7 @@ ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
     okRect->sizeDelta = engine::Vec2(200.0f, 80.0f);
     okRect->anchoredPosition = engine::Vec2(0.0f, -140.0f);
     ok->AddComponent<engine::Image>()->color = engine::Vec4(0.25f, 0.5f, 0.85f, 1.0f);
+    ok->AddComponent<engine::Button>();
     ok->AddComponent<ErrorDlgUIBut>();
     engine::Node* okText = engine::Node::Create("Text_OK", ok);
     auto* okTextRect = okText->AddComponent<engine::RectTransform>();
@@ -97,6 +99,13 @@ engine::Routine ErrorDlg::Watch() {
             engine::Node::DestroyImmediate(canvas->GetChild(0));
         co_await engine::NextFrame{};
     }
+}
+
+void ErrorDlgUIBut::Awake() {
+    if (auto* button = node()->GetComponent<engine::Button>())
+        button->onClick.AddListener([self = engine::Ref<ErrorDlgUIBut>(this)] {
+            if (ErrorDlgUIBut* live = self.get()) live->PushOK();
+        });
 }
 
 void ErrorDlgUIBut::PushOK() {
