@@ -523,21 +523,32 @@ TEST_F(PPListRecords, MissingOrUnreadableValuesTakeTheirMissingKeyValues) {
     EXPECT_EQ(PPList::makeItem("name=a\nname=b\n"), nullptr);
 }
 
-TEST_F(PPListRecords, ATypedNameThatWouldBreakTheTextIsLeftOutNotTheRecord) {
-    for (const std::string name : {"@@@", "first\n@@@\nplayMode=TUTORIAL"}) {
+TEST_F(PPListRecords, ATypedNameThatWouldBreakTheTextSurvivesByteForByte) {
+    for (const std::string name : {"@@@", " @@@", "@@@ ", "first\n@@@\nplayMode=TUTORIAL", "two  \nlines\r", "100%41",
+                                   "\xE3\x80\x80\xE3\x81\xAF\xE3\x80\x80"}) {
         SCOPED_TRACE(name);
         PPList::Item item;
         item.playMode = PlayMode::PLAY;
         item.name = name;
+        item.cur_koham_name = name;
         item.closeness = 77;
         std::string text;
         ASSERT_NO_THROW(text = PPList::makeIni(item));
         const auto read = PPList::makeItem(text);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->name, "none");
+        EXPECT_EQ(read->name, name);
+        EXPECT_EQ(read->cur_koham_name, name);
         EXPECT_EQ(read->playMode, PlayMode::PLAY);
         EXPECT_EQ(read->closeness, 77);
     }
+}
+
+TEST_F(PPListRecords, ANameTheTextHoldsIsWrittenAsBeforeAndNoListIsAdded) {
+    PPList::Item item;
+    item.name = "Hamu 100%";
+    const std::string text = PPList::makeIni(item);
+    EXPECT_NE(text.find("\nname=Hamu 100%\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("escaped="), std::string::npos) << text;
 }
 
 TEST_F(PPListRecords, ACloudRestoreMovesTheDatesOfRecordsInPlay) {
