@@ -596,6 +596,12 @@ void PPList::WriteBeforeSave() {
     RememberStoredTexts();
 }
 
+void PPList::ResetState() {
+    m_parameterInit_done = false;
+    s_storedText0.reset();
+    s_storedText1.reset();
+}
+
 void PPList::RememberStoredTexts() {
     s_storedText0 = SettingsSaves::PPLIST_0();
     s_storedText1 = SettingsSaves::PPLIST_1();

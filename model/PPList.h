@@ -132,6 +132,9 @@ public:
     // records). An empty entry never empties a stored text here.
     static void WriteBeforeSave();
 
+    // Forgets the parameter initialisation and the record texts last read or written.
+    static void ResetState();
+
 private:
     // What a change of animal type touches, taken before it so that a failure changes nothing.
     struct ExchangeState {

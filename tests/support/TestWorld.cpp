@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
+
+#include "tests/support/CleanState.h"
 #include <unistd.h>
 
 std::string TestWorld::TempDir(const std::string& name) {
@@ -13,6 +15,7 @@ std::string TestWorld::TempDir(const std::string& name) {
 }
 
 void TestWorld::SetUp() {
+    ResetGameState();
     m_dataDir = TempDir("data");
     engine::EngineOptions o;
     o.resourcesRoot = HAMSTER_RESOURCES_DIR;
