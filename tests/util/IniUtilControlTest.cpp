@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include "tests/support/ThrownBy.h"
@@ -42,6 +43,8 @@ struct OneValueCase {
     const char* name;
     std::string value, expected;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const OneValueCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteValue : public ::testing::TestWithParam<OneValueCase> {};
 
@@ -102,6 +105,8 @@ struct OrderCase {
     IniUtil::OrderList order;
     std::string expected;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -132,6 +137,8 @@ struct StepCase {
     IniUtil::OrderList order;
     int steps;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriterSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -181,6 +188,8 @@ struct RefusedCase {
     IniTable table;
     std::string message;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteRefused : public ::testing::TestWithParam<RefusedCase> {};
 
