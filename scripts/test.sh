@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-jobs="$(nproc)"
+jobs="${HAMSTER_JOBS:-$(nproc)}"  # parallel build and test jobs
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 cd build/test
