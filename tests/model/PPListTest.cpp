@@ -544,6 +544,25 @@ TEST_F(PPListRecords, ATypedNameThatWouldBreakTheTextSurvivesByteForByte) {
     }
 }
 
+TEST_F(PPListRecords, BlockMarkNamesSurviveASaveAQuitAndALoadInTheKeyTableAndTheRecords) {
+    for (const std::string name : {"@@@", " @@@", "@@@ ", "line\n@@@\nline"}) {
+        SCOPED_TRACE(name);
+        GoldenInPlay();
+        m_pp.set_name(name);
+        ASSERT_TRUE(PPList::ExchangePP(AnimalType::JUNGARIAN));
+        m_pp.set_name(name + " too");  // the djungarian, live in its tutorial
+        Restart();
+        // The golden hamster in play is resumed from its record; the djungarian went to its own.
+        EXPECT_EQ(m_pp.animal_type(), AnimalType::HAMSTER);
+        EXPECT_EQ(m_pp.name(), name);
+        const auto djungarian = PPList::GetItem(AnimalType::JUNGARIAN);
+        ASSERT_TRUE(djungarian);
+        EXPECT_EQ(djungarian->name, name + " too");
+        PlayerPrefsUtil::ResetTable();
+        G::pplist.reset();
+    }
+}
+
 TEST_F(PPListRecords, ANameTheTextHoldsIsWrittenAsBeforeAndNoListIsAdded) {
     PPList::Item item;
     item.name = "Hamu 100%";
