@@ -269,8 +269,10 @@ bool ScriptRunner::Run(const ScriptStep& s) {
         WaitForGestures();
     } else if (s.verb == "screenshot") {
         std::string error = "no renderer is present";
-        if (!Handler() || !Handler()(a[0], error))
+        if (!Handler() || !Handler()(a[0], error)) {
             m_err << "hamster: script " << m_file << ":" << s.line << ": screenshot: " << error << "\n";
+            m_screenshotFailed = true;
+        }
     } else if (s.verb == "dump") {
         const std::string text = engine::DumpAllCanvases();
         if (a.empty()) {
@@ -283,6 +285,7 @@ bool ScriptRunner::Run(const ScriptStep& s) {
         }
     } else if (s.verb == "quit") {
         m_exitCode = I(a, 0, 0);
+        m_quitWithCode = !a.empty();
         m_quit = true;
     }
     return true;

@@ -15,7 +15,9 @@
 //   quit [CODE]               end the run with the exit code (0 by default)
 // The run ends (exit 0) after the last step. Every widget event is written to standard output
 // as "ui: KIND /PATH [VALUE]". A line that cannot be read, or a node that cannot be found, stops
-// with a line naming the script's line and exit code 2.
+// with a line naming the script's line and exit code 2. A screenshot that cannot be written is
+// named the same way and the run goes on, but it ends with exit code 1 unless a "quit CODE"
+// step gives the code.
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -54,7 +56,7 @@ public:
     enum class Status { Running, Finished, Failed };
     // Runs the steps due before the coming frame.
     Status BeforeFrame();
-    int exitCode() const { return m_exitCode; }
+    int exitCode() const { return m_screenshotFailed && !m_quitWithCode && m_exitCode == 0 ? 1 : m_exitCode; }
 
 private:
     static ScreenshotHandler& Handler();
@@ -76,6 +78,8 @@ private:
     int m_wait = 0;
     int m_exitCode = 0;
     bool m_quit = false;
+    bool m_quitWithCode = false;
+    bool m_screenshotFailed = false;
     int m_traceListener = 0;
     std::ostream& m_out;
     std::ostream& m_err;

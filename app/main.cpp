@@ -24,6 +24,9 @@
 
 namespace {
 
+// The packaged settings file every resources folder carries.
+constexpr const char* kPackagedSettings = "SettingIni/build.ini";
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
@@ -41,6 +44,12 @@ std::string DefaultResources(const char* argv0) {
     return HAMSTER_RESOURCES_DIR;
 }
 
+// A resources folder is usable when it holds the packaged settings the game starts from.
+bool HasPackagedSettings(const std::string& root) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(root) / kPackagedSettings, ec);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +65,11 @@ int main(int argc, char** argv) {
     }
     std::optional<std::vector<ScriptStep>> script;
     if (!options->script.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options->script, ec)) {
+            std::cerr << "hamster: the script " << options->script << " is a folder, not a file\n";
+            return 2;
+        }
         std::ifstream in(options->script, std::ios::binary);
         if (!in) {
             std::cerr << "hamster: cannot read the script " << options->script << "\n";
@@ -71,6 +85,11 @@ int main(int argc, char** argv) {
     }
     engine::EngineOptions eo;
     eo.resourcesRoot = options->resources.empty() ? DefaultResources(argv[0]) : options->resources;
+    if (!HasPackagedSettings(eo.resourcesRoot)) {
+        std::cerr << "hamster: the resources folder " << eo.resourcesRoot << " holds no packaged settings ("
+                  << kPackagedSettings << ")\n";
+        return 2;
+    }
     eo.dataDir = engine::ResolveDataFolder(options->dataDir);
     if (!engine::EnsureFolder(eo.dataDir)) {
         std::cerr << "hamster: cannot create the data folder " << eo.dataDir << "\n";

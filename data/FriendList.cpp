@@ -3,16 +3,20 @@
 #include <climits>
 #include <map>
 
+#include "framework/Debug.h"
 #include "model/G.h"
 #include "model/LogicUtil.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "util/IniEscape.h"
 #include "util/IniUtil.h"
 #include "util/ParseUtil.h"
 #include "util/RegexUtil.h"
 
 namespace {
 constexpr const char* kKeyPrefix = "item_";
+// Lists the friends written encoded; it has no digit, so readers that know nothing of it skip it.
+constexpr const char* kEscapedKey = "escaped";
 }
 
 std::string FriendList::MakeIni(const std::vector<Item>& list) {
@@ -20,6 +24,10 @@ std::string FriendList::MakeIni(const std::vector<Item>& list) {
     IniTable table;
     for (std::size_t i = 0; i < list.size(); ++i)
         table[kKeyPrefix + std::to_string(i)] = LogicUtil::Make_friend_info(list[i]);
+    // A record whose text the INI format cannot hold, or that holds the key store's stand-in for
+    // the block mark, is written encoded, so that every typed name comes back as it was.
+    IniEscape::EscapeTable(table, kEscapedKey,
+                           [](const std::string& value) { return value.find(INIMARK_ENC) != std::string::npos; });
     return IniUtil::MakeOutput(table, "\n");
 }
 
@@ -29,8 +37,13 @@ std::string FriendList::MakeIni(const std::optional<std::vector<Item>>& list) {
 
 std::optional<std::vector<FriendList::Item>> FriendList::ParseIni(const std::optional<std::string>& text) {
     if (!text || text->empty()) return std::nullopt;
-    const auto table = IniUtil::CreateHashtable(*text);
-    if (!table || table->empty()) return std::nullopt;
+    auto table = IniUtil::TryCreateHashtable(*text);
+    if (!table) {
+        Debug::LogError("Unexpected! {5B0E7C2A-93D4-4F1B-8A6E-2C7D9F4B1E30} The friend list does not read; it counts as none.");
+        return std::nullopt;
+    }
+    IniEscape::UnescapeTable(*table, kEscapedKey);
+    if (table->empty()) return std::nullopt;
 
     std::map<int, Item> byNumber;
     for (const auto& [key, entry] : *table) {

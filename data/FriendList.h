@@ -3,8 +3,10 @@
 // list is saved, and the save and load of the live list (G::friend_list) through the key store.
 //
 // List text: one top-level INI key per friend, "item_" followed by its position from 0, whose
-// value is the friend's one-line record text (LogicUtil::Make_friend_info). In the key store
-// every "@@@" of that text is written as INIMARK_ENC, since the key store is INI text itself.
+// value is the friend's one-line record text (LogicUtil::Make_friend_info); a record text the
+// INI format cannot hold (a name with a line "@@@", say) is written encoded (IniEscape). In the
+// key store every "@@@" of that text is written as INIMARK_ENC, since the key store is INI text
+// itself; a record that holds INIMARK_ENC is written encoded too, so that no name changes.
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +42,8 @@ public:
     static std::string MakeIni(const std::vector<Item>& list);
     static std::string MakeIni(const std::optional<std::vector<Item>>& list);
     // The friends of a list INI text in the order of their key numbers (0 to 999; gaps close up);
-    // none for an empty text or one without entries.
+    // none for an empty text or one without entries, and none with an error line for a text that
+    // does not read (a key twice).
     static std::optional<std::vector<Item>> ParseIni(const std::optional<std::string>& text);
 
     // Writes G::friend_list into the key store and saves it at once; nothing without a live list.

@@ -100,3 +100,11 @@ std::vector<std::string> SkinUtil::GetAllKouhaiSkins() {
     m_all_skins = skins;
     return skins;
 }
+
+void SkinUtil::Reset() {
+    m_remote_skin_list.reset();
+    m_normal_skins.reset();
+    m_special_skins.reset();
+    m_jung_normal_skins.reset();
+    m_all_skins.clear();
+}

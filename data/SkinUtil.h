@@ -35,6 +35,9 @@ public:
     static inline std::optional<std::vector<std::string>> m_jung_normal_skins;
     static inline std::vector<std::string> m_all_skins;
 
+    // Forgets the lists read, so that the next query reads the list resource again.
+    static void Reset();
+
 private:
     // Sorts every line into its kind, once.
     static void BuildKinds();

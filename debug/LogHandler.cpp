@@ -55,3 +55,11 @@ std::optional<std::string> LogHandler::GetBuffer(bool bSuppress) {
     m_buffer = out;
     return m_buffer;
 }
+
+void LogHandler::Reset() {
+    m_bDone = false;
+    m_list.clear();
+    m_list_hi.clear();
+    m_bDirty = false;
+    m_buffer.reset();
+}

@@ -23,6 +23,9 @@ public:
     static const std::deque<std::string>& list_hi() { return m_list_hi; }
     static bool done() { return m_bDone; }
 
+    // Empties both lists and forgets the subscription's flag (the engine that had it is gone).
+    static void Reset();
+
 private:
     static void _log(const std::string& text, int maxLen, bool bHi);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 namespace engine {
 namespace {
@@ -17,6 +19,18 @@ std::string Fixed2(float f) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(f));
     return buf;
+}
+
+// "(a, b, ...)" with two decimals each; appended piece by piece, which GCC 12's overlap check
+// (-Wrestrict) does not misread as it does "(" + a temporary string.
+std::string Parenthesised(std::initializer_list<float> parts) {
+    std::string out = "(";
+    for (const float f : parts) {
+        if (out.size() > 1) out += ", ";
+        out += Fixed2(f);
+    }
+    out += ')';
+    return out;
 }
 
 } // namespace
@@ -48,12 +62,8 @@ Vec3 QuatToEuler(const Quat& qin) {
     return Vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
 
-std::string ToText(const Vec2& v) { return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ")"; }
-std::string ToText(const Vec3& v) {
-    return "(" + Fixed2(v.x) + ", " + Fixed2(v.y) + ", " + Fixed2(v.z) + ")";
-}
-std::string ToText(const Quat& q) {
-    return "(" + Fixed2(q.x) + ", " + Fixed2(q.y) + ", " + Fixed2(q.z) + ", " + Fixed2(q.w) + ")";
-}
+std::string ToText(const Vec2& v) { return Parenthesised({v.x, v.y}); }
+std::string ToText(const Vec3& v) { return Parenthesised({v.x, v.y, v.z}); }
+std::string ToText(const Quat& q) { return Parenthesised({q.x, q.y, q.z, q.w}); }
 
 } // namespace engine

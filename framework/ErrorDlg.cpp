@@ -1,5 +1,6 @@
 #include "framework/ErrorDlg.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,7 @@ ErrorDlg* ErrorDlg::CreateWithSceneData(engine::Node* parent) {
     auto* okImage = ok->AddComponent<engine::Image>();
     okImage->SetSprite("btn_positive");
     okImage->type = engine::Image::Type::Sliced;
+    ok->AddComponent<engine::Button>();
     ok->AddComponent<ErrorDlgUIBut>();
     engine::Node* okText = engine::Node::Create("Text_OK", ok);
     auto* okTextRect = okText->AddComponent<engine::RectTransform>();
@@ -104,6 +106,13 @@ engine::Routine ErrorDlg::Watch() {
             engine::Node::DestroyImmediate(canvas->GetChild(0));
         co_await engine::NextFrame{};
     }
+}
+
+void ErrorDlgUIBut::Awake() {
+    if (auto* button = node()->GetComponent<engine::Button>())
+        button->onClick.AddListener([self = engine::Ref<ErrorDlgUIBut>(this)] {
+            if (ErrorDlgUIBut* live = self.get()) live->PushOK();
+        });
 }
 
 void ErrorDlgUIBut::PushOK() {

@@ -34,9 +34,11 @@ private:
     engine::Routine Watch();
 };
 
-// The OK button of one error box.
+// The OK button of one error box: a click of the button on its node calls PushOK.
 class ErrorDlgUIBut : public engine::Cloneable<ErrorDlgUIBut> {
 public:
+    // Wires the click of the node's button; runs again for every copy of the box.
+    void Awake() override;
     // Destroys the box (the parent of the button's node) at once.
     void PushOK();
 };

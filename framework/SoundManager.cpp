@@ -49,6 +49,13 @@ void SoundManager::ResetState() {
     m_BGMPauseFlag = false;
 }
 
+void SoundManager::Reset() {
+    ResetState();
+    m_masterVolume = 0.5f;
+    m_BGMComp = {};
+    m_SECompList.clear();
+}
+
 engine::AudioSource* SoundManager::MakeSource(engine::Node* node) {
     auto* s = node->AddComponent<engine::AudioSource>();
     s->playOnAwake = false;

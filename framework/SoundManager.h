@@ -115,6 +115,9 @@ public:
     // again; going to the background changes nothing.
     void OnApplicationPause(bool pause);
 
+    // Every setting and the music state back to their values at process start, without sources.
+    static void Reset();
+
 private:
     static void ResetState();
     static engine::AudioSource* MakeSource(engine::Node* node);

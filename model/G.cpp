@@ -56,11 +56,18 @@ CageID G::cage_id() {
 
 void G::set_cage_id(CageID id) { SettingsSaves::set_CAGENAME(EnumUtil::ToString(id)); }
 
+namespace {
+// The hub's one record, made on first use and kept for the run.
+PP& HubRecord() {
+    static PP record;
+    return record;
+}
+}  // namespace
+
 PP* G::pp() {
     // The hub's one record, made on first use and kept for the run. A test may put its own view
     // in PP::current: every record reads the same key store.
-    static PP record;
-    return PP::current ? PP::current : &record;
+    return PP::current ? PP::current : &HubRecord();
 }
 
 engine::Camera* G::ui_cam() { return UIManager::V ? UIManager::V->m_camera.get() : nullptr; }
@@ -68,6 +75,99 @@ engine::Camera* G::ui_cam() { return UIManager::V ? UIManager::V->m_camera.get()
 PlayMode G::play_mode() { return SettingsSaves::PLAYMODE(); }
 
 void G::set_play_mode(PlayMode m) { SettingsSaves::set_PLAYMODE(m); }
+
+void G::ResetHub() {
+    static_obj = {};
+    mono = {};
+    sig_destroy = DestroyMode::none;
+    play_ui_mode = PlayUIMode::none;
+    tutoadv_mode = TutoAdvMode::none;
+    touch_control_onoff = false;
+    PlayInBG = false;
+    sig_fontchange = false;
+    bleedchild = false;
+    title_result = {};
+    album_request_event = {};
+    album_request_event_localizedtext = {};
+    bMoveCmdTargetChild = false;
+    cage_request_longfade = false;
+    b_ai_ok = false;
+    b_ai_play = false;
+    request_interstation_on_uihome = false;
+    request_statemsg_skipping_inters = false;
+    count_tasks_for_ints = 0;
+    tutoadv_disable_home_key = false;
+    tutoadv_counter = 0;
+    homekey_input_desable = false;
+    fureai_begin = {};
+    fureai_exit = {};
+    fureai_plunge = {};
+    updateshow_btn_on = false;
+    QRScan_done = {};
+    QRScan_text = {};
+    spouse_type = HAMSTERTYPE::GOLDEN;
+    spouse_sex = Sex::none;
+    spouse_date = {};
+    spouse_skin = {};
+    spouse_name = {};
+    food_limit_hours = 0.0;
+    food_limit_minutes = 0.0;
+    water_limit_hours = 0.0;
+    water_limit_minutes = 0.0;
+    skip_title_time = 4.0f;
+    release_rapid_mode = false;
+    main_animal_playing = {};
+    child_animal_playing = {};
+    debug_camera_mode = "ROTATE";
+    animal_count = 0;
+    bDbg = false;
+    bSTOP_SELL = false;
+    mailblink_overwrite = 0.0f;
+    reward_valid_time = 30.0f;
+    pethotel_enabled = false;
+    releaseVersion = {};
+    buildVersionWithSvnRev = {};
+    ad_banner_height = 0.0f;
+    friend_list = std::vector<FriendList::Item>{};
+    friend_list_max = 10;
+    pplist = {};
+    error_hamtype_skin1 = false;
+    isSafeArea = false;
+    safeAreaPos = engine::Vec2{0.0f};
+    safeAreaScale = engine::Vec2{0.0f};
+    isXR = false;
+    main_cam = {};
+    main_cam_root = {};
+    event_cam = {};
+    cmdevent_cam = {};
+    birthevent_cam = {};
+    stage_root = {};
+    cage_obj = {};
+    main_animal = {};
+    event_animal = {};
+    child_animal = {};
+    child_event_animal = {};
+    baby_animal = {};
+    baby_event_animal = {};
+    spouse_animal = {};
+    guest_animal = {};
+    material_texs = {};
+    m_exttexpath_dic = {};
+    stage_type = StageType::MODEL_DEBUG;
+    s_main_animal_renders = {};
+    s_child_animal_renders = {};
+    s_baby_animal_renders = {};
+    for (auto& r : s_main_animal_col_head) r = {};
+    s_admobc = {};
+    s_admobi = {};
+    s_current_ui = {};
+    s_widthRev = {};
+    HubRecord() = PP{};
+    PP::current = nullptr;
+    gp() = GP{};
+    sp() = SP{};
+    mission() = Mission{};
+}
 
 GP& G::gp() {
     static GP instance;
@@ -242,8 +342,8 @@ bool G::EULA_TOS_NEED_CONFIRM() { return SettingsSaves::EULA_TOS_DATE() != Setti
 // Scene objects.
 
 float G::WidthRev() {
-    static const float rev = static_cast<float>(engine::Screen::width()) / BaseScreenWidth;
-    return rev;
+    if (!s_widthRev) s_widthRev = static_cast<float>(engine::Screen::width()) / BaseScreenWidth;
+    return *s_widthRev;
 }
 
 engine::Node* G::moveCmdTarget_animal() { return bMoveCmdTargetChild ? child_animal.get() : main_animal.get(); }

@@ -219,6 +219,10 @@ public:
     static inline engine::Vec2 safeAreaScale{0.0f};
     static inline bool isXR = false;
 
+    // Every hub value back to its value at process start, and the records made on first use (the
+    // hub's own PP, gp, sp, mission) made anew: a new run in the same process starts clean.
+    static void ResetHub();
+
     // Shows the text in the error dialog, unless it contains "Screen position out of view".
     static void Error(const std::string& s);
 
@@ -334,6 +338,7 @@ private:
     static bool RendersOn(RenderCache& cache, engine::Node* model);
     static void SetRendersOn(RenderCache& cache, engine::Node* model, bool on);
 
+    static inline std::optional<float> s_widthRev;
     static inline RenderCache s_main_animal_renders;
     static inline RenderCache s_child_animal_renders;
     static inline RenderCache s_baby_animal_renders;

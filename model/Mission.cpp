@@ -185,7 +185,9 @@ void Mission::CreateSaveData() const {
     std::string out;
     for (int i = 0; i < Size(); ++i) {
         const Item& item = m_itemlist[static_cast<std::size_t>(i)];
-        out += "[" + SectionName(i) + "]\n";
+        out += '[';  // appended piece by piece: GCC 12 misreads "[" + a temporary (-Wrestrict)
+        out += SectionName(i);
+        out += "]\n";
         AppendLine(out, "timestamp", DateTimeUtil::ToStoreString(item.timestamp));
         AppendLine(out, "mission_item", EnumUtil::ToString(item.mission_item));
         AppendLine(out, "closeness", std::to_string(item.closeness));

@@ -19,6 +19,7 @@
 #include "util/Base64Util.h"
 #include "util/DateTimeUtil.h"
 #include "util/EnumUtil.h"
+#include "util/IniEscape.h"
 #include "util/IniUtil.h"
 #include "util/IntUtil.h"
 #include "util/ParseUtil.h"
@@ -35,6 +36,9 @@ std::optional<std::size_t> EntryOf(AnimalType type) {
 
 PP& Live() { return *G::pp(); }
 
+// Lists the record fields written encoded; records read without it as before.
+constexpr const char* kEscapedKey = "escaped";
+
 // --- Record text: the writers and readers of one field's value.
 
 std::string IntText(int v) { return std::to_string(v); }
@@ -47,10 +51,11 @@ std::string FriendsText(const std::vector<FriendList::Item>& list) {
 
 std::string SlotsText(const std::vector<SP::Item>& slots) { return Base64Util::Encode(SP::MakeIni(slots)).value_or(""); }
 
-// The INI text of a record's table. The writer refuses a value that would end or open a block
-// early (a typed name "@@@", say); such a field is left out, so that it reads back as its
-// missing-key value, instead of the whole record failing to be written.
+// The INI text of a record's table. A value the format cannot hold as it is (a typed name
+// "@@@", say) is written encoded; a field the writer still refuses is left out, so that it reads
+// back as its missing-key value, instead of the whole record failing to be written.
 std::string WritableOutput(IniTable table) {
+    IniEscape::EscapeTable(table, kEscapedKey);
     try {
         return IniUtil::MakeOutput(table, "\n");
     } catch (const std::runtime_error&) {
@@ -225,20 +230,62 @@ bool PPList::ExchangePP(AnimalType type) {
         Debug::LogError("{3AB0E359-1A1C-4583-9528-796CFC5D7510}");
         return false;
     }
-    auto& stored = (*G::pplist)[*liveEntry];
-    if (!stored) stored = std::make_shared<Item>();
-    StoreLive(*stored);
+    const ExchangeState before = ExchangeState::Take();
+    try {
+        auto& stored = (*G::pplist)[*liveEntry];
+        if (!stored) stored = std::make_shared<Item>();
+        StoreLive(*stored);
 
-    const std::shared_ptr<Item> wanted = (*G::pplist)[*wantedEntry];
-    if (wanted && wanted->playMode != PlayMode::TUTORIAL)
-        Restore(*wanted);
-    else
-        StartAfresh(type);
-    FriendList::Save();
-    CreateSaveData();
-    G::sp().PlayerPrefsSave();
-    PlayerPrefsUtil::Save();
+        const std::shared_ptr<Item> wanted = (*G::pplist)[*wantedEntry];
+        if (wanted && wanted->playMode != PlayMode::TUTORIAL)
+            Restore(*wanted);
+        else
+            StartAfresh(type);
+        FriendList::Save();
+        CreateSaveData();
+        G::sp().PlayerPrefsSave();
+        PlayerPrefsUtil::Save();
+    } catch (const std::exception&) {
+        // All or nothing: the live type, the records and the key table are as they were, and
+        // so are the stored copies that a save on the way may have written.
+        before.PutBack();
+        PlayerPrefsUtil::Save();
+        Debug::LogError("Unexpected! {6A1F3D88-2B47-4C9E-B05D-7E93A1C4F2D6} The change of animal type failed; "
+                        "nothing was changed.");
+        return false;
+    }
     return true;
+}
+
+PPList::ExchangeState PPList::ExchangeState::Take() {
+    ExchangeState s;
+    s.table = PlayerPrefsUtil::table();
+    for (const auto& item : *G::pplist) s.records.push_back(item ? std::optional<Item>(*item) : std::nullopt);
+    s.friends = G::friend_list;
+    s.friendMax = G::friend_list_max;
+    s.slots = G::sp().m_itemlist;
+    s.storedText0 = s_storedText0;
+    s.storedText1 = s_storedText1;
+    return s;
+}
+
+void PPList::ExchangeState::PutBack() const {
+    PlayerPrefsUtil::SetTable(table);
+    // In place, so that holders of a record see it as it was.
+    for (std::size_t i = 0; i < records.size() && i < G::pplist->size(); ++i) {
+        auto& item = (*G::pplist)[i];
+        if (!records[i])
+            item.reset();
+        else if (item)
+            *item = *records[i];
+        else
+            item = std::make_shared<Item>(*records[i]);
+    }
+    G::friend_list = friends;
+    G::friend_list_max = friendMax;
+    G::sp().m_itemlist = slots;
+    s_storedText0 = storedText0;
+    s_storedText1 = storedText1;
 }
 
 void PPList::GiveCloseness(AnimalType type, int points) {
@@ -454,8 +501,9 @@ std::string PPList::makeIni(const Item& item) {
 }
 
 std::shared_ptr<PPList::Item> PPList::makeItem(const std::string& text) {
-    const auto table = IniUtil::TryCreateHashtable(text);
+    auto table = IniUtil::TryCreateHashtable(text);
     if (!table) return nullptr;
+    IniEscape::UnescapeTable(*table, kEscapedKey);
     const FieldReader r(*table);
     auto item = std::make_shared<Item>();
     Item& i = *item;
@@ -546,6 +594,12 @@ void PPList::WriteBeforeSave() {
     if (const auto& golden = (*G::pplist)[0]) SettingsSaves::set_PPLIST_0(Encoded(golden));
     if (const auto& djungarian = (*G::pplist)[1]) SettingsSaves::set_PPLIST_1(Encoded(djungarian));
     RememberStoredTexts();
+}
+
+void PPList::ResetState() {
+    m_parameterInit_done = false;
+    s_storedText0.reset();
+    s_storedText1.reset();
 }
 
 void PPList::RememberStoredTexts() {

@@ -8,6 +8,7 @@
 // The records are kept in the key table as Base64 of their INI text (SettingsSaves::PPLIST_0 and
 // PPLIST_1). They are written at every exchange, after a cloud restore and, so that changes to
 // the stored type survive a quit, before every save of the key table (WriteBeforeSave).
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,8 @@ public:
     // Saves the key table, stores the live hamster in its type's record and makes the given type
     // live: restored from its record when that is in play, else started afresh in the tutorial.
     // False, with nothing changed, for none or the live type; false after an error line when the
-    // list is malformed or the live type is neither HAMSTER nor JUNGARIAN.
+    // list is malformed or the live type is neither HAMSTER nor JUNGARIAN, and when a step of the
+    // change fails (the live type, records, key table and stored copies are then as before).
     static bool ExchangePP(AnimalType type);
 
     // Adds closeness points to an animal type: the live type's through PP::closeness and its
@@ -130,7 +132,24 @@ public:
     // records). An empty entry never empties a stored text here.
     static void WriteBeforeSave();
 
+    // Forgets the parameter initialisation and the record texts last read or written.
+    static void ResetState();
+
 private:
+    // What a change of animal type touches, taken before it so that a failure changes nothing.
+    struct ExchangeState {
+        std::optional<std::map<std::string, std::string>> table;  // the key table
+        std::vector<std::optional<Item>> records;
+        std::optional<std::vector<FriendList::Item>> friends;
+        int friendMax = 0;
+        std::vector<SP::Item> slots;
+        std::optional<std::string> storedText0;
+        std::optional<std::string> storedText1;
+
+        static ExchangeState Take();
+        void PutBack() const;
+    };
+
     static void StoreLive(Item& item);
     static void Restore(const Item& item);
     static void StartAfresh(AnimalType type);

@@ -34,6 +34,7 @@
 #include "model/SP.h"
 #include "model/SettingsSaves.h"
 #include "util/Crypt.h"
+#include "util/IniEscape.h"
 #include "util/IniUtil.h"
 #include "util/ParseUtil.h"
 #include "util/Utf16.h"
@@ -162,10 +163,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
     return true;
 }
 
-// A path beside base that does not exist yet: base + ".unreadable-" + the UTC time, numbered
-// when taken.
-std::string AsidePath(const std::string& base) {
-    const std::string stem = base + ".unreadable-" + DateTime::UtcNow().ToString("yyyyMMddHHmmss");
+// A path beside base that does not exist yet: base + ".unreadable-" (or ".kept-" for a copy that
+// reads) + the UTC time, numbered when taken.
+std::string AsidePath(const std::string& base, bool readable) {
+    const std::string stem =
+        base + (readable ? ".kept-" : ".unreadable-") + DateTime::UtcNow().ToString("yyyyMMddHHmmss");
     std::error_code ec;
     std::string path = stem;
     for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) path = stem + "-" + std::to_string(n);
@@ -270,7 +272,8 @@ std::string PlayerPrefsUtil::PERSISTENT_FILE() { return engine::Engine::Current(
 std::string PlayerPrefsUtil::MakeSaveText(const Table& table) {
     IniTable entries;
     for (const auto& [key, value] : table)
-        if (key != INTEGRITY_KEY) entries[ValidUtf8(key)] = ValidUtf8(value);
+        if (key != INTEGRITY_KEY && key != ESCAPED_KEY) entries[ValidUtf8(key)] = ValidUtf8(value);
+    IniEscape::EscapeTable(entries, ESCAPED_KEY);
     std::vector<std::string> dropped;
     std::string body = WritableText(entries, dropped);
     std::optional<IniTable> asRead;
@@ -282,7 +285,9 @@ std::string PlayerPrefsUtil::MakeSaveText(const Table& table) {
         Debug::LogError("Unexpected! {C10231CB-2F19-42BD-BD10-CC0E01DA4B9A} The save text does not read back.");
         return {};
     }
-    ReportUnwritable(table, asRead ? *asRead : IniTable{}, std::move(dropped));
+    IniTable asTable = asRead ? *asRead : IniTable{};
+    IniEscape::UnescapeTable(asTable, ESCAPED_KEY);
+    ReportUnwritable(table, asTable, std::move(dropped));
     if (!asRead || TextEntries(*asRead).empty()) {
         Wipe(body);
         return {};
@@ -294,6 +299,12 @@ std::string PlayerPrefsUtil::MakeSaveText(const Table& table) {
 
 std::optional<PlayerPrefsUtil::Table> PlayerPrefsUtil::ReadSaveText(const std::string& setKey,
                                                                     const std::string& text) {
+    auto copy = ReadCopy(setKey, text);
+    if (!copy) return std::nullopt;
+    return std::move(copy->table);
+}
+
+std::optional<PlayerPrefsUtil::ReadText> PlayerPrefsUtil::ReadCopy(const std::string& setKey, const std::string& text) {
     if (text.empty()) return std::nullopt;
     std::string plain;
     try {
@@ -308,22 +319,26 @@ std::optional<PlayerPrefsUtil::Table> PlayerPrefsUtil::ReadSaveText(const std::s
         ini.reset();  // a key twice
     }
     const bool replaced = plain.find(kReplacementChar) != std::string::npos;
+    // Every writer ends the text with a line end; a text cut at a cipher block seldom does.
+    const bool whole = !plain.empty() && plain.back() == '\n';
     Wipe(plain);
     if (!ini) return std::nullopt;
 
     const auto mark = ini->find(INTEGRITY_KEY);
-    if (mark != ini->end()) {
+    const bool checked = mark != ini->end();
+    if (checked) {
         // Invalid UTF-8 in the deciphered bytes changed some entry, so the hash fails too.
         const std::string* stored = IniUtil::TextOf(mark->second);
         if (!stored || *stored != IntegrityOf(*ini)) return std::nullopt;
         ini->erase(mark);
-    } else if (replaced) {
+    } else if (replaced || !whole) {
         return std::nullopt;
     }
     if (ini->size() != TextEntries(*ini).size()) return std::nullopt;  // categories: not a key table
+    IniEscape::UnescapeTable(*ini, ESCAPED_KEY);
     Table table = TextEntries(*ini);
     if (table.empty()) return std::nullopt;
-    return table;
+    return ReadText{std::move(table), checked};
 }
 
 void PlayerPrefsUtil::Save() {
@@ -423,24 +438,25 @@ std::optional<DateTime> PlayerPrefsUtil::SaveTime() {
     return DateTime::TryFromBinary(*packed);
 }
 
-void PlayerPrefsUtil::KeepFileAside() {
-    const std::string aside = AsidePath(PERSISTENT_FILE());
-    std::error_code ec;
-    std::filesystem::rename(PERSISTENT_FILE(), aside, ec);
-    ReportKeptAside("save file", ec ? std::nullopt : std::optional<std::string>(aside));
+void PlayerPrefsUtil::KeepAside(const StoredCopy& copy, bool readable) {
+    const char* what = copy.isFile ? "save file" : "preference entry";
+    if (copy.isFile) {
+        const std::string aside = AsidePath(PERSISTENT_FILE(), readable);
+        std::error_code ec;
+        std::filesystem::rename(PERSISTENT_FILE(), aside, ec);
+        ReportKeptAside(what, readable, ec ? std::nullopt : std::optional<std::string>(aside));
+    } else {
+        const std::string aside = AsidePath(PERSISTENT_FILE() + ".entry", readable);
+        ReportKeptAside(what, readable,
+                        WriteFileAtomically(aside, *copy.text) ? std::optional<std::string>(aside) : std::nullopt);
+    }
 }
 
-void PlayerPrefsUtil::KeepEntryAside(const std::string& text) {
-    const std::string aside = AsidePath(PERSISTENT_FILE() + ".entry");
-    ReportKeptAside("preference entry",
-                    WriteFileAtomically(aside, text) ? std::optional<std::string>(aside) : std::nullopt);
-}
-
-void PlayerPrefsUtil::ReportKeptAside(const char* what, const std::optional<std::string>& keptAs) {
-    const std::string head = std::string("{07DFE353-BC9B-48E4-A171-93C46F168ED7} The stored game's ") + what;
-    Debug::LogError(keptAs ? head + " could not be read; it was kept as " +
-                                 std::filesystem::path(*keptAs).filename().string() + "."
-                           : head + " could not be read, nor kept aside.");
+void PlayerPrefsUtil::ReportKeptAside(const char* what, bool readable, const std::optional<std::string>& keptAs) {
+    const std::string head = std::string("{07DFE353-BC9B-48E4-A171-93C46F168ED7} The stored game's ") + what +
+                             (readable ? " was not the one loaded" : " could not be read");
+    Debug::LogError(keptAs ? head + "; it was kept as " + std::filesystem::path(*keptAs).filename().string() + "."
+                           : head + (readable ? ", and could not be kept aside." : ", nor kept aside."));
 }
 
 void PlayerPrefsUtil::Load() {
@@ -454,43 +470,29 @@ void PlayerPrefsUtil::Load() {
     const bool hasEntry = prefs.HasKey(*key);
     const bool fileFirst = fileTime && ((saveTime && saveTime->Ticks() < fileTime->Ticks()) || !hasEntry);
 
-    struct Copy {
-        bool isFile;
-        std::optional<std::string> text;
-        bool tried = false;
-    };
-    Copy file{true, std::nullopt};
-    Copy entry{false, std::nullopt};
-    auto tryFile = [&]() -> std::optional<Table> {
-        file.tried = true;
-        file.text = LoadPersistent();
-        return file.text ? ReadSaveText(*key, *file.text) : std::nullopt;
-    };
-    auto tryEntry = [&]() -> std::optional<Table> {
-        entry.tried = true;
-        if (hasEntry) entry.text = prefs.GetString(*key, "");
-        return entry.text ? ReadSaveText(*key, *entry.text) : std::nullopt;
-    };
+    // Both copies are read: whichever is not installed is overwritten by the next save.
+    StoredCopy file{true, LoadPersistent(), std::nullopt};
+    if (file.text) file.read = ReadCopy(*key, *file.text);
+    StoredCopy entry{false, std::nullopt, std::nullopt};
+    if (hasEntry) entry.text = prefs.GetString(*key, "");
+    if (entry.text) entry.read = ReadCopy(*key, *entry.text);
 
-    std::optional<Table> table = fileFirst ? tryFile() : tryEntry();
-    const Copy& first = fileFirst ? file : entry;
-    const bool firstReadable = table.has_value();
-    if (!table) table = fileFirst ? tryEntry() : tryFile();
-    const Copy& second = fileFirst ? entry : file;
+    StoredCopy& first = fileFirst ? file : entry;
+    StoredCopy& second = fileFirst ? entry : file;
+    StoredCopy* chosen = first.read ? &first : second.read ? &second : nullptr;
+    // A copy without the integrity entry cannot show that it is whole; one with it can.
+    if (chosen == &first && second.read && second.read->checked && !first.read->checked) chosen = &second;
 
-    // A copy that holds something but did not read is kept, never overwritten by the next save.
-    auto keepIfUnreadable = [](const Copy& c, bool readable) {
-        if (!c.tried || readable || !c.text || c.text->empty()) return;
-        if (c.isFile)
-            KeepFileAside();
-        else
-            KeepEntryAside(*c.text);
-    };
-    keepIfUnreadable(first, firstReadable);
-    keepIfUnreadable(second, !firstReadable && table.has_value());
+    for (const StoredCopy* c : {&first, &second}) {
+        if (c == chosen || !c->text || c->text->empty()) continue;
+        // An unreadable copy, and a readable one that differs from an installed copy that cannot
+        // show it is whole, are kept before the next save overwrites them.
+        const bool keep = !c->read || (chosen && !chosen->read->checked && *c->text != *chosen->text);
+        if (keep) KeepAside(*c, c->read.has_value());
+    }
 
-    if (!table) return;
-    Install(std::move(*table));
+    if (!chosen) return;
+    Install(std::move(chosen->read->table));
     ApplyToRecords();
 }
 
@@ -531,6 +533,7 @@ void PlayerPrefsUtil::LoadIni(const std::string& inistr) {
 
 void PlayerPrefsUtil::Install(Table table) {
     table.erase(INTEGRITY_KEY);
+    table.erase(ESCAPED_KEY);
     m_ht = std::move(table);
 }
 

@@ -6,8 +6,10 @@
 // A copy is readable when its Base64 and container decode, its table reads without error and is
 // not empty, and its integrity entry (INTEGRITY_KEY, a hash of all other entries, written first)
 // matches; a copy without one, written before the entry existed, must carry no replacement
-// character, the mark that the cipher found invalid UTF-8. Nothing of a copy is applied, and
-// nothing is saved, before it has been found readable.
+// character, the mark that the cipher found invalid UTF-8, and must end in a line end, as a text
+// that was not cut does. Nothing of a copy is applied, and nothing is saved, before it has been
+// found readable, and no load lets the next save overwrite a copy it did not install unless that
+// copy is superseded by one the integrity entry vouches for.
 //
 // The save pass phrase is the packaged setting SAVEKY_SETTING; no log line, message or exception
 // text carries it or the plain save text. All members are static; main thread only.
@@ -33,6 +35,9 @@ public:
     // The entry of the save text that holds the hash of all its other entries. It lives only in
     // the stored copies, never in the table.
     static constexpr const char* INTEGRITY_KEY = "{82867A80-64D6-4F30-8F19-12D783D24C23}";
+    // The entry of the save text that lists the entries written encoded, because the INI format
+    // cannot hold their values as they are (IniEscape). Like INTEGRITY_KEY, never in the table.
+    static constexpr const char* ESCAPED_KEY = "{C4709C00-3DDE-4F96-891C-4DCF1EBBE706}";
 
     // The enciphered text written by the last Save; none before the first. The cloud backup
     // uploads it.
@@ -61,8 +66,10 @@ public:
     static void Save();
     // Installs the better readable stored copy at start-up and lets the records rebuild from it:
     // a save file newer than "savedate" (or with no preference entry) first, else the preference
-    // entry first; an unreadable first choice gives way to the other. When neither is readable the
-    // table stays absent, and an unreadable copy is kept aside in the data folder with an error line.
+    // entry first; an unreadable first choice gives way to the other, and a copy without the
+    // integrity entry to one with it. When neither is readable the table stays absent. An
+    // unreadable copy is kept aside in the data folder with an error line, and so is a readable
+    // copy that differs from an installed one without the integrity entry.
     static void Load();
     // Deciphers val with setKey, installs the table and lets the records load. An empty val changes
     // nothing. Throws std::runtime_error, with the table unchanged, when val is unreadable.
@@ -93,8 +100,9 @@ public:
     static std::optional<std::string> SaveKey();
     // The table that a stored copy holds, or none when the copy is unreadable (see above).
     static std::optional<Table> ReadSaveText(const std::string& setKey, const std::string& text);
-    // The plain save text of a table: the integrity entry, then every entry the INI format can
-    // hold; entries it cannot hold are left out with an error line naming their keys.
+    // The plain save text of a table: the integrity entry, then every entry, a value the INI
+    // format cannot hold encoded (ESCAPED_KEY); entries whose keys it cannot hold are left out
+    // with an error line naming those keys.
     static std::string MakeSaveText(const Table& table);
 
     // ---- Short export for the pet hotel ----
@@ -119,6 +127,8 @@ public:
     // The whole table (none before first use).
     static const std::optional<Table>& table() { return m_ht; }
     static void ResetTable() { m_ht.reset(); }
+    // Puts back a table taken with table(); nothing else runs.
+    static void SetTable(std::optional<Table> table) { m_ht = std::move(table); }
     // The number of Save calls since start, also those that had nothing to write.
     static int saveCount() { return s_saveCount; }
 
@@ -128,11 +138,21 @@ private:
     static void ApplyToRecords();
     static void RepairSkins();
     static std::optional<DateTime> SaveTime();
+    // A stored copy as read: the table and whether the integrity entry vouched for it.
+    struct ReadText {
+        Table table;
+        bool checked = false;
+    };
+    struct StoredCopy {
+        bool isFile;
+        std::optional<std::string> text;
+        std::optional<ReadText> read;
+    };
+    static std::optional<ReadText> ReadCopy(const std::string& setKey, const std::string& text);
     // Renames the save file, or writes the preference entry's text, beside the save file under
-    // a new ".unreadable-" name, and reports it with an error line.
-    static void KeepFileAside();
-    static void KeepEntryAside(const std::string& text);
-    static void ReportKeptAside(const char* what, const std::optional<std::string>& keptAs);
+    // a new ".unreadable-" name (".kept-" for a copy that reads), and reports it with an error line.
+    static void KeepAside(const StoredCopy& copy, bool readable);
+    static void ReportKeptAside(const char* what, bool readable, const std::optional<std::string>& keptAs);
 
     // The key table: none until Load installs one or the first setter makes one.
     static inline std::optional<Table> m_ht;

@@ -8,8 +8,25 @@
 
 namespace engine {
 
+namespace {
+
+// "FILE:LINE: REASON", or "FILE: REASON" without a line; appended piece by piece, which GCC 12's
+// overlap check (-Wrestrict) does not misread as it does ":" + a temporary string.
+std::string Located(const std::string& file, int line, const std::string& reason) {
+    std::string out = file;
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
+    out += ": ";
+    out += reason;
+    return out;
+}
+
+}  // namespace
+
 DataFileError::DataFileError(const std::string& file, int line, const std::string& reason)
-    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
+    : std::runtime_error(Located(file, line, reason)),
       m_file(file),
       m_line(line) {}
 

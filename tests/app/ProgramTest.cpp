@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,4 +63,39 @@ TEST(Program, HelpShowsTheUsage) {
     const Result r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output.rfind("usage: hamster", 0), 0u);
+}
+
+// What a new user tries first: each run fails with a non-zero code and says why.
+TEST(Program, FailedRunsExitNonZeroWithAClearReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = TempFolder();
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "scripts");
+    std::ofstream(dir / "shot-only.txt") << "wait 1\nscreenshot " << (dir / "no-such-folder" / "x.png").string() << "\n";
+    std::ofstream(dir / "shot-then-quit.txt") << "screenshot " << (dir / "no-such-folder" / "x.png").string() << "\nquit\n";
+    std::ofstream(dir / "shot-then-code.txt") << "screenshot " << (dir / "no-such-folder" / "x.png").string()
+                                              << "\nquit 5\n";
+    const std::string common = "--fast --headless --frames 30 --data-dir '" + (dir / "data").string() + "' ";
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {common + "--resources '" + (dir / "empty").string() + "'", 2,
+         "hamster: the resources folder " + (dir / "empty").string() + " holds no packaged settings (SettingIni/build.ini)\n"},
+        {common + "--resources '" + (dir / "missing").string() + "'", 2,
+         "hamster: the resources folder " + (dir / "missing").string() + " holds no packaged settings"},
+        {common + "--script '" + (dir / "scripts").string() + "'", 2,
+         "hamster: the script " + (dir / "scripts").string() + " is a folder, not a file\n"},
+        {common + "--script '" + (dir / "shot-only.txt").string() + "'", 1, "shot-only.txt:2: screenshot: "},
+        {common + "--script '" + (dir / "shot-then-quit.txt").string() + "'", 1, "shot-then-quit.txt:1: screenshot: "},
+        {common + "--script '" + (dir / "shot-then-code.txt").string() + "'", 5, "shot-then-code.txt:1: screenshot: "},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunProgram(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
+    }
+    fs::remove_all(dir);
 }

@@ -147,3 +147,17 @@ TEST_F(ScriptedProgram, AMissingScriptFileExitsWithTwo) {
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
 }
+
+TEST_F(ScriptedProgram, TheReadmesExampleScriptTapsTheButtonSavesAPictureAndEnds) {
+    const std::string example = std::string(HAMSTER_RESOURCES_DIR) + "/../scripts/example-script.txt";
+    ASSERT_TRUE(std::filesystem::is_regular_file(example)) << example;
+    // The picture's path is relative: the run takes place in this test's folder.
+    const auto out = m_dir / "out.txt";
+    const std::string cmd = "cd '" + m_dir.string() + "' && '" + HAMSTER_BINARY + "' --headless --fast --data-dir '" +
+                            (m_dir / "data").string() + "' --script '" + example + "' >'" + out.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(out);
+    EXPECT_EQ(Count(Slurp(out), "ui: click /Test_Buttons/Button_OK\n"), 1) << Slurp(out);
+    EXPECT_GT(std::filesystem::exists(m_dir / "example.png") ? std::filesystem::file_size(m_dir / "example.png") : 0u, 0u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ protected:
         PlayerPrefsUtil::ResetTable();
         G::friend_list.reset();
     }
+    // Error lines of the engine log from now on.
+    std::vector<std::string>& ErrorLines() {
+        if (!m_listening) {
+            engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error) m_errors.push_back(m);
+            });
+            m_listening = true;
+        }
+        return m_errors;
+    }
+    std::vector<std::string> m_errors;
+    bool m_listening = false;
 };
 
 }  // namespace
@@ -161,4 +174,48 @@ TEST_F(FriendListTest, AnEmptyLiveListSavesAndLoadsAsAnEmptyList) {
     FriendList::Load();
     ASSERT_TRUE(G::friend_list);
     EXPECT_TRUE(G::friend_list->empty());
+}
+
+TEST_F(FriendListTest, AListWithAKeyTwiceCountsAsNoneWithAnErrorLine) {
+    auto& errors = ErrorLines();
+    std::optional<std::vector<FriendList::Item>> read;
+    ASSERT_NO_THROW(read = FriendList::ParseIni(std::string("item_0=1\nitem_0=2\n")));
+    EXPECT_FALSE(read);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("The friend list does not read"), std::string::npos) << errors[0];
+
+    G::friend_list = std::vector<FriendList::Item>{Friend("Mugi")};
+    SettingsSaves::set_FRIEND_LIST(std::string("item_0=1\nitem_0=2\n"));
+    ASSERT_NO_THROW(FriendList::Load());
+    ASSERT_TRUE(G::friend_list);
+    EXPECT_TRUE(G::friend_list->empty());
+}
+
+TEST_F(FriendListTest, EveryTypedNameSurvivesTheListTextAndTheKeyStore) {
+    const std::vector<std::string> names = {"abc\n@@@", "@@@", " @@@", "@@@ ", "[[@_@_@]]", "x[[@_@_@]]@@@y",
+                                            "two  \nlines", "%40", "Mugi"};
+    std::vector<FriendList::Item> list;
+    for (const auto& n : names) list.push_back(Friend(n));
+    std::string text;
+    ASSERT_NO_THROW(text = FriendList::MakeIni(list));
+    const auto direct = FriendList::ParseIni(text);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(Names(*direct), names);
+
+    G::friend_list = list;
+    FriendList::Save();
+    PlayerPrefsUtil::ResetTable();
+    G::friend_list.reset();
+    PlayerPrefsUtil::Load();
+    ASSERT_TRUE(G::friend_list);
+    EXPECT_EQ(Names(*G::friend_list), names);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(FriendListTest, AListOfNamesTheTextHoldsIsWrittenAsBefore) {
+    const std::vector<FriendList::Item> list = {Friend("Mugi"), Friend("Azuki")};
+    IniTable plain;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        plain["item_" + std::to_string(i)] = LogicUtil::Make_friend_info(list[i]);
+    EXPECT_EQ(FriendList::MakeIni(list), IniUtil::MakeOutput(plain, "\n"));
 }

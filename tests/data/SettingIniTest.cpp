@@ -20,6 +20,7 @@
 #include "util/EnumUtil.h"
 #include "util/IniUtil.h"
 #include "util/ParseUtil.h"
+#include "tests/support/Numbered.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(SettingIniTest, ShopOrderGivesUpAtTheHundredthZero) {
     OwnRoot();
     auto section = [](int zeros) {
         std::string text = "[s]\nkept=1\n";
-        for (int i = 0; i < zeros; ++i) text += "z" + std::to_string(i) + "=0\n";
+        for (int i = 0; i < zeros; ++i) text += Numbered("z", i) + "=0\n";
         return text;
     };
     Write("store.ini", section(99));
@@ -362,10 +363,10 @@ TEST_F(SettingIniTest, PackagedShopAndStageSettingsAreUsable) {
     EXPECT_GE(places, 10);
     std::set<std::string> seen;
     for (int i = 0; i < places; ++i) {
-        const auto text = SettingIni::get("toilet.ini", "pos", "a" + std::to_string(i));
+        const auto text = SettingIni::get("toilet.ini", "pos", Numbered("a", i));
         ASSERT_TRUE(text) << i;
         EXPECT_TRUE(seen.insert(*text).second) << "place " << i << " repeats " << *text;
-        EXPECT_FALSE(std::isnan(SettingIni::getvec3("toilet.ini", "pos", "a" + std::to_string(i)).x));
+        EXPECT_FALSE(std::isnan(SettingIni::getvec3("toilet.ini", "pos", Numbered("a", i)).x));
     }
 
     EXPECT_GT(SettingIni::assetbundle_get_numof_animclips_set(), 0);

@@ -3,6 +3,7 @@
 #include "debug/LogHandler.h"
 #include "engine/Engine.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Numbered.h"
 
 using InMemoryLog = TestWorld;
 
@@ -29,7 +30,7 @@ TEST_F(InMemoryLog, FilesEngineLinesNewestFirstWithTheTimeAndCutLengths) {
 
 TEST_F(InMemoryLog, KeepsAtMost1024LinesAndRendersHighPriorityFirst) {
     LogHandler::Create();
-    for (int i = 0; i < 1030; ++i) LogHandler::Log("n" + std::to_string(i), false);
+    for (int i = 0; i < 1030; ++i) LogHandler::Log(Numbered("n", i), false);
     LogHandler::Log("hi", true);
     ASSERT_EQ(LogHandler::list().size(), 1024u);
     EXPECT_EQ(LogHandler::list().front(), "0.00:n1029");

@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/Numbered.h"
 
 using Services = TestWorld;
 
@@ -61,7 +62,7 @@ TEST_F(Services, KilledInTheMiddleOfASaveLeavesTheLastWholeStore) {
     constexpr int kKeys = 2000;
     {
         engine::PreferenceStore s(file);
-        for (int k = 0; k < kKeys; ++k) s.SetInt("k" + std::to_string(k), 0);
+        for (int k = 0; k < kKeys; ++k) s.SetInt(Numbered("k", k), 0);
         ASSERT_TRUE(s.Save());
     }
     int pipefd[2];
@@ -72,7 +73,7 @@ TEST_F(Services, KilledInTheMiddleOfASaveLeavesTheLastWholeStore) {
         close(pipefd[0]);
         engine::PreferenceStore s(file);
         for (int gen = 1;; ++gen) {
-            for (int k = 0; k < kKeys; ++k) s.SetInt("k" + std::to_string(k), gen);
+            for (int k = 0; k < kKeys; ++k) s.SetInt(Numbered("k", k), gen);
             // Tell the parent a save is about to start, then write it.
             if (write(pipefd[1], "x", 1) != 1) _exit(3);
             s.Save();
@@ -89,7 +90,7 @@ TEST_F(Services, KilledInTheMiddleOfASaveLeavesTheLastWholeStore) {
     engine::PreferenceStore s(file);
     const int first = s.GetInt("k0", -1);
     EXPECT_GE(first, 2);
-    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), first) << k;
+    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(s.GetInt(Numbered("k", k), -1), first) << k;
 }
 
 TEST_F(Services, ResourcePathsAreConfinedToTheRoot) {

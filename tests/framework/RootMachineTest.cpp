@@ -2,9 +2,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseControl.h"
+#include "framework/Debug.h"
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
 #include "framework/LayerFrame.h"
@@ -214,6 +218,37 @@ TEST_F(RootMachine, RegistryRefusesDuplicatesAndAbsentRevokesInTheEngineLogOnly)
     EXPECT_EQ(EngineErrors(), (std::vector<std::string>(2, "Unexpected! {1F67C4A2-3538-4645-9E39-C7BB7207B4E2}")));
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(MainEventMachine::GetEventManager("NeverRegistered"), nullptr);
+}
+
+// The player closes error boxes by tapping their OK buttons on the screen, newest first.
+TEST_F(RootMachine, TappingOkClosesTheNewestBoxAndTheLastOneTakesTheBackdropAlong) {
+    Boot();
+    Debug::LogError("Unexpected! {E1C39FEF-1036-4B96-A84D-480F4719A873}");
+    Debug::LogError("second");
+    Step();
+    engine::Node* canvas = ErrorDlg::V->m_canvas.get();
+    // The finger goes down in one frame and up in the next, which makes the click.
+    auto tapOkOf = [&](int child) {
+        engine::Node* ok = HierarchyUtility::FindGameObject(canvas->GetChild(child), "Button_OK");
+        ASSERT_NE(ok, nullptr);
+        const auto centre = engine::ScreenCenterOf(*ok->GetComponent<engine::RectTransform>());
+        ASSERT_TRUE(centre.has_value());
+        engine::Input::Get().Tap(*centre);
+        Step();
+        EXPECT_EQ(canvas->childCount(), child + 1) << "a press alone closes nothing";
+        Step();
+    };
+    const std::string first = "Unexpected! {E1C39FEF-1036-4B96-A84D-480F4719A873}";
+    ASSERT_EQ(BoxTexts(), (std::vector<std::string>{first, "second"}));
+    tapOkOf(2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{first});
+    Step(3);
+    ASSERT_EQ(canvas->childCount(), 2) << "the backdrop stays under the box that is left";
+    EXPECT_EQ(canvas->GetChild(0)->name(), ErrorDlg::errorpanelname);
+    tapOkOf(1);
+    EXPECT_TRUE(BoxTexts().empty());
+    // The watch routine removes the backdrop once no box is left, in that frame's routine step.
+    EXPECT_EQ(canvas->childCount(), 0);
 }
 
 TEST_F(RootMachine, FirstSceneLoadsBootOnItsFourthFrame) {

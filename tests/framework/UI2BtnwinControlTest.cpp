@@ -17,10 +17,10 @@ protected:
         return w;
     }
     // Opens with the captions given, presses the button and returns the name called back.
-    std::string Open(UI2BtnwinControl* w, std::optional<std::string> l, std::optional<std::string> r,
+    std::string Open(UI2BtnwinControl* w, const std::optional<std::string>& l, const std::optional<std::string>& r,
                      const std::string& button, std::vector<std::string>* captions = nullptr) {
-        w->m_textL = std::move(l);
-        w->m_textR = std::move(r);
+        w->m_textL = l;
+        w->m_textR = r;
         std::string got = "(not called)";
         w->m_kickcb = [&](const std::string& n) { got = n; };
         Step(3);  // the kick, the captions, the showing
@@ -58,7 +58,10 @@ TEST_F(TwoButtonWindow, CaptionsHoldForOneOpeningAndEmptyOnesCountAsAbsent) {
 
 TEST_F(TwoButtonWindow, NoPlaysTheCancelSoundAndYesTheEnterSound) {
     auto* w = Ready();
-    EXPECT_EQ(Open(w, std::nullopt, std::nullopt, "Button_NO"), "Button_NO");
+    // A named absent caption: GCC 12 misreads the destruction of std::nullopt temporaries here
+    // (-Wmaybe-uninitialized).
+    const std::optional<std::string> noCaption;
+    EXPECT_EQ(Open(w, noCaption, noCaption, "Button_NO"), "Button_NO");
     EXPECT_TRUE(SoundManager::IsSEPlaying(SoundManager::SE_KIND::CANCEL));
     EXPECT_FALSE(SoundManager::IsSEPlaying(SoundManager::SE_KIND::ENTER_S));
     struct Case {

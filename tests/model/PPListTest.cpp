@@ -16,6 +16,7 @@
 #include "model/SettingsSaves.h"
 #include "tests/support/TestWorld.h"
 #include "util/Base64Util.h"
+#include "util/IniUtil.h"
 
 class PPListExchange : public ::testing::Test {
 protected:
@@ -523,21 +524,100 @@ TEST_F(PPListRecords, MissingOrUnreadableValuesTakeTheirMissingKeyValues) {
     EXPECT_EQ(PPList::makeItem("name=a\nname=b\n"), nullptr);
 }
 
-TEST_F(PPListRecords, ATypedNameThatWouldBreakTheTextIsLeftOutNotTheRecord) {
-    for (const std::string name : {"@@@", "first\n@@@\nplayMode=TUTORIAL"}) {
+TEST_F(PPListRecords, ATypedNameThatWouldBreakTheTextSurvivesByteForByte) {
+    for (const std::string name : {"@@@", " @@@", "@@@ ", "first\n@@@\nplayMode=TUTORIAL", "two  \nlines\r", "100%41",
+                                   "\xE3\x80\x80\xE3\x81\xAF\xE3\x80\x80"}) {
         SCOPED_TRACE(name);
         PPList::Item item;
         item.playMode = PlayMode::PLAY;
         item.name = name;
+        item.cur_koham_name = name;
         item.closeness = 77;
         std::string text;
         ASSERT_NO_THROW(text = PPList::makeIni(item));
         const auto read = PPList::makeItem(text);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->name, "none");
+        EXPECT_EQ(read->name, name);
+        EXPECT_EQ(read->cur_koham_name, name);
         EXPECT_EQ(read->playMode, PlayMode::PLAY);
         EXPECT_EQ(read->closeness, 77);
     }
+}
+
+TEST_F(PPListRecords, BlockMarkNamesSurviveASaveAQuitAndALoadInTheKeyTableAndTheRecords) {
+    for (const std::string name : {"@@@", " @@@", "@@@ ", "line\n@@@\nline"}) {
+        SCOPED_TRACE(name);
+        GoldenInPlay();
+        m_pp.set_name(name);
+        ASSERT_TRUE(PPList::ExchangePP(AnimalType::JUNGARIAN));
+        m_pp.set_name(name + " too");  // the djungarian, live in its tutorial
+        Restart();
+        // The golden hamster in play is resumed from its record; the djungarian went to its own.
+        EXPECT_EQ(m_pp.animal_type(), AnimalType::HAMSTER);
+        EXPECT_EQ(m_pp.name(), name);
+        const auto djungarian = PPList::GetItem(AnimalType::JUNGARIAN);
+        ASSERT_TRUE(djungarian);
+        EXPECT_EQ(djungarian->name, name + " too");
+        PlayerPrefsUtil::ResetTable();
+        G::pplist.reset();
+    }
+}
+
+TEST_F(PPListRecords, ANameTheTextHoldsIsWrittenAsBeforeAndNoListIsAdded) {
+    PPList::Item item;
+    item.name = "Hamu 100%";
+    const std::string text = PPList::makeIni(item);
+    EXPECT_NE(text.find("\nname=Hamu 100%\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("escaped="), std::string::npos) << text;
+}
+
+TEST_F(PPListRecords, ARecordWhoseFriendListHasAKeyTwiceReadsWithoutFriends) {
+    PPList::Item golden;
+    golden.playMode = PlayMode::PLAY;
+    golden.name = "Mochi";
+    IniTable t = IniUtil::CreateHashtable(PPList::makeIni(golden)).value();
+    t["friend_list"] = Base64Util::Encode("item_0=1\nitem_0=2\n").value();
+    const std::string text = IniUtil::MakeOutput(t, "\n");
+    std::shared_ptr<PPList::Item> read;
+    ASSERT_NO_THROW(read = PPList::makeItem(text));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, "Mochi");
+    EXPECT_TRUE(read->friend_list.empty());
+
+    SettingsSaves::set_PPLIST_0(Base64Util::Encode(text).value());
+    SettingsSaves::set_PPLIST_1(std::string());
+    ASSERT_NO_THROW(PPList::LoadSaveData());
+    ASSERT_TRUE(G::pplist.has_value());
+    ASSERT_EQ(G::pplist->size(), 2u);
+    ASSERT_TRUE((*G::pplist)[0]);
+    EXPECT_EQ((*G::pplist)[0]->name, "Mochi");
+}
+
+TEST_F(PPListRecords, AFriendWhoseNameEndsInABlockMarkLineIsExchangedAndKept) {
+    GoldenInPlay();
+    // A list that reads, though the name field runs on to the block mark line.
+    const auto read = FriendList::ParseIni(std::string("item_0=@@@\n0,1,0,0,0,skin,abc\n@@@,x\n@@@\n"));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    ASSERT_EQ((*read)[0].name, "abc\n@@@");
+    G::friend_list = *read;
+
+    bool changed = false;
+    ASSERT_NO_THROW(changed = PPList::ExchangePP(AnimalType::JUNGARIAN));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(m_pp.animal_type(), AnimalType::JUNGARIAN);
+    // The steps after the friend list ran: both records and the roster are in the key table.
+    const auto golden = PPList::makeItem(Base64Util::Decode(SettingsSaves::PPLIST_0()).value_or(""));
+    ASSERT_TRUE(golden);
+    ASSERT_EQ(golden->friend_list.size(), 1u);
+    EXPECT_EQ(golden->friend_list[0].name, "abc\n@@@");
+    EXPECT_TRUE(SettingsSaves::SUBCALGEDATA().has_value());
+
+    ASSERT_TRUE(PPList::ExchangePP(AnimalType::HAMSTER));
+    Restart();
+    ASSERT_TRUE(G::friend_list.has_value());
+    ASSERT_EQ(G::friend_list->size(), 1u);
+    EXPECT_EQ((*G::friend_list)[0].name, "abc\n@@@");
 }
 
 TEST_F(PPListRecords, ACloudRestoreMovesTheDatesOfRecordsInPlay) {

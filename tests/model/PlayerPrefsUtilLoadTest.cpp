@@ -416,6 +416,52 @@ TEST_F(LoadTest, ATableWithoutTheIntegrityEntryIsAcceptedAsBefore) {
     EXPECT_EQ(Loaded(), legacy);
 }
 
+// Old-format copies carry no length or hash: a file cut at a whole cipher block still deciphers.
+TEST_F(LoadTest, ACutOldFormatFileNeverCostsThePreferenceEntryItsTable) {
+    Table good;
+    for (int i = 0; i < 20; ++i)
+        good["{6B4D0000-0000-4000-8000-0000000000" + std::to_string(10 + i) + "}"] = "value number " + std::to_string(i);
+    const std::string entryText = tool::Encipher(tool::Password(), tool::Lines(good));
+    const std::string fileText = tool::Encipher(tool::Password(), tool::Lines(good));
+    int cuts = 0;
+    for (size_t chars = 64; chars < fileText.size(); chars += 128) {
+        SCOPED_TRACE("cut after " + std::to_string(chars) + " characters");
+        ++cuts;
+        RemoveSaveFiles();
+        SetEntry(entryText);
+        SetSaveDate(std::to_string(m_t0.Ticks() | (1LL << 62)));
+        const std::string cut = fileText.substr(0, chars);
+        WriteFile(kBom + cut, m_t0.AddSeconds(10));  // newer than the save time, so it is tried first
+        const std::string plain = tool::Decipher(tool::Password(), cut);
+        ASSERT_LT(plain.size(), tool::Lines(good).size());
+
+        const auto loaded = Loaded();
+        if (plain.empty() || plain.back() != '\n') {
+            // The text stops inside a line: it is no whole text, and the entry serves.
+            EXPECT_EQ(loaded, good);
+            EXPECT_EQ(StoredTable(StoredOnDisk(SaveKey())), good);
+            continue;
+        }
+        // Cut right after a line: the file reads, but the entry is kept byte for byte.
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(m_dataDir)) {
+            if (e.path().filename().string().find(".entry.kept-") == std::string::npos) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(kept, std::vector<std::string>{entryText});
+    }
+    EXPECT_GE(cuts, 3) << "the table must span several containers";
+}
+
+TEST_F(LoadTest, ACopyWithTheIntegrityEntryWinsOverANewerOneWithout) {
+    const Table checked = Sample("checked"), legacy = Sample("legacy");
+    SaveBoth(checked, m_t0);
+    WriteFile(kBom + tool::Encipher(tool::Password(), tool::Lines(legacy)), m_t0.AddSeconds(30));
+    EXPECT_EQ(Loaded(), checked);
+    EXPECT_EQ(KeptAside(), 0);
+}
+
 TEST_F(LoadTest, ASaveTextMadeByTheSeparateToolLoads) {
     const Table t{{"{A1}", "eins"}, {"{B2}", "zwei"}, {"{C3}", "日本語の名前"}};
     WriteFile(kBom + tool::Encipher(tool::Password(), tool::IntegrityLine(t) + tool::Lines(t)), m_t0);

@@ -174,20 +174,26 @@ TEST_F(PrefsTest, EmptyLongAndMultiLineValuesAfterAReload) {
     const std::string value41(41, 'x');
     P::SetString(empty, "");
     P::SetString(long41, value41);
-    P::SetString(lines, "first  \nsecond");
+    const std::string blanks = "{11111111-0000-4000-8000-000000000004}";
+    P::SetString(lines, "first\nsecond");
+    P::SetString(blanks, "first  \nsecond");
     P::SetString(kKey, "keeps the table readable");
     P::Save();
 
     const std::string plain = Plain(*P::CUR_SAVEVAL);
     EXPECT_NE(plain.find(empty + "=\n"), std::string::npos);
     EXPECT_NE(plain.find(long41 + "=@@@\n" + value41 + "\n@@@\n\n"), std::string::npos);
-    EXPECT_NE(plain.find(lines + "=@@@\nfirst  \nsecond\n@@@\n\n"), std::string::npos);
+    EXPECT_NE(plain.find(lines + "=@@@\nfirst\nsecond\n@@@\n\n"), std::string::npos);
+    // The block form would drop the trailing blanks, so this value is written encoded.
+    EXPECT_NE(plain.find(blanks + "=first%20%20%0Asecond\n"), std::string::npos) << plain;
 
     P::ResetTable();
     P::Load();
     EXPECT_FALSE(P::HasKey(empty));
     EXPECT_EQ(P::GetString(long41), value41);
-    EXPECT_EQ(P::GetString(lines), "first\nsecond");  // trailing blanks of each line go
+    EXPECT_EQ(P::GetString(lines), "first\nsecond");
+    EXPECT_EQ(P::GetString(blanks), "first  \nsecond");
+    EXPECT_FALSE(P::HasKey(P::ESCAPED_KEY));
 }
 
 TEST_F(PrefsTest, NothingIsWrittenWithoutATableOrWithAnEmptyOne) {
@@ -213,22 +219,42 @@ TEST_F(PrefsTest, AFileThatCannotBeWrittenDoesNotStopTheSave) {
     EXPECT_EQ(P::GetString(kKey), "first");
 }
 
-TEST_F(PrefsTest, EntriesTheFormatCannotHoldAreLeftOutAndNamed) {
-    const std::string opener = "{22222222-0000-4000-8000-000000000001}";
-    const std::string closer = "{22222222-0000-4000-8000-000000000002}";
-    P::SetString(opener, "@@@");
-    P::SetString(closer, "a\n@@@\nb");
+TEST_F(PrefsTest, EveryTypedTextSurvivesASaveAndALoadByteForByte) {
+    const std::vector<std::string> values = {
+        "@@@", " @@@", "@@@ ", "a\n@@@\nb", "@@@\n", "\n\nlate start", "tab\t", "  ", "cr\r\nlf",
+        "%40 stays %40", "[[@_@_@]]", "\xE3\x80\x80" "full-width blank\xE3\x80\x80", std::string(45, '@')};
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < values.size(); ++i) {
+        keys.push_back("{33333333-0000-4000-8000-0000000000" + std::to_string(10 + i) + "}");
+        P::SetString(keys.back(), values[i]);
+    }
+    P::SetString(kKey, "kept as it is");
+    P::Save();
+    EXPECT_TRUE(m_errors.empty()) << m_errors.front();
+    EXPECT_NE(Plain(*P::CUR_SAVEVAL).find(std::string("\n") + kKey + "=kept as it is\n"), std::string::npos);
+
+    P::ResetTable();
+    P::Load();
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(P::GetString(keys[i]), values[i]) << i;
+    EXPECT_EQ(P::GetString(kKey), "kept as it is");
+    EXPECT_FALSE(P::HasKey(P::ESCAPED_KEY));
+}
+
+TEST_F(PrefsTest, KeysTheFormatCannotHoldAreLeftOutAndNamed) {
+    const std::string withEquals = "{44444444=0000}";
+    const std::string comment = ";{44444444-0000}";
+    P::SetString(withEquals, "a");
+    P::SetString(comment, "b");
     P::SetString(kKey, "kept");
     P::Save();
-    EXPECT_TRUE(ErrorContains(opener));
-    EXPECT_TRUE(ErrorContains(closer));
-    for (const auto& e : m_errors) EXPECT_EQ(e.find("@@@"), std::string::npos) << "values stay out of error lines";
+    const std::string head = "The save text cannot hold the entries: ";
+    EXPECT_TRUE(ErrorContains(head + comment + ", " + withEquals) || ErrorContains(head + withEquals + ", " + comment));
 
     P::ResetTable();
     P::Load();
     EXPECT_EQ(P::GetString(kKey), "kept");
-    EXPECT_FALSE(P::HasKey(opener));
-    EXPECT_FALSE(P::HasKey(closer));
+    EXPECT_FALSE(P::HasKey(withEquals));
+    EXPECT_FALSE(P::HasKey(comment));
 }
 
 TEST_F(PrefsTest, InvalidUtf8IsSavedAsReplacementCharactersAndStaysLoadable) {

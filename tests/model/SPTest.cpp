@@ -14,6 +14,7 @@
 #include "tests/support/TestWorld.h"
 #include "util/Base64Util.h"
 #include "util/DateTime.h"
+#include "tests/support/Numbered.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ SP::Item Kept(const std::string& name, const DateTime& date) {
 // A roster text of `count` sections; the sections listed in `inUse` keep a hamster.
 std::string RosterText(int count, const std::vector<int>& inUse) {
     std::vector<SP::Item> slots(static_cast<std::size_t>(count));
-    for (int i : inUse) slots[static_cast<std::size_t>(i)] = Kept("h" + std::to_string(i), Utc(2021, 1, 1 + i % 28));
+    for (int i : inUse) slots[static_cast<std::size_t>(i)] = Kept(Numbered("h", i), Utc(2021, 1, 1 + i % 28));
     return SP::MakeIni(slots);
 }
 
@@ -186,6 +187,22 @@ TEST_F(SPTest, ALineBreakInANameCannotForgeASlot) {
     EXPECT_FALSE(read[1].inuse);
 }
 
+TEST_F(SPTest, AOneLineBlockMarkNameSurvivesTheStoreASaveAndALoad) {
+    // A typed line break is flattened on purpose (it could forge a slot), so only one-line names.
+    for (const std::string name : {"@@@", "@@@@", "a@@@"}) {
+        SCOPED_TRACE(name);
+        SettingsSaves::set_SUBCAGE_ITEMMAX(1);
+        m_sp.m_itemlist = {Kept(name, Utc(2021, 1, 1))};
+        m_sp.PlayerPrefsSave();
+        PlayerPrefsUtil::ResetTable();
+        m_sp.m_itemlist.clear();
+        PlayerPrefsUtil::Load();  // the roster is read from the loaded key table
+        ASSERT_EQ(G::sp().m_itemlist.size(), 1u);
+        EXPECT_TRUE(G::sp().m_itemlist[0].inuse);
+        EXPECT_EQ(G::sp().m_itemlist[0].name, name);
+    }
+}
+
 // Loading sizes the roster to SUBCAGE_ITEMMAX, but never below the highest slot that keeps a
 // hamster (at most the limit).
 TEST_F(SPTest, LoadingPadsOrCutsToTheSettingButKeepsEveryHamster) {
@@ -213,7 +230,7 @@ TEST_F(SPTest, LoadingPadsOrCutsToTheSettingButKeepsEveryHamster) {
             if (i >= c.size) continue;
             ASSERT_NE(m_sp.Get(i), nullptr);
             EXPECT_TRUE(m_sp.Get(i)->inuse);
-            EXPECT_EQ(m_sp.Get(i)->name, "h" + std::to_string(i));
+            EXPECT_EQ(m_sp.Get(i)->name, Numbered("h", i));
         }
         EXPECT_EQ(m_sp.usingSize(),
                   static_cast<int>(std::count_if(c.inUse.begin(), c.inUse.end(), [&](int i) { return i < c.size; })));

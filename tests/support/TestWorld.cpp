@@ -1,6 +1,8 @@
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
+
+#include "tests/support/CleanState.h"
 #include <unistd.h>
 
 std::string TestWorld::TempDir(const std::string& name) {
@@ -9,10 +11,12 @@ std::string TestWorld::TempDir(const std::string& name) {
                        "-" + (info ? std::string(info->test_suite_name()) + "." + info->name() : "x") + "-" + name;
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
+    m_tempDirs.push_back(base);
     return base;
 }
 
 void TestWorld::SetUp() {
+    ResetGameState();
     m_dataDir = TempDir("data");
     engine::EngineOptions o;
     o.resourcesRoot = HAMSTER_RESOURCES_DIR;
@@ -25,5 +29,6 @@ void TestWorld::SetUp() {
 void TestWorld::TearDown() {
     m_engine.reset();
     std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    for (const std::string& dir : m_tempDirs) std::filesystem::remove_all(dir, ec);
+    m_tempDirs.clear();
 }

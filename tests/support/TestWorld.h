@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -15,9 +16,12 @@ protected:
 
     engine::Engine& engine() { return *m_engine; }
     void Step(int n = 1) { m_engine->StepFrames(n); }
-    // A fresh folder under the test's temporary directory.
+    // A fresh folder under the test's temporary directory; TearDown removes it.
     std::string TempDir(const std::string& name);
 
     std::unique_ptr<engine::Engine> m_engine;
     std::string m_dataDir;
+
+private:
+    std::vector<std::string> m_tempDirs;
 };

@@ -16,6 +16,7 @@
 #include "util/Base64.h"
 #include "util/EncriptSimpleUtil.h"
 #include "util/Utf16.h"
+#include "tests/support/Numbered.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST(EncriptSimpleUtil, PiecesBeyondNinetyNineAreIgnored) {
     std::string log;
     std::string first100;
     for (int i = 0; i <= 105; ++i) {
-        const std::string piece = "p" + std::to_string(i) + ";";
+        const std::string piece = Numbered("p", i) + ";";
         log += std::to_string(i) + ":vvv=" + piece + "=vvv\n";
         if (i < 100) first100 += piece;
     }

@@ -9,6 +9,7 @@
 #include "util/HierarchyUtility.h"
 #include "util/StaticObj.h"
 #include "util/StringUtil.h"
+#include "tests/support/Numbered.h"
 
 using engine::Node;
 using Hierarchy = TestWorld;
@@ -99,7 +100,7 @@ TEST_F(Hierarchy, AbsolutePathKeepsTheLowest200NamesAndDepthCountsToTheTop) {
     EXPECT_EQ(HierarchyUtility::CountDepth(top), 1);
     EXPECT_EQ(HierarchyUtility::CountDepth(nullptr), 0);
     Node* n = top;
-    for (int i = 1; i < 250; ++i) n = Node::Create("n" + std::to_string(i), n);
+    for (int i = 1; i < 250; ++i) n = Node::Create(Numbered("n", i), n);
     EXPECT_EQ(HierarchyUtility::CountDepth(n), 250);
     const std::string path = HierarchyUtility::GetAbsoluteNodePath(n);
     EXPECT_EQ(path.rfind("/n50/n51/", 0), 0u) << path.substr(0, 40);
@@ -109,7 +110,7 @@ TEST_F(Hierarchy, AbsolutePathKeepsTheLowest200NamesAndDepthCountsToTheTop) {
 
 TEST_F(Hierarchy, TraverseParentStopsAtTheTopAndFailsAtTenThousandSteps) {
     Node* n = Node::Create("n0");
-    for (int i = 1; i < 10000; ++i) n = Node::Create("n" + std::to_string(i), n);
+    for (int i = 1; i < 10000; ++i) n = Node::Create(Numbered("n", i), n);
     int seen = 0;
     try {
         HierarchyUtility::TraverseParent(n, [&](Node*) { ++seen; });

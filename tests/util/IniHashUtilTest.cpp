@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include "util/IniUtil.h"
@@ -60,6 +61,8 @@ struct DifferCase {
     IniTable a, b;
     std::string report;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const DifferCase& c, std::ostream* os) { *os << c.name; }
 
 class HashUtilDifferKeys : public ::testing::TestWithParam<DifferCase> {};
 

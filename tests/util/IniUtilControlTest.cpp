@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include "tests/support/ThrownBy.h"
 #include "util/IniUtil.h"
 #include "util/IniUtilControl.h"
+#include "tests/support/Numbered.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ struct OneValueCase {
     const char* name;
     std::string value, expected;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const OneValueCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteValue : public ::testing::TestWithParam<OneValueCase> {};
 
@@ -102,6 +106,8 @@ struct OrderCase {
     IniUtil::OrderList order;
     std::string expected;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -132,6 +138,8 @@ struct StepCase {
     IniUtil::OrderList order;
     int steps;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriterSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -181,6 +189,8 @@ struct RefusedCase {
     IniTable table;
     std::string message;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class IniWriteRefused : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -248,7 +258,7 @@ std::string SampleValue(int i) {
     switch (i % 6) {
     case 0: return "line " + std::to_string(i) + "\n\n  indented\nハムスターの名前 " + std::to_string(i);
     case 1: return "long value " + std::string(50, static_cast<char>('a' + i % 26)) + std::to_string(i);
-    case 2: return "ひまわりの種" + std::to_string(i);
+    case 2: return Numbered("ひまわりの種", i);
     case 3: return "";
     case 4: return std::to_string(i * 1.5);
     default: return "a=b;[c] " + std::to_string(i);
@@ -259,9 +269,9 @@ std::string SampleValue(int i) {
 
 TEST(IniRoundTrip, WrittenTableReadsBackEqual) {
     IniTable table;
-    for (int i = 0; i < 120; ++i) IniUtil::Add(table, "", "key" + std::to_string(i), SampleValue(i));
+    for (int i = 0; i < 120; ++i) IniUtil::Add(table, "", Numbered("key", i), SampleValue(i));
     for (const std::string cat : {"food", "cage", "あいさつ", "toys", "日記"})
-        for (int i = 0; i < 60; ++i) IniUtil::Add(table, cat, "k" + std::to_string(i), SampleValue(i + 1));
+        for (int i = 0; i < 60; ++i) IniUtil::Add(table, cat, Numbered("k", i), SampleValue(i + 1));
 
     const std::string text = IniUtil::MakeOutput(table, "\n");
     const auto back = IniUtil::CreateHashtable(text);

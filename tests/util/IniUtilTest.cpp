@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include "tests/support/ThrownBy.h"
@@ -29,6 +30,8 @@ struct ReadCase {
     IniTable expected;
     IniUtil::OrderList order;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -193,6 +196,8 @@ struct TextAddCase {
     const char* name;
     std::string text, category, key, value, expected;
 };
+// Shows the case by its name in test listings instead of its bytes.
+void PrintTo(const TextAddCase& c, std::ostream* os) { *os << c.name; }
 
 class IniTextAdd : public ::testing::TestWithParam<TextAddCase> {};
 

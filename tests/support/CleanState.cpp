@@ -1,0 +1,68 @@
+#include "tests/support/CleanState.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "data/SkinUtil.h"
+#include "data/TP.h"
+#include "debug/LogHandler.h"
+#include "engine/Screen.h"
+#include "framework/ScreenDef.h"
+#include "framework/SoundManager.h"
+#include "framework/UICmnEventMachine.h"
+#include "model/G.h"
+#include "model/PPList.h"
+#include "model/PlayerPrefsUtil.h"
+#include "session/UIMainControl.h"
+#include "util/DateTime.h"
+
+void ResetGameState() {
+    G::ResetHub();
+    PlayerPrefsUtil::ResetTable();
+    PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    PPList::ResetState();
+    SoundManager::Reset();
+    SkinUtil::Reset();
+    LogHandler::Reset();
+    TP::lang = Lang::JP;
+    TP::jsonList.clear();
+    TP::messageList.reset();
+    TP::CLSLVL_FROM = 0;
+    TP::CLSLVL_TO = 0;
+    TP::ITEMID = GAD::ITID::none;
+    TP::lastParseMessage.clear();
+    UIMainControl::panel_list.clear();
+    UICmnEventMachine::m_ui_dic().clear();
+    ScreenDef::_screenheight = 0.0f;
+    ScreenDef::_screenwidth = 0.0f;
+    ScreenDef::reference_width = 750.0f;
+    ScreenDef::reference_height = 1334.0f;
+    ScreenDef::reference_with_mask_width = 750.0f;
+    ScreenDef::reference_with_mask_height = 1334.0f;
+    ScreenDef::view_x = 0.0f;
+    ScreenDef::view_y = 0.0f;
+    ScreenDef::view_width = 1.0f;
+    ScreenDef::view_height = 1.0f;
+    ScreenDef::orthographicSize = 667.0f;
+    ScreenDef::bHMask = false;
+    ScreenDef::bVMask = false;
+    ScreenDef::ui_cam = {};
+    engine::Screen::Reset();
+    DateTime::SetNowOverride(std::nullopt);
+}
+
+namespace {
+
+// Runs the reset around every test, whatever its fixture.
+class CleanStateListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetGameState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetGameState(); }
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CleanStateListener);
+    return true;
+}();
+
+}  // namespace
