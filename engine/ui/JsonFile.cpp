@@ -18,16 +18,28 @@ int LineOfByte(const std::string& text, std::size_t byte) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
+namespace {
+
+// The library's message without its "[json.exception.<kind>.<id>] " prefix.
+std::string ReasonOf(const nlohmann::json::exception& e) {
+    std::string reason = e.what();
+    if (auto p = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+        reason = reason.substr(p + 2);
+    return reason;
+}
+
+} // namespace
+
 nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // The library's byte is 1-based and points at the offending character.
         const std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        std::string reason = e.what();
-        if (auto p = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && p != std::string::npos)
-            reason = reason.substr(p + 2);
-        throw DataFileError(fileName, LineOfByte(text, byte), reason);
+        throw DataFileError(fileName, LineOfByte(text, byte), ReasonOf(e));
+    } catch (const nlohmann::json::exception& e) {
+        // Other failures (a number beyond double, for one) come without a position.
+        throw DataFileError(fileName, 0, ReasonOf(e));
     }
 }
 
