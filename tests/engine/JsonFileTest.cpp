@@ -22,9 +22,9 @@ struct Failure {
 const Failure kFailures[] = {
     {"[1e400]", 0, "number overflow parsing '1e400'"},
     {"{\n\"a\": -1E999\n}", 0, "number overflow parsing '-1E999'"},
-    {"{\n\n\"a\": tru\n}", 3, "syntax error"},
-    {"", 1, "syntax error"},
-    {"{\"a\": \"\xff\"}", 1, "syntax error"},
+    {"{\n\n\"a\": tru\n}", 3, "parse error"},
+    {"", 1, "parse error"},
+    {"{\"a\": \"\xff\"}", 1, "parse error"},
 };
 
 std::string Prefix(const std::string& file, int line) {
