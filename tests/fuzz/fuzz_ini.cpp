@@ -1,22 +1,26 @@
-// The INI reader, and the writer's round trip: whatever the writer produces reads back as the
-// same table, except that an empty value is written as "key=" alone, which reads as absent (and a
-// category left without entries writes nothing). A key or category twice, and an entry the text
-// cannot hold, are refusals.
+// The INI reader, and the writer's round trip: what the writer produces reads back with the same
+// entries. A value may lose white space and line ends at its ends (a short value is written on
+// one line, and the reader trims), a value empty after that is written as "key=" or "key= " and
+// reads as absent or empty, and a category without entries writes nothing; the comparison looks
+// past exactly these. A key or category twice, and an entry the text cannot hold, are refusals.
 #include "tests/fuzz/FuzzWorld.h"
 #include "util/IniUtil.h"
+#include "util/Utf16.h"
 
 namespace {
 
-// The table as it reads back after writing: without empty values and empty categories.
-IniTable WithoutEmptyValues(const IniTable& table) {
+std::string Trimmed(const std::string& s) { return std::string(Utf16::TrimUtf8(s)); }
+
+// The entries that survive writing: values trimmed, empty ones and empty categories left out.
+IniTable Surviving(const IniTable& table) {
     IniTable kept;
     for (const auto& [key, entry] : table) {
         if (const std::string* text = IniUtil::TextOf(entry)) {
-            if (!text->empty()) kept.emplace(key, entry);
+            if (!Trimmed(*text).empty()) kept.emplace(key, Trimmed(*text));
         } else if (const IniCategory* category = IniUtil::CategoryOf(entry)) {
             auto copy = std::make_shared<IniCategory>();
             for (const auto& [k, v] : *category)
-                if (!v.empty()) copy->emplace(k, v);
+                if (!Trimmed(v).empty()) copy->emplace(k, Trimmed(v));
             if (!copy->empty()) kept.emplace(key, copy);
         }
     }
@@ -36,8 +40,12 @@ void RoundTrip(const IniTable& table, const IniUtil::OrderList& order) {
     } catch (const std::runtime_error&) {
         fuzz::Finding("the writer's text does not read back");
     }
-    if (!IniUtil::Compare(again.value_or(IniTable{}), WithoutEmptyValues(table)))
+    if (!IniUtil::Compare(Surviving(again.value_or(IniTable{})), Surviving(table))) {
+        const std::string report = "written:\n" + written + "\n--- differences:\n" +
+                                   HashUtil::DifferKeys(table, again.value_or(IniTable{})) + "\n";
+        std::fwrite(report.data(), 1, report.size(), stderr);
         fuzz::Finding("the writer's text reads back as another table");
+    }
 }
 
 } // namespace
