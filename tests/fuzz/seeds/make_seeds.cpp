@@ -118,6 +118,7 @@ void SaveTextSeeds() {
     const std::string key = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";  // the target's key
     Seed("save_text", "plain", std::string(1, 1) + plain);
     Seed("save_text", "stored", std::string(1, 0) + Crypt::Encrypt(key, plain));
+    Seed("save_text", "applied_plain", std::string(1, 3) + plain);
     Seed("ini", "save_text", plain);
     PlayerPrefsUtil::ResetTable();
 }
