@@ -20,8 +20,9 @@ struct Failure {
 };
 
 const Failure kFailures[] = {
-    {"[1e400]", 0, "number overflow parsing '1e400'"},
-    {"{\n\"a\": -1E999\n}", 0, "number overflow parsing '-1E999'"},
+    {"[1e400]", 1, "number overflow parsing '1e400'"},
+    {"{\n\"a\": -1E999\n}", 2, "number overflow parsing '-1E999'"},
+    {"[0,\n\n 1,\n 2e308]", 4, "number overflow parsing '2e308'"},
     {"{\n\n\"a\": tru\n}", 3, "parse error"},
     {"", 1, "parse error"},
     {"{\"a\": \"\xff\"}", 1, "parse error"},

@@ -145,12 +145,12 @@ TEST_F(UiTemplates, NestingIsLimitedToItsDepthWithAnErrorNamingTheFileAndTheNode
     }
 }
 
-TEST_F(UiTemplates, ANumberBeyondTheRangeOfTheFileIsADataFileError) {
+TEST_F(UiTemplates, ANumberBeyondDoubleIsADataFileErrorWithItsLine) {
     try {
         UiTemplate::InstantiateText(R"({"name": "A", "position": [1e400, 0, 0]})", "T.json");
         FAIL() << "no error";
     } catch (const DataFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "T.json: number overflow parsing '1e400'");
+        EXPECT_EQ(std::string(e.what()), "T.json:1: number overflow parsing '1e400'");
     }
     EXPECT_TRUE(engine().roots().empty());
 }
