@@ -57,10 +57,32 @@ bool ParseInt(const std::string& s, int& out, int min, int max) {
     return !s.empty() && ec == std::errc() && p == e && out >= min && out <= max;
 }
 
+// The blanks between words: the same set for splitting the words and for finding the text of a
+// "type" step, so that both agree on where a word ends.
+constexpr const char* kBlanks = " \t\v\f\r\n";
+
 std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
+    const size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+    return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> words;
+    for (size_t b = s.find_first_not_of(kBlanks); b != std::string::npos; b = s.find_first_not_of(kBlanks, b)) {
+        const size_t e = s.find_first_of(kBlanks, b);
+        words.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        b = e;
+    }
+    return words;
+}
+
+// The text after the first two words of a trimmed line, trimmed; empty when there is none.
+std::string RestAfterTwoWords(const std::string& trimmed) {
+    const size_t verbEnd = trimmed.find_first_of(kBlanks);
+    const size_t nodeBegin = trimmed.find_first_not_of(kBlanks, verbEnd);
+    const size_t nodeEnd = trimmed.find_first_of(kBlanks, nodeBegin);
+    return nodeEnd == std::string::npos ? std::string() : Trim(trimmed.substr(nodeEnd));
 }
 
 // Checks the numbers of a step; returns the reason when one is not readable.
@@ -153,13 +175,13 @@ std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& te
         if (trimmed.empty() || trimmed[0] == '#') continue;
         ScriptStep s;
         s.line = line;
-        std::stringstream words(trimmed);
-        words >> s.verb;
-        for (std::string w; words >> w;) s.args.push_back(w);
         auto fail = [&](const std::string& reason) {
             error = "script " + file + ":" + std::to_string(line) + ": " + reason + ": '" + trimmed + "'";
             return std::nullopt;
         };
+        std::vector<std::string> words = Words(trimmed);
+        s.verb = words.front();
+        s.args.assign(words.begin() + 1, words.end());
         const auto shape = Shapes().find(s.verb);
         if (shape == Shapes().end()) return fail("unknown step '" + s.verb + "'");
         if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs)
@@ -167,10 +189,7 @@ std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& te
         if (const auto why = CheckNumbers(s)) return fail(*why);
         if (s.verb == "type") {
             // The text is everything after the node, as written.
-            const size_t verbEnd = trimmed.find_first_of(" \t");
-            const size_t nodeBegin = trimmed.find_first_not_of(" \t", verbEnd);
-            const size_t nodeEnd = trimmed.find_first_of(" \t", nodeBegin);
-            std::string rest = Trim(trimmed.substr(nodeEnd));
+            std::string rest = RestAfterTwoWords(trimmed);
             if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
             s.rest = rest;
         }

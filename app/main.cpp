@@ -2,6 +2,7 @@
 // window when a display is present and off screen otherwise.
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
@@ -77,7 +78,13 @@ int main(int argc, char** argv) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        script = ScriptRunner::Parse(text.str(), options->script, error);
+        try {
+            script = ScriptRunner::Parse(text.str(), options->script, error);
+        } catch (const std::exception& e) {
+            // Whatever the reader misses still ends the run with a reason rather than an abort.
+            error = "script " + options->script + ": " + e.what();
+            script.reset();
+        }
         if (!script) {
             std::cerr << "hamster: " << error << "\n";
             return 2;

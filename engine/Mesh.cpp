@@ -1,5 +1,7 @@
 #include "engine/Mesh.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -19,9 +21,10 @@ int ObjIndex(const std::string& text, size_t count) {
     } catch (const std::exception&) {
         return -2;
     }
-    const long n = static_cast<long>(count);
+    // Compared without negating v: the most negative long has no positive counterpart.
+    const long n = static_cast<long>(std::min<size_t>(count, std::numeric_limits<int>::max()));
     if (v > 0 && v <= n) return static_cast<int>(v - 1);
-    if (v < 0 && -v <= n) return static_cast<int>(n + v);
+    if (v < 0 && v >= -n) return static_cast<int>(n + v);
     return -2;
 }
 

@@ -364,7 +364,7 @@ public:
     Node* Build(const json& doc, Node* parent) {
         Node* root = nullptr;
         try {
-            root = BuildNode(doc, parent, "", &root);
+            root = BuildNode(doc, parent, "", &root, 1);
             for (auto& p : m_pending) Resolve(p);
         } catch (...) {
             if (root) Node::DestroyImmediate(root);
@@ -385,9 +385,12 @@ private:
         throw DataFileError(m_file, 0, (path.empty() ? std::string("template") : "node " + path) + ": " + reason);
     }
 
-    // Builds one node and its subtree; the root is stored through `rootOut` at once, so a
-    // failure further down can take the partial tree away.
-    Node* BuildNode(const json& j, Node* parent, const std::string& parentPath, Node** rootOut) {
+    // Builds one node (at `depth`, the root being 1) and its subtree; the root is stored through
+    // `rootOut` at once, so a failure further down can take the partial tree away.
+    Node* BuildNode(const json& j, Node* parent, const std::string& parentPath, Node** rootOut, int depth) {
+        // The tree is built, walked and destroyed recursively: a bound keeps the stack safe.
+        if (depth > UiTemplate::kMaxDepth)
+            Fail(parentPath, "nodes nested deeper than " + std::to_string(UiTemplate::kMaxDepth) + " levels");
         if (!j.is_object()) Fail(parentPath, "a node must be an object");
         auto name = j.find("name");
         if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
@@ -414,7 +417,7 @@ private:
             const json& children = f.Take("children");
             if (!children.is_array()) f.Fail("\"children\" must be a list of nodes");
             f.CheckAllUsed();
-            for (const auto& c : children) BuildNode(c, n, path, nullptr);
+            for (const auto& c : children) BuildNode(c, n, path, nullptr, depth + 1);
         }
         f.CheckAllUsed();
         return n;

@@ -17,7 +17,8 @@
 //
 // A file that does not parse fails with DataFileError "<file>:<line>: <reason>"; an unknown
 // component or field, a value of the wrong kind or a path that leads nowhere fails with
-// "<file>: node <path>: <reason>". Nothing of a failed build stays in the scene.
+// "<file>: node <path>: <reason>", and so does a tree nested deeper than kMaxDepth levels (the
+// root is level 1). Nothing of a failed build stays in the scene.
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
@@ -97,6 +98,9 @@ private:
 
 class UiTemplate {
 public:
+    // The deepest nesting of nodes a template may have.
+    static constexpr int kMaxDepth = 64;
+
     using ComponentReader = std::function<void(Node& node, TemplateFields& fields)>;
 
     // Builds "UI/<name>.json" under the parent (top level when null) and returns its root.

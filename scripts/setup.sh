@@ -13,6 +13,7 @@ PACKAGES=(
   libsdl2-mixer-dev
   libqrencode-dev libzbar-dev
   librsvg2-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -23,7 +23,8 @@ private:
 // The 1-based line of a byte offset of the text (offsets past the end count to the last line).
 int LineOfByte(const std::string& text, std::size_t byte);
 
-// Parses the text of the named file; throws DataFileError with the line of a syntax error.
+// Parses the text of the named file; every failure (a syntax error, a number beyond double)
+// throws DataFileError, with the line wherever the parser gives a position.
 nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName);
 // Loads and parses a packaged resource; throws DataFileError when missing or malformed.
 nlohmann::json LoadJsonResource(const std::string& resourcePath);

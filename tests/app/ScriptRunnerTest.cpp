@@ -126,6 +126,16 @@ TEST_F(ScriptedProgram, AStepThatCannotBeReadStopsWithTwoAndNamesTheLine) {
     }
 }
 
+TEST_F(ScriptedProgram, AnyBlankSeparatesTheWordsOfATypeStep) {
+    // The step reads and runs: it stops only because the scene has no node 'a'.
+    const char* scripts[] = {"type a\vb\n", "type\va b\n", "type a\fb c\n", "type\ta\v\"b\"\n"};
+    for (const char* script : scripts) {
+        const ProgramRun r = RunScript(script);
+        EXPECT_EQ(r.exitCode, 2) << script;
+        EXPECT_NE(r.err.find("steps.txt:1: no UI node named 'a'"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(ScriptedProgram, ANodeThatCannotBeFoundStopsWithTwoAndNamesTheLine) {
     struct Case { const char* script; const char* message; };
     const Case cases[] = {

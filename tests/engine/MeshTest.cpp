@@ -99,6 +99,27 @@ TEST_F(Meshes, ObjTextWithoutFacesOrWithBadIndicesGivesNothing) {
     EXPECT_EQ(engine::Mesh::Load("Data/Mesh/NoSuchMesh"), nullptr);
 }
 
+TEST_F(Meshes, ObjIndicesAtTheEdgesOfTheirRangeNameTheRightVertexOrNothing) {
+    struct Case { const char* face; bool reads; };
+    const Case cases[] = {
+        {"f -9223372036854775808 1 2\n", false},  // the most negative long: no counterpart to negate
+        {"f 9223372036854775807 1 2\n", false},
+        {"f 99999999999999999999 1 2\n", false},   // beyond long
+        {"f -4 1 2\n", false},                      // one before the first vertex
+        {"f 0 1 2\n", false},
+        {"f -3 -2 -1\n", true},
+        {"f 1/-1 2 3\n", false},                   // no texture coordinates to count back from
+    };
+    for (const auto& c : cases) {
+        const auto m = engine::Mesh::FromObj(std::string("v 0 0 0\nv 1 0 0\nv 0 1 0\n") + c.face);
+        EXPECT_EQ(m != nullptr, c.reads) << c.face;
+        if (m) {
+            EXPECT_EQ(m->triangles(), (std::vector<int>{0, 1, 2})) << c.face;
+            ExpectVec(m->vertices[2], {0, 1, 0});
+        }
+    }
+}
+
 TEST_F(Meshes, PackagedConeLoadsAsAClosedMeshStandingOnTheOrigin) {
     auto m = engine::Mesh::Load("Data/Mesh/Cone");
     ASSERT_NE(m, nullptr);

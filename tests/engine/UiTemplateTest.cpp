@@ -111,6 +111,50 @@ TEST_F(UiTemplates, BadContentNamesTheFileTheNodeAndTheFieldAndLeavesNothingBehi
     EXPECT_THROW(UiTemplate::Instantiate("No_Such_Template"), DataFileError);
 }
 
+namespace {
+
+// A chain of nodes "L1" ... "L<levels>", each the only child of the one before.
+std::string NestedTemplate(int levels) {
+    std::string text;
+    for (int i = 1; i <= levels; ++i) text += "{\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+    for (int i = 1; i <= levels; ++i) text += "]}";
+    return text;
+}
+
+} // namespace
+
+TEST_F(UiTemplates, NestingIsLimitedToItsDepthWithAnErrorNamingTheFileAndTheNode) {
+    Node* root = UiTemplate::InstantiateText(NestedTemplate(UiTemplate::kMaxDepth), "T.json");
+    ASSERT_NE(root, nullptr);
+    Node* deepest = root;
+    for (int i = 2; i <= UiTemplate::kMaxDepth && deepest; ++i) deepest = deepest->Find("L" + std::to_string(i));
+    EXPECT_NE(deepest, nullptr);
+    Node::DestroyImmediate(root);
+
+    std::string path = "L1";
+    for (int i = 2; i <= UiTemplate::kMaxDepth; ++i) path += "/L" + std::to_string(i);
+    for (const int levels : {UiTemplate::kMaxDepth + 1, 20000}) {
+        try {
+            UiTemplate::InstantiateText(NestedTemplate(levels), "UI/Deep.json");
+            ADD_FAILURE() << "no error for " << levels << " levels";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.file(), "UI/Deep.json");
+            EXPECT_EQ(std::string(e.what()), "UI/Deep.json: node " + path + ": nodes nested deeper than 64 levels");
+        }
+        EXPECT_TRUE(engine().roots().empty()) << levels;
+    }
+}
+
+TEST_F(UiTemplates, ANumberBeyondDoubleIsADataFileErrorWithItsLine) {
+    try {
+        UiTemplate::InstantiateText(R"({"name": "A", "position": [1e400, 0, 0]})", "T.json");
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "T.json:1: number overflow parsing '1e400'");
+    }
+    EXPECT_TRUE(engine().roots().empty());
+}
+
 TEST_F(UiTemplates, ComponentsWakeOnlyOnceTheirReferencesAreSet) {
     // A toggle hides its check mark when it wakes off: the mark must be known by then.
     Node* root = UiTemplate::InstantiateText(R"({"name": "T", "components": [{"type": "Canvas"}],

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Rebuilds the seed corpora in tests/fuzz/corpus/<reader>/ from the packaged resources, the
+# project's own writers (seeds/make_seeds.cpp) and a few hand-made inputs. The regression
+# inputs of fixed findings live in tests/fuzz/corpus/<reader>/regression-* and are kept.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+corpus=tests/fuzz/corpus
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAMSTER_FUZZ=ON \
+  -DHAMSTER_TESTS=OFF -DHAMSTER_BENCH=OFF >/dev/null
+cmake --build "$build" -j 6 --target fuzz_seed_maker
+
+# Everything but the regression inputs is made anew.
+find "$corpus" -type f ! -name 'regression-*' -delete 2>/dev/null || true
+mkdir -p "$corpus"
+"$build/fuzz_seed_maker" "$corpus"
+
+seed() {  # seed READER NAME TEXT (printf escapes allowed)
+  mkdir -p "$corpus/$1"
+  printf -- "$3" >"$corpus/$1/$2"
+}
+copy() {  # copy READER FILE [PREFIX-BYTE]
+  mkdir -p "$corpus/$1"
+  local out
+  out="$corpus/$1/$(basename "$2")"
+  if [ $# -eq 3 ]; then printf -- "$3" >"$out"; else : >"$out"; fi
+  cat "$2" >>"$out"
+}
+
+for f in camera friendship store cafe assetbundle; do copy setting_ini "resources/SettingIni/$f.ini"; done
+for f in camera cage toilet; do copy ini "resources/SettingIni/$f.ini"; done
+copy event_list resources/EventInfo/event_list_info.ini '\000'
+copy event_list resources/EventInfo/event_camera_info.ini '\001'
+copy event_list resources/EventInfo/event_spec_info.ini '\002'
+copy event_list resources/EventInfo/attach_obj_info.ini '\003'
+for f in resources/EventInfo/event_list_info.ini resources/EventInfo/attach_obj_info.ini; do
+  mkdir -p "$corpus/json_list"
+  sed -n "s/^data *= *//p" "$f" >"$corpus/json_list/$(basename "$f" .ini).json"
+done
+for f in MessageWindow 2ButtonWindow Test_Buttons Test_Broken; do copy ui_template "resources/UI/$f.json"; done
+copy obj_mesh resources/Data/Mesh/Cone.obj
+
+seed csv line '\00312,-7,abc,,4.5,"q,x"'
+seed csv wide '\001 18446744073709551615 , 0 ,9'
+seed numbers int '-2147483648'
+seed numbers float ' 1,234.5e-3 '
+seed numbers vector '(1,2,3|4,5,6),(7,8,9)'
+seed numbers bool ' TRUE '
+seed dates store '\000\000\000\000\000\000\000\1002024-02-29 23:59:59'
+seed dates regional '\377\377\377\377\377\377\377\07712/31/99 11:05 PM'
+seed dates format '\001\002\003\004\005\006\007\010yyyy-MM-dd HH:mm:ss.fffffff tt'
+seed friend_list two 'item_0=0,1,638000000000000000,638000000000000000,0,none,Momo\nitem_1=1,0,0,0,1,skin_02,Kuro\n'
+seed script steps 'wait 2\nload Test_Buttons\ntap Button_OK\ntype Field hello world\ndrag 1 2 3 4 5\nquit 3\n'
+seed ini blocks '; comment\ntop=1\n\n[cat]\nlong=@@@\nline one\nline two\n@@@\n\nempty= \n'
+seed ini empty-value '\377\377= '
+echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"
