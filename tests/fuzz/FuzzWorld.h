@@ -75,14 +75,6 @@ void WithResource(const std::string& path, std::string_view text, Body body) {
     res.SetRoot(packaged);
 }
 
-// The INI reader's and writer's own refusals (a key or category twice; an entry that the text
-// cannot hold): documented errors of IniUtil that some record readers still pass on.
-inline bool IsIniRefusal(const std::runtime_error& e) {
-    const std::string_view what = e.what();
-    return what.starts_with("Duplicate key in INI text") || what.starts_with("Duplicate category in INI text") ||
-           what.starts_with("Unexpected");
-}
-
 // Stops the run with a finding: libFuzzer reports the abort with the input that caused it.
 [[noreturn]] inline void Finding(const char* what) {
     std::fprintf(stderr, "fuzz finding: %s\n", what);
