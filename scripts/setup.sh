@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
   libsdl2-mixer-dev
   libqrencode-dev libzbar-dev
+  libzip-dev libtinygltf-dev
 )
 
 missing=()
