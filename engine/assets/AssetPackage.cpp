@@ -95,7 +95,12 @@ AssetEntry ParseAsset(const json& a) {
 // Reads one whole entry, refusing anything whose size differs from what the manifest says.
 class Archive {
 public:
-    Archive(const std::vector<unsigned char>& bytes) {
+    explicit Archive(const std::vector<unsigned char>& bytes) {
+        // An empty buffer would read as an empty archive; it is no package.
+        if (bytes.empty()) {
+            m_error = "no bytes";
+            return;
+        }
         zip_error_t err;
         zip_error_init(&err);
         m_source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
