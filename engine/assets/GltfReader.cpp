@@ -177,14 +177,15 @@ public:
         if (scene.nodes.size() != 1) throw Bad{"an object template needs exactly one root node"};
         if (m_m.nodes.size() > GltfReader::kMaxNodes) throw Bad{"absurd node count"};
         m_nodeMap.assign(m_m.nodes.size(), -1);
-        AddNode(scene.nodes[0], -1);
+        AddNode(scene.nodes[0], -1, 0);
         for (size_t i = 0; i < m_walk.size(); ++i) Dress(m_walk[i], i);
         return std::move(m_out);
     }
 
 private:
-    void AddNode(int index, int parent) {
+    void AddNode(int index, int parent, int depth) {
         const tinygltf::Node& n = At(m_m.nodes, index, "node");
+        if (depth > GltfReader::kMaxDepth) throw Bad{"nodes nested absurdly deep"};
         if (m_nodeMap[static_cast<size_t>(index)] >= 0) throw Bad{"node used twice"};
         m_nodeMap[static_cast<size_t>(index)] = static_cast<int>(m_out.nodes.size());
         m_walk.push_back(index);
@@ -197,7 +198,7 @@ private:
         if (const Value* c = Extra(n.extras, "collider")) d.collider = Collider(*c);
         m_out.nodes.push_back(d);
         const int self = static_cast<int>(m_out.nodes.size()) - 1;
-        for (int child : n.children) AddNode(child, self);
+        for (int child : n.children) AddNode(child, self, depth + 1);
     }
 
     static void Placement(const tinygltf::Node& n, ModelNodeData& d) {
@@ -434,7 +435,7 @@ public:
         const tinygltf::Scene& scene = At(m_m.scenes, sceneIndex, "scene");
         if (scene.nodes.size() != 1) throw Bad{"a clip needs exactly one root node"};
         m_paths.assign(m_m.nodes.size(), std::nullopt);
-        Walk(scene.nodes[0], "", true);
+        Walk(scene.nodes[0], "", true, 0);
         const tinygltf::Animation& a = m_m.animations[0];
         auto clip = std::make_shared<AnimationClip>();
         clip->name = name;
@@ -456,12 +457,13 @@ public:
 private:
     static constexpr float kMaxSeconds = 3600.0f;
 
-    void Walk(int index, const std::string& path, bool isRoot) {
+    void Walk(int index, const std::string& path, bool isRoot, int depth) {
         const tinygltf::Node& n = At(m_m.nodes, index, "node");
+        if (depth > GltfReader::kMaxDepth) throw Bad{"nodes nested absurdly deep"};
         if (m_paths[static_cast<size_t>(index)]) throw Bad{"node used twice"};
         const std::string self = isRoot ? "" : path.empty() ? n.name : path + "/" + n.name;
         m_paths[static_cast<size_t>(index)] = self;
-        for (int c : n.children) Walk(c, self, false);
+        for (int c : n.children) Walk(c, self, false, depth + 1);
     }
 
     const std::string& PathOf(int node) {

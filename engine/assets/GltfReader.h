@@ -19,6 +19,7 @@ public:
     // Limits past which a file is taken as damaged rather than content.
     static constexpr size_t kMaxElements = 1u << 22;  // vertices, indices or keys of one accessor
     static constexpr size_t kMaxNodes = 1u << 14;
+    static constexpr int kMaxDepth = 64;  // node nesting
 
     static std::optional<ModelData> ReadModel(const std::vector<unsigned char>& bytes, std::string& error);
     // The file's first animation as a clip named `name`.

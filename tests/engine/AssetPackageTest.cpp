@@ -466,6 +466,18 @@ std::vector<Damage> Damages() {
                                  R"("buffers":[{"byteLength":16,"uri":"../../../../etc/hostname"}]})"));
          },
          "m.glb", "glTF does not parse"},
+        {"node_cycle",
+         [](const auto&, const Bytes&) {
+             return OneEntry("object", "m.glb", Glb(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"name":"r","children":[1]},{"name":"s","children":[0]}]})"));
+         },
+         "m.glb", "node used twice"},
+        {"nodes_nested_too_deep",
+         [](const auto&, const Bytes&) {
+             std::string nodes;
+             for (int i = 0; i < 100; ++i) nodes += (i ? "," : "") + std::string("{\"name\":\"n\"") + (i < 99 ? ",\"children\":[" + std::to_string(i + 1) + "]" : "") + "}";
+             return OneEntry("object", "m.glb", Glb(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)" + nodes + "]}"));
+         },
+         "m.glb", "nested absurdly deep"},
         {"texture_does_not_decode", [](const auto&, const Bytes&) { return OneEntry("texture", "t.png", Of("not a picture")); }, "t.png",
          "texture does not decode"},
         {"absurd_texture_size", [](const auto&, const Bytes&) { return OneEntry("texture", "t.png", PngHeader(5000, 5000)); }, "t.png",

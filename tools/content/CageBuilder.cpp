@@ -173,7 +173,7 @@ engine::ModelData CageBuilder::Sandpit(char letter) {
     tray.AddCylinder(Vec3(0), 0.95f, 0.28f, kAll, 20, IdentityQuat(), Vec4(1.0f), 1.05f);
     kit.AddMeshNode("sandpit_" + L + "1", 0, tray.Finish(), "sandpit_" + L);
     ProceduralMesh sand("sand");
-    sand.AddCylinder(Vec3(0, 0.2f, 0), 0.93f, 0.06f, kAll, 20);
+    sand.AddCylinder(Vec3(0, 0.25f, 0), 0.93f, 0.06f, kAll, 20);
     kit.AddMeshNode("sandpit_" + L + "2", 0, sand.Finish(), "sand_" + L);
     return kit.Take();
 }
