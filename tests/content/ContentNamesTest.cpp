@@ -399,7 +399,15 @@ TEST_F(ContentNames, EveryClipTheGamePlaysIsInAClipSet) {
             held[clip->name] = clip->wrapMode;
             EXPECT_GT(clip->length, 0.2f) << clip->name;
             EXPECT_LE(clip->length, 10.0f) << clip->name;
-            EXPECT_FALSE(clip->nodeTracks.empty()) << clip->name << " moves nothing";
+            // A real motion: some joint turns or moves, or some shape changes, over the clip.
+            float change = 0.0f;
+            for (const auto& t : clip->nodeTracks) {
+                for (const auto& k : t.rotation) change = std::max(change, 1.0f - std::fabs(glm::dot(k.value, t.rotation.front().value)));
+                for (const auto& k : t.translation) change = std::max(change, glm::length(k.value - t.translation.front().value));
+            }
+            for (const auto& t : clip->blendShapeTracks)
+                for (const auto& k : t.weights) change = std::max(change, std::fabs(k.value - t.weights.front().value) / 100.0f);
+            EXPECT_GT(change, 1e-4f) << clip->name << " moves nothing";
         }
     }
     for (const std::string& w : wanted) EXPECT_TRUE(held.count(w)) << "no clip set holds " << w;

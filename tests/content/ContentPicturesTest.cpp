@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationClip.h"
 #include "engine/Camera.h"
+#include "engine/Renderer.h"
 #include "engine/Material.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
@@ -186,4 +188,67 @@ TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
         for (size_t b = a + 1; b < backs.size(); ++b)
             if (std::abs(backs[a].r - backs[b].r) + std::abs(backs[a].g - backs[b].g) + std::abs(backs[a].b - backs[b].b) < 12) ++alike;
     EXPECT_LE(alike, 2) << "hamsters whose backs look alike";
+}
+
+class ContentPoses : public ContentPictures {
+protected:
+    // Puts the model in a clip's pose at the key nearest the time.
+    static void Pose(Node* model, const engine::AnimationClip& clip, float time) {
+        auto nearest = [time](const auto& keys) {
+            size_t best = 0;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (std::fabs(keys[i].time - time) < std::fabs(keys[best].time - time)) best = i;
+            return best;
+        };
+        auto at = [model](const std::string& path) {
+            Node* n = model;
+            size_t from = 0;
+            while (n && from <= path.size() && !path.empty()) {
+                const size_t slash = path.find('/', from);
+                n = n->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+                if (slash == std::string::npos) break;
+                from = slash + 1;
+            }
+            return n;
+        };
+        for (const auto& t : clip.nodeTracks) {
+            Node* n = at(t.path);
+            if (!n) continue;
+            if (!t.rotation.empty()) n->SetLocalRotation(t.rotation[nearest(t.rotation)].value);
+            if (!t.translation.empty()) n->SetLocalPosition(t.translation[nearest(t.translation)].value);
+        }
+        for (const auto& t : clip.blendShapeTracks)
+            if (Node* n = at(t.path))
+                if (auto* r = n->GetComponent<engine::SkinnedMeshRenderer>()) r->SetBlendShapeWeight(t.shapeIndex, t.weights[nearest(t.weights)].value);
+    }
+};
+
+// Clips are real motions: four golden hamsters posed mid-clip sleep, eat, stretch and climb.
+TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
+    ASSERT_NE(m_stage->BuildCage('a', false), nullptr);
+    const std::vector<std::pair<std::string, std::string>> clips = {
+        {"ham_gold_animclips_set/set0", "n_sleep_01"}, {"ham_gold_animclips_set/set1", "t_eat_02"},
+        {"ham_gold_animclips_set/set0", "n_stretch_01"}, {"ham_gold_animclips_set/set0", "n_cage_01b"}};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        auto clip = m_stage->Open(clips[i].first)->LoadAsset<engine::AnimationClip>(clips[i].second);
+        ASSERT_NE(clip, nullptr) << clips[i].second;
+        Node* h = m_stage->BuildHamster("ham_gold_model/ham_gold_a.fbx", "ham_gold_texture/ham_gold-a.png", "ham_gold_texture/ham_gold-fur.tga",
+                                        "ham_gold_material/ham_gold_fur", false);
+        h->SetPosition(Vec3(1.8f - 1.2f * static_cast<float>(i), 1, 1.8f));
+        h->SetLocalEulerAngles(Vec3(0, i % 2 ? -35.0f : 35.0f, 0));
+        auto* body = h->Find("ham_gold_body")->GetComponent<engine::SkinnedMeshRenderer>();
+        const auto before = body->BakeMesh()->vertices;
+        Pose(h, *clip, clip->length * 0.5f);
+        const auto after = body->BakeMesh()->vertices;
+        float moved = 0.0f;
+        for (size_t v = 0; v < before.size(); ++v) moved = std::max(moved, glm::length(after[v] - before[v]));
+        EXPECT_GT(moved, 0.03f) << clips[i].second << " leaves the body where it was";
+    }
+    Node* n = Node::Create("Main Camera");
+    n->SetPosition(Vec3(0, 3.2f, 6.6f));
+    n->SetLocalEulerAngles(Vec3(22, 180, 0));
+    n->AddComponent<engine::Camera>()->SetFocalLength(32.0f);
+    Step();
+    std::string error;
+    ASSERT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(OutDir() + "/poses.png", error)) << error;
 }
