@@ -375,6 +375,7 @@ TEST_F(ContentNames, EveryClipTheGamePlaysIsInAClipSet) {
         "u_mating_01-f", "u_mating_01-m", "u_mating_02", "s_slap_01",                       // the cafe's matching scene
         "e_farewell_01", "e_farewell_02",                                                   // the adult ceremony
         "Stand_Tail", "koroL_nameB", "jump_03", "jump_04", "jump_040",                      // the model test of the debug tools
+        "standup", "walk",                                                                  // the legacy debug stage's movement AI
     };
     wanted.insert(std::begin(inCode), std::end(inCode));
     wanted.erase("");

@@ -186,6 +186,8 @@ Pose Sample(Motion m, float t, float L) {
             p.angles[kHead].y = (m == Motion::MateMale ? 20.0f : -20.0f) * Bell(u, 0.1f, 0.3f, 0.7f, 0.9f);
             p.root.y += 0.02f * Wave(t, 2.0f * hz);
             p.shapes[EyeClose] = 40.0f * Bell(u, 0.3f, 0.5f, 0.6f, 0.8f);
+            // The scene's anchor follows the pair's dance.
+            p.angles[kObject].y = 25.0f * Wave(t, hz);
             break;
         case Motion::MateRefused:
             p.angles[kRoot].y = -30.0f * Ramp(u, 0.2f, 0.5f);
@@ -389,6 +391,8 @@ const std::vector<ClipSpec>& ClipLibrary::All() {
         {"jump_03", Motion::Hop, 0.5f, Once, "set2"},
         {"jump_04", Motion::Hop, 0.4f, Once, "set2"},
         {"jump_040", Motion::Hop, 0.3f, Once, "set2"},
+        {"standup", Motion::StandTall, 2.0f, Once, "set2"},
+        {"walk", Motion::Walk, 1.0f, Loop, "set2"},
         // The baby.
         {"n_idle_01-b", Motion::Idle, 2.0f, Loop, "set_baby0"},
         {"n_sleep_01-b", Motion::Sleep, 4.0f, Loop, "set_baby0"},
