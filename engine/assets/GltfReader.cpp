@@ -196,6 +196,7 @@ private:
         d.layer = ExtraString(n.extras, "layer");
         if (const Value* a = Extra(n.extras, "active"); a && a->IsBool()) d.active = a->Get<bool>();
         if (const Value* c = Extra(n.extras, "collider")) d.collider = Collider(*c);
+        if (n.camera >= 0) d.camera = CameraOf(At(m_m.cameras, n.camera, "camera"));
         m_out.nodes.push_back(d);
         const int self = static_cast<int>(m_out.nodes.size()) - 1;
         for (int child : n.children) AddNode(child, self, depth + 1);
@@ -220,6 +221,21 @@ private:
             d.rotation = gltf_axes::Flip(glm::normalize(q));
         }
         if (n.scale.size() == 3) d.scale = Vec3(Finite(n.scale[0]), Finite(n.scale[1]), Finite(n.scale[2]));
+    }
+
+    static CameraData CameraOf(const tinygltf::Camera& c) {
+        CameraData out;
+        if (c.type == "orthographic") {
+            out.orthographic = true;
+            out.orthographicSize = Finite(c.orthographic.ymag);
+            out.nearClip = Finite(c.orthographic.znear);
+            out.farClip = Finite(c.orthographic.zfar);
+        } else {
+            out.fieldOfView = glm::degrees(Finite(c.perspective.yfov));
+            out.nearClip = Finite(c.perspective.znear);
+            if (c.perspective.zfar > 0.0) out.farClip = Finite(c.perspective.zfar);
+        }
+        return out;
     }
 
     static ColliderData Collider(const Value& v) {

@@ -271,6 +271,7 @@ private:
             extras["materials"] = Value(slots);
         }
         if (n.collider) extras["collider"] = ColliderValue(*n.collider);
+        if (n.camera) out.camera = WriteCamera(*n.camera);
         if (!extras.empty()) out.extras = Value(extras);
         m_model.nodes.push_back(out);
         const size_t self = m_model.nodes.size() - 1;
@@ -293,6 +294,24 @@ private:
             mats.insert(mats.end(), p, p + 16);
         }
         skin.inverseBindMatrices = m_buffers.Floats(mats, 16);
+    }
+
+    int WriteCamera(const CameraData& c) {
+        tinygltf::Camera cam;
+        if (c.orthographic) {
+            cam.type = "orthographic";
+            cam.orthographic.xmag = c.orthographicSize;
+            cam.orthographic.ymag = c.orthographicSize;
+            cam.orthographic.znear = c.nearClip;
+            cam.orthographic.zfar = c.farClip;
+        } else {
+            cam.type = "perspective";
+            cam.perspective.yfov = glm::radians(c.fieldOfView);
+            cam.perspective.znear = c.nearClip;
+            cam.perspective.zfar = c.farClip;
+        }
+        m_model.cameras.push_back(cam);
+        return static_cast<int>(m_model.cameras.size()) - 1;
     }
 
     static Value ColliderValue(const ColliderData& c) {

@@ -1,7 +1,7 @@
 #pragma once
 // The content of an object template as plain data: a node tree (parents before children), the
 // meshes, materials and skins its nodes use, and per node a layer, an active flag and at most
-// one collider. The package reader fills it from glTF; the package writer turns it into glTF;
+// one collider and a camera. The package reader fills it from glTF; the package writer turns it into glTF;
 // an ObjectTemplate makes scene nodes from it.
 #include <memory>
 #include <optional>
@@ -26,6 +26,15 @@ struct ColliderData {
     int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
 };
 
+// A camera on a node: perspective with a vertical field of view, or orthographic.
+struct CameraData {
+    bool orthographic = false;
+    float fieldOfView = 60.0f;      // degrees, vertical
+    float orthographicSize = 5.0f;  // half the view's height
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+};
+
 struct ModelNodeData {
     std::string name;
     int parent = -1;  // index of an earlier node; -1 for the root
@@ -38,6 +47,7 @@ struct ModelNodeData {
     std::string layer;           // layer name; empty keeps the parent's
     bool active = true;
     std::optional<ColliderData> collider;
+    std::optional<CameraData> camera;
 };
 
 // The joints (node indices) matching the mesh's bind poses, and the root of the skeleton.

@@ -1,5 +1,6 @@
 #include "engine/assets/ObjectTemplate.h"
 
+#include "engine/Camera.h"
 #include "engine/Layers.h"
 #include "engine/Node.h"
 #include "engine/Physics.h"
@@ -40,6 +41,14 @@ ObjectTemplate::ObjectTemplate(std::string name, ModelData data, std::shared_ptr
 
 void ObjectTemplate::AddComponents(const ModelNodeData& n, Node* node, const std::vector<Node*>& made) const {
     if (n.collider) AddCollider(*n.collider, node);
+    if (n.camera) {
+        auto* c = node->AddComponent<Camera>();
+        c->orthographic = n.camera->orthographic;
+        c->fieldOfView = n.camera->fieldOfView;
+        c->orthographicSize = n.camera->orthographicSize;
+        c->nearClipPlane = n.camera->nearClip;
+        c->farClipPlane = n.camera->farClip;
+    }
     if (n.mesh < 0 || static_cast<size_t>(n.mesh) >= m_data.meshes.size()) return;
     MaterialList materials;
     for (int m : n.materials)

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AnimationClip.h"
+#include "engine/Camera.h"
 #include "engine/Layers.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -64,6 +65,7 @@ engine::ModelData Model() {
     m.nodes[static_cast<size_t>(col)].layer = "Toilet";
     m.nodes[static_cast<size_t>(col)].collider = engine::ColliderData{engine::ColliderKind::Sphere, Vec3(0, 0.1f, 0.2f), 0.35f, Vec3(1), 2, 1};
     m.nodes[static_cast<size_t>(off)].active = false;
+    m.nodes[static_cast<size_t>(off)].camera = engine::CameraData{false, 35.0f, 5.0f, 0.5f, 200.0f};
 
     auto quad = std::make_shared<engine::Mesh>();
     quad->name = "quad";
@@ -196,6 +198,22 @@ TEST_F(AssetPackages, TexturesKeepPixelsAndTheManifestsModes) {
     EXPECT_TRUE(p->entries()[0].mipmaps);
 }
 
+TEST_F(AssetPackages, TgaTexturesDecodeLikePng) {
+    // An uncompressed 2 x 1 true-colour TGA, bottom row first: blue then green (BGR order).
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 255, 0, 0, 0, 255, 0};
+    AssetPackageWriter w;
+    w.AddTextureBytes("ham_gold-fur", tga, "tga");
+    auto p = AssetPackage::OpenBytes(w.Write(), "ham_gold_texture/ham_gold-fur.tga");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->entries()[0].entry, "ham_gold-fur.tga");
+    auto t = std::dynamic_pointer_cast<engine::Texture>(p->firstAsset());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, "ham_gold-fur");
+    ASSERT_EQ(t->width(), 2);
+    EXPECT_EQ(t->GetPixel32(0, 0), (engine::Color32{0, 0, 255, 255}));
+    EXPECT_EQ(t->GetPixel32(1, 0), (engine::Color32{0, 255, 0, 255}));
+}
+
 TEST_F(AssetPackages, ObjectTemplatesInstantiateWithRenderersSkinsCollidersAndLayers) {
     auto p = AssetPackage::OpenBytes(m_bytes, "mem");
     ASSERT_TRUE(p);
@@ -250,6 +268,12 @@ TEST_F(AssetPackages, ObjectTemplatesInstantiateWithRenderersSkinsCollidersAndLa
     EXPECT_FLOAT_EQ(sphere->radius, 0.35f);
     EXPECT_TRUE(Near(sphere->center, Vec3(0, 0.1f, 0.2f)));
     EXPECT_FALSE(FindDeep(root, "hidden")->activeSelf());
+    auto* cam = FindDeep(root, "hidden")->GetComponent<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FALSE(cam->orthographic);
+    EXPECT_NEAR(cam->fieldOfView, 35.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(cam->nearClipPlane, 0.5f);
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 200.0f);
     EXPECT_TRUE(root->activeSelf());
 }
 
