@@ -22,6 +22,21 @@ public:
     static constexpr const char* kMainTex = "_MainTex";
 
     explicit Material(std::shared_ptr<Shader> shader = nullptr);
+
+    // A packaged material by resource path ("Cage/v003/pg_material/bg_a_wall"): the same object
+    // for the same path on every call, so a change to it shows on every renderer holding it.
+    // Null when there is none. Its text has one "key = value" per line, "#" starting a comment:
+    //
+    //   shader = Diffuse                 a built-in shader or a packaged shader's path
+    //   color = _Color 1 0.9 0.8 1
+    //   float = _Glossiness 0.2
+    //   texture = _MainTex               a texture property (a resource picture's path may follow)
+    //   queue = 2450
+    static std::shared_ptr<Material> Find(const std::string& path);
+    // A material from its text; unknown keys and unreadable lines are skipped.
+    static std::shared_ptr<Material> Parse(const std::string& name, const std::string& text);
+    // Forgets the materials found so far (for a change of the resources root).
+    static void ClearCache();
     // A copy is a new material with the same shader and values.
     Material(const Material& o) = default;
 

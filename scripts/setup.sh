@@ -14,6 +14,7 @@ PACKAGES=(
   libqrencode-dev libzbar-dev
   librsvg2-dev
   clang libclang-rt-14-dev
+  libzip-dev libtinygltf-dev
 )
 
 missing=()

@@ -1,0 +1,254 @@
+// Pictures of the generated content: hamsters of each age and both kinds in the three cages,
+// drawn through the engine's screen renderer, and a line-up of every breed's coat. Each
+// picture is also checked: the hamster shows its coat where it stands, over a furnished cage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ranges>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationClip.h"
+#include "engine/Camera.h"
+#include "engine/Renderer.h"
+#include "engine/Material.h"
+#include "engine/Node.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/Texture.h"
+#include "engine/render/ScreenRenderer.h"
+#include "tests/content/ContentStage.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Node;
+using engine::Vec3;
+
+namespace {
+
+struct Pet {
+    std::string model, coat, fur, material;
+    bool baby;
+    Vec3 position;
+    float yaw, scale;
+};
+
+struct Picture {
+    const char* file;
+    char cage;
+    bool djungarian;
+    std::vector<Pet> pets;
+};
+
+const Pet Golden(const char* coat, Vec3 at, float yaw) {
+    return {"ham_gold_model/ham_gold_a.fbx", std::string("ham_gold_texture/") + coat + ".png", "ham_gold_texture/ham_gold-fur.tga",
+            "ham_gold_material/ham_gold_fur", false, at, yaw, 1.0f};
+}
+
+const std::vector<Picture>& Pictures() {
+    static const std::vector<Picture> pictures = {
+        {"cage_a_golden_family.png", 'a', false,
+         {Golden("ham_gold-a", {0.3f, 1, 1.6f}, 15),
+          {"ham_gold_model/ham_gold_child.fbx", "ham_gold_texture/ham_gold-a.png", "ham_gold_texture/ham_gold-fur.tga",
+           "ham_gold_material/ham_gold_fur_child", false, {-1.2f, 1, 2.1f}, -30, 0.5f},
+          {"ham_gold_model/ham_gold_baby.fbx", "ham_gold_texture/ham_gold-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
+           "ham_gold_material/ham_gold_fur_baby", true, {1.5f, 1, 2.5f}, 35, 0.3f}}},
+        {"cage_b_panda_and_tricolor.png", 'b', false,
+         {Golden("ham_gold-b", {-0.9f, 1, 1.5f}, -25), Golden("ham_gold-g", {0.9f, 1, 1.9f}, 30)}},
+        {"cage_c_djungarian.png", 'c', true,
+         {{"jan/model/ham_jungarian.fbx", "jan/texture/ham_jungarian-a.png", "jan/texture/ham_jangarian-fur.tga",
+           "ham_gold_material/ham_gold_fur", false, {0.3f, 1, 1.7f}, 10, 1.0f},
+          {"jan/model/ham_jungarian_baby.fbx", "jan/texture/ham_jungarian-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
+           "ham_gold_material/ham_gold_fur_baby", true, {-1.3f, 1, 2.4f}, -30, 0.3f}}},
+    };
+    return pictures;
+}
+
+}  // namespace
+
+class ContentPictures : public TestWorld, public ::testing::WithParamInterface<Picture> {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        engine::Material::ClearCache();
+        engine::Shader::ClearCache();
+        engine::Screen::SetSize(960, 720);
+        m_stage = std::make_unique<ContentStage>(m_dataDir);
+    }
+    void TearDown() override {
+        m_stage.reset();
+        engine::Screen::Reset();
+        engine::Material::ClearCache();
+        TestWorld::TearDown();
+    }
+
+    // The in-game camera zoomed in on the hamster: from the front, above, looking into the cage.
+    engine::Camera* PlayCamera() {
+        Node* n = Node::Create("Main Camera");
+        n->SetPosition(Vec3(0, 3.9f, 7.6f));
+        n->SetLocalEulerAngles(Vec3(22, 180, 0));
+        auto* cam = n->AddComponent<engine::Camera>();
+        cam->SetFocalLength(28.0f);
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = engine::Vec4(0.18f, 0.2f, 0.26f, 1.0f);
+        return cam;
+    }
+
+    static std::string OutDir() {
+        std::filesystem::create_directories(HAMSTER_PICTURES_DIR);
+        return HAMSTER_PICTURES_DIR;
+    }
+
+    std::unique_ptr<ContentStage> m_stage;
+};
+
+TEST_P(ContentPictures, ShowsEachHamsterInItsCoatInAFurnishedCage) {
+    const Picture& p = GetParam();
+    ASSERT_NE(m_stage->BuildCage(p.cage, p.djungarian), nullptr);
+    std::vector<Node*> pets;
+    for (const Pet& pet : p.pets) {
+        Node* h = m_stage->BuildHamster(pet.model, pet.coat, pet.fur, pet.material, pet.baby);
+        ASSERT_NE(h, nullptr) << pet.model;
+        h->SetPosition(pet.position);
+        h->SetLocalEulerAngles(Vec3(0, pet.yaw, 0));
+        h->SetLocalScale(Vec3(pet.scale));
+        pets.push_back(h);
+    }
+    engine::Camera* cam = PlayCamera();
+    Step();
+    auto& renderer = engine::ScreenRenderer::Get();
+    std::string error;
+    const std::string file = OutDir() + "/" + p.file;
+    ASSERT_TRUE(renderer.SaveScreenshot(file, error)) << error;
+    auto shot = renderer.ReadScreen();
+    ASSERT_NE(shot, nullptr);
+    const engine::Color32 background{46, 51, 66, 255};
+    for (size_t i = 0; i < pets.size(); ++i) {
+        // Where the body's middle projects, the picture shows fur, not the background.
+        const Vec3 body = pets[i]->position() + Vec3(0, 0.3f * p.pets[i].scale, 0);
+        const Vec3 s = cam->WorldToScreenPoint(body);
+        ASSERT_GT(s.z, 0.0f);
+        const engine::Color32 c = shot->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y));
+        EXPECT_FALSE(c == background) << p.file << " pet " << i;
+    }
+    // The cage fills the frame: corners show walls or floor, not the background.
+    int cageCorners = 0;
+    for (auto [x, y] : {std::pair{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.7f}})
+        if (!(shot->GetPixel32(static_cast<int>(x * static_cast<float>(shot->width())), static_cast<int>(y * static_cast<float>(shot->height()))) ==
+              background))
+            ++cageCorners;
+    EXPECT_EQ(cageCorners, 3) << p.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cages, ContentPictures, ::testing::ValuesIn(Pictures()),
+                         [](const auto& info) { return std::string(1, info.param.cage) + (info.param.djungarian ? "_djungarian" : "_golden"); });
+
+class ContentLineUp : public ContentPictures {};
+
+// Every breed's coat on its model, golden hamsters in the front row and djungarians behind.
+TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
+    ASSERT_NE(m_stage->BuildCage('a', false), nullptr);
+    for (Node* n : engine::Engine::Current().roots() | std::views::transform([](const auto& r) { return r.get(); }))
+        if (n->name() == "cage_a")
+            for (const char* hide : {"obj_house", "obj_wheel", "obj_dish", "obj_sandpit"})
+                if (Node* m = n->Find(hide)) m->SetActive(false);
+    std::vector<Node*> pets;
+    for (int i = 0; i < 8; ++i) {
+        const std::string letter(1, static_cast<char>('a' + i));
+        Node* g = m_stage->BuildHamster("ham_gold_model/ham_gold_a.fbx", "ham_gold_texture/ham_gold-" + letter + ".png",
+                                        "ham_gold_texture/ham_gold-fur.tga", "ham_gold_material/ham_gold_fur", false);
+        Node* j = m_stage->BuildHamster("jan/model/ham_jungarian.fbx", "jan/texture/ham_jungarian-" + letter + ".png",
+                                        "jan/texture/ham_jangarian-fur.tga", "ham_gold_material/ham_gold_fur", false);
+        ASSERT_TRUE(g && j);
+        const float x = 2.8f - 0.8f * static_cast<float>(i);
+        g->SetPosition(Vec3(x, 1, 2.3f));
+        g->SetLocalEulerAngles(Vec3(0, 25, 0));
+        j->SetPosition(Vec3(x - 0.3f, 1, 0.9f));
+        j->SetLocalEulerAngles(Vec3(0, 25, 0));
+        pets.push_back(g);
+        pets.push_back(j);
+    }
+    Node* n = Node::Create("Main Camera");
+    n->SetPosition(Vec3(-0.1f, 3.9f, 8.2f));
+    n->SetLocalEulerAngles(Vec3(24, 180, 0));
+    auto* cam = n->AddComponent<engine::Camera>();
+    cam->SetFocalLength(26.0f);
+    Step();
+    auto& renderer = engine::ScreenRenderer::Get();
+    std::string error;
+    ASSERT_TRUE(renderer.SaveScreenshot(OutDir() + "/breeds.png", error)) << error;
+    auto shot = renderer.ReadScreen();
+    // No two hamsters show the same colour where their backs are.
+    std::vector<engine::Color32> backs;
+    for (Node* p : pets) {
+        const Vec3 s = cam->WorldToScreenPoint(p->position() + Vec3(0, 0.55f, -0.1f));
+        backs.push_back(shot->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y)));
+    }
+    int alike = 0;
+    for (size_t a = 0; a < backs.size(); ++a)
+        for (size_t b = a + 1; b < backs.size(); ++b)
+            if (std::abs(backs[a].r - backs[b].r) + std::abs(backs[a].g - backs[b].g) + std::abs(backs[a].b - backs[b].b) < 12) ++alike;
+    EXPECT_LE(alike, 2) << "hamsters whose backs look alike";
+}
+
+class ContentPoses : public ContentPictures {
+protected:
+    // Puts the model in a clip's pose at the key nearest the time.
+    static void Pose(Node* model, const engine::AnimationClip& clip, float time) {
+        auto nearest = [time](const auto& keys) {
+            size_t best = 0;
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (std::fabs(keys[i].time - time) < std::fabs(keys[best].time - time)) best = i;
+            return best;
+        };
+        auto at = [model](const std::string& path) {
+            Node* n = model;
+            size_t from = 0;
+            while (n && from <= path.size() && !path.empty()) {
+                const size_t slash = path.find('/', from);
+                n = n->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+                if (slash == std::string::npos) break;
+                from = slash + 1;
+            }
+            return n;
+        };
+        for (const auto& t : clip.nodeTracks) {
+            Node* n = at(t.path);
+            if (!n) continue;
+            if (!t.rotation.empty()) n->SetLocalRotation(t.rotation[nearest(t.rotation)].value);
+            if (!t.translation.empty()) n->SetLocalPosition(t.translation[nearest(t.translation)].value);
+        }
+        for (const auto& t : clip.blendShapeTracks)
+            if (Node* n = at(t.path))
+                if (auto* r = n->GetComponent<engine::SkinnedMeshRenderer>()) r->SetBlendShapeWeight(t.shapeIndex, t.weights[nearest(t.weights)].value);
+    }
+};
+
+// Clips are real motions: four golden hamsters posed mid-clip sleep, eat, stretch and climb.
+TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
+    ASSERT_NE(m_stage->BuildCage('a', false), nullptr);
+    const std::vector<std::pair<std::string, std::string>> clips = {
+        {"ham_gold_animclips_set/set0", "n_sleep_01"}, {"ham_gold_animclips_set/set1", "t_eat_02"},
+        {"ham_gold_animclips_set/set0", "n_stretch_01"}, {"ham_gold_animclips_set/set0", "n_cage_01b"}};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        auto clip = m_stage->Open(clips[i].first)->LoadAsset<engine::AnimationClip>(clips[i].second);
+        ASSERT_NE(clip, nullptr) << clips[i].second;
+        Node* h = m_stage->BuildHamster("ham_gold_model/ham_gold_a.fbx", "ham_gold_texture/ham_gold-a.png", "ham_gold_texture/ham_gold-fur.tga",
+                                        "ham_gold_material/ham_gold_fur", false);
+        h->SetPosition(Vec3(1.8f - 1.2f * static_cast<float>(i), 1, 1.8f));
+        h->SetLocalEulerAngles(Vec3(0, i % 2 ? -35.0f : 35.0f, 0));
+        auto* body = h->Find("ham_gold_body")->GetComponent<engine::SkinnedMeshRenderer>();
+        const auto before = body->BakeMesh()->vertices;
+        Pose(h, *clip, clip->length * 0.5f);
+        const auto after = body->BakeMesh()->vertices;
+        float moved = 0.0f;
+        for (size_t v = 0; v < before.size(); ++v) moved = std::max(moved, glm::length(after[v] - before[v]));
+        EXPECT_GT(moved, 0.03f) << clips[i].second << " leaves the body where it was";
+    }
+    Node* n = Node::Create("Main Camera");
+    n->SetPosition(Vec3(0, 3.2f, 6.6f));
+    n->SetLocalEulerAngles(Vec3(22, 180, 0));
+    n->AddComponent<engine::Camera>()->SetFocalLength(32.0f);
+    Step();
+    std::string error;
+    ASSERT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(OutDir() + "/poses.png", error)) << error;
+}
