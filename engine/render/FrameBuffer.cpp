@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ProgramLibrary.h"
+
 namespace engine {
 
 FrameBuffer::~FrameBuffer() { Release(); }
@@ -17,6 +19,7 @@ void FrameBuffer::Release() {
 bool FrameBuffer::Ensure(int width, int height) {
     if (m_fbo && m_width == width && m_height == height) return true;
     Release();
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
     glGenTextures(1, &m_color);
     glBindTexture(GL_TEXTURE_2D, m_color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -42,6 +45,7 @@ bool FrameBuffer::Ensure(int width, int height) {
 
 void FrameBuffer::Upload(const std::vector<Color32>& pixels) {
     if (pixels.size() != static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) return;
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
     glBindTexture(GL_TEXTURE_2D, m_color);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -35,6 +35,9 @@ class ProgramLibrary {
 public:
     // The most bones a skinned mesh may have.
     static constexpr int kMaxBones = 128;
+    // The texture unit that making and filling textures binds on: no program samples it, so a
+    // texture made while inputs are being bound never displaces one of them.
+    static constexpr int kScratchTextureUnit = 7;
 
     ProgramLibrary() = default;
     ~ProgramLibrary();

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ProgramLibrary.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,6 +21,7 @@ void ShadowMap::Release() {
 bool ShadowMap::Ensure(int size) {
     if (m_fbo && m_size == size) return true;
     Release();
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);

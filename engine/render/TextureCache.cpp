@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/ProgramLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,6 +47,7 @@ void TextureCache::ReportOnce(const std::string& key, const std::string& message
 
 unsigned TextureCache::Create(const void* rgba, int width, int height, bool mipmaps) {
     GLuint t = 0;
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -179,7 +179,9 @@ TEST_F(RenderFault, QualityLevelsAreChosenByNameAndUnknownNamesChangeNothing) {
         const unsigned version = q.version();
         EXPECT_EQ(q.SetQualityLevel(c.name), c.known) << c.name;
         EXPECT_EQ(q.current().name, c.after) << c.name;
-        if (!c.known) EXPECT_EQ(q.version(), version) << c.name;
+        if (!c.known) {
+            EXPECT_EQ(q.version(), version) << c.name;
+        }
     }
 }
 
@@ -213,6 +215,7 @@ TEST_F(RenderFault, ShadowsFallAtHighQualityOnlyAndOnlyFromCasters) {
 TEST_F(RenderFault, OffScreenNothingIsDrawnUntilReadButTargetTexturesKeepUp) {
     engine::Camera* cam = scenekit::LookAt(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f), Vec4(0.0f, 1.0f, 0.0f, 1.0f));
     cam->targetTexture = std::make_shared<engine::Texture>(16, 16, C(0, 0, 0));
+    renderer();  // the program makes its renderer at start-up
     Step(3);
     EXPECT_EQ(renderer().drawnFrame(), -1);
     EXPECT_EQ(cam->targetTexture->GetPixel32(8, 8), C(0, 255, 0));
@@ -262,7 +265,9 @@ TEST_F(RenderFault, AScreenshotAppearsWholeUnderItsNameAndNothingElseIsLeft) {
             told = true;
             ok = good;
             // Whoever is told finds the whole picture under its name.
-            if (good) EXPECT_TRUE(scenekit::ReadPng(c.path));
+            if (good) {
+                EXPECT_TRUE(scenekit::ReadPng(c.path));
+            }
         });
         Step();
         EXPECT_TRUE(told);
