@@ -147,13 +147,13 @@ struct BenchWorld {
     engine::SkinnedMeshRenderer* creature = nullptr;
     int frame = 0;
 
-    BenchWorld() {
+    explicit BenchWorld(const std::string& level) {
         engine::EngineOptions o;
         o.resourcesRoot = HAMSTER_RESOURCES_DIR;
         o.dataDir = "/tmp/hamster-render-bench";
         e = std::make_unique<engine::Engine>(std::move(o));
         engine::Screen::SetSize(750, 1334);
-        engine::QualitySettings::Get().SetQualityLevel("High");
+        engine::QualitySettings::Get().SetQualityLevel(level);
         Node* camNode = Node::Create("Camera");
         camNode->SetPosition(Vec3(0.0f, 4.0f, -7.0f));
         camNode->SetLocalEulerAngles(Vec3(28.0f, 0.0f, 0.0f));
@@ -189,8 +189,13 @@ struct BenchWorld {
     }
 };
 
+// The argument is the quality level: 0 "Low", 1 "High".
+std::string LevelOf(const benchmark::State& state) {
+    return engine::QualitySettings::levels()[static_cast<size_t>(state.range(0))].name;
+}
+
 void BM_DrawnFrame(benchmark::State& state) {
-    BenchWorld w;
+    BenchWorld w(LevelOf(state));
     engine::ScreenRenderer& r = engine::ScreenRenderer::Get();
     for (auto _ : state) {
         w.Animate();
@@ -199,16 +204,17 @@ void BM_DrawnFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(r.ReadScreen());
     }
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
+BENCHMARK(BM_DrawnFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
 
 void BM_FrameLoopWithoutDrawing(benchmark::State& state) {
-    BenchWorld w;
+    BenchWorld w(LevelOf(state));
     for (auto _ : state) {
         w.Animate();
         w.e->Step();
     }
 }
 BENCHMARK(BM_FrameLoopWithoutDrawing)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -10,7 +10,7 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     // Low: no shadows, plain mipmaps, two bones per vertex and a short fur.
     static const std::vector<QualityLevel> table = {
         {"Low", false, 512, false, 1.0f, 2, 4},
-        {"High", true, 2048, true, 4.0f, 4, 12},
+        {"High", true, 1024, true, 4.0f, 4, 12},
     };
     return table;
 }

@@ -16,7 +16,7 @@ namespace engine {
 struct QualityLevel {
     std::string name;
     bool shadows = true;
-    int shadowMapSize = 2048;     // pixels along each side
+    int shadowMapSize = 1024;     // pixels along each side
     bool trilinear = true;        // blend between mipmaps where a texture asks for it
     float anisotropy = 4.0f;      // at grazing angles; 1 is none
     int bonesPerVertex = 4;       // 1 .. 4

@@ -101,13 +101,9 @@ float Lit(vec3 n) {
     float shadow = 1.0;
     if (uShadows != 0) {
         vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (all(greaterThanEqual(c, vec3(0.0))) && all(lessThanEqual(c, vec3(1.0)))) {
-            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-            float sum = 0.0;
-            for (int x = -1; x <= 1; ++x)
-                for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, c.z - 0.002));
-            shadow = sum / 9.0;
-        }
+        // One filtered comparison: the sampler blends the four nearest texels' results.
+        if (all(greaterThanEqual(c, vec3(0.0))) && all(lessThanEqual(c, vec3(1.0))))
+            shadow = texture(uShadowMap, vec3(c.xy, c.z - 0.002));
     }
     float diffuse = max(0.0, dot(n, uLightDir)) * shadow;
     return uAmbient + (1.0 - uAmbient) * diffuse;

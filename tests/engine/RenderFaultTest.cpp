@@ -212,6 +212,38 @@ TEST_F(RenderFault, ShadowsFallAtHighQualityOnlyAndOnlyFromCasters) {
     }
 }
 
+TEST_F(RenderFault, TheQualityLevelSetsHowManyBonesMoveAVertex) {
+    // Every vertex hangs on four bones; the third and fourth are pulled far to the right.
+    scenekit::LookAt(Vec3(0.0f, 0.0f, -6.0f), Vec3(0.0f), kBlack);
+    Node* root = Node::Create("Rig");
+    auto mesh = engine::Primitives::Quad(1.0f, 1.0f);
+    std::vector<std::string> names;
+    for (int b = 0; b < 4; ++b) {
+        names.push_back("b" + std::to_string(b));
+        Node* bone = Node::Create(names.back(), root);
+        mesh->bindposes.push_back(bone->worldToLocalMatrix() * root->localToWorldMatrix());
+        if (b >= 2) bone->SetLocalPosition(Vec3(4.0f, 0.0f, 0.0f));
+    }
+    mesh->boneWeights.assign(mesh->vertices.size(), engine::BoneWeight{0, 1, 2, 3, 0.25f, 0.25f, 0.25f, 0.25f});
+    auto* r = root->AddComponent<engine::SkinnedMeshRenderer>();
+    r->BindBones(root, names);
+    r->sharedMesh = mesh;
+    r->SetSharedMaterial(scenekit::MaterialOf("Unlit/Color", Vec4(1, 0, 0, 1)));
+    struct Case {
+        const char* level;
+        int centreX, emptyX;  // where the quad's middle lands, and where it is not
+    };
+    // Four bones: half the weight moves 4 units right, the quad 2 units (43 pixels at this
+    // distance); two bones: it stays in the middle.
+    for (const Case& c : {Case{"High", 103, 60}, Case{"Low", 60, 103}}) {
+        engine::QualitySettings::Get().SetQualityLevel(c.level);
+        const auto shot = Draw();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(IsRed(shot->GetPixel32(c.centreX, 60))) << c.level;
+        EXPECT_FALSE(IsRed(shot->GetPixel32(c.emptyX, 60))) << c.level;
+    }
+}
+
 TEST_F(RenderFault, OffScreenNothingIsDrawnUntilReadButTargetTexturesKeepUp) {
     engine::Camera* cam = scenekit::LookAt(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f), Vec4(0.0f, 1.0f, 0.0f, 1.0f));
     cam->targetTexture = std::make_shared<engine::Texture>(16, 16, C(0, 0, 0));

@@ -219,6 +219,15 @@ const Scene kScenes[] = {
          scenekit::LookAt(Vec3(0.0f, 0.0f, -4.0f), Vec3(0.0f), kSky);
          BlendShapeQuad(100.0f);
      }},
+    {"fur_shells_on_sphere",
+     [] {
+         scenekit::LookAt(Vec3(0.0f, 0.5f, -3.2f), Vec3(0.0f), kSky);
+         auto m = scenekit::MaterialOf("Fur", Vec4(1.0f));
+         m->SetMainTexture(std::make_shared<engine::Texture>(4, 4, C(225, 170, 90)));
+         m->SetTexture("_FurTex", std::make_shared<engine::Texture>(4, 4, C(255, 240, 220)));
+         m->SetFloat("_FurLength", 0.12f);
+         scenekit::Place("Ball", engine::Primitives::Sphere(1.0f, 48, 32), m, Vec3(0.0f));
+     }},
     {"ui_text_sliced_masked_over_scene", UiOverScene},
 };
 
