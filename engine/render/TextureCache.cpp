@@ -112,7 +112,8 @@ unsigned TextureCache::Placeholder() {
     for (int y = 0; y < kPlaceholderSize; ++y)
         for (int x = 0; x < kPlaceholderSize; ++x)
             pixels.push_back((x / 2 + y / 2) % 2 ? Color32{255, 0, 255, 255} : Color32{40, 0, 40, 255});
-    const unsigned t = Create(pixels.data(), kPlaceholderSize, kPlaceholderSize, false);
+    // Mipmapped, so it draws under the scene's samplers too.
+    const unsigned t = Create(pixels.data(), kPlaceholderSize, kPlaceholderSize, true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return m_standard["placeholder"] = t;

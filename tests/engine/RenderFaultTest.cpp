@@ -95,6 +95,14 @@ TEST_F(RenderFault, AnAssetThatCannotBeDrawnIsReportedOnceAndShowsAPlaceholder) 
              auto m = std::make_shared<engine::Material>(engine::Shader::Parse("Odd/Shader", "program = no_such\n"));
              scenekit::Place("Odd", engine::Primitives::Quad(1.5f, 1.5f), m, Vec3(1.0f, 0.0f, 0.0f));
          }},
+        {"a texture larger than the context holds", "Too Wide",
+         [] {
+             auto wide = std::make_shared<engine::Texture>(65537, 1, C(0, 255, 0));  // wider than any driver allows
+             wide->name = "Too Wide";
+             auto m = scenekit::MaterialOf("Unlit/Texture", Vec4(1.0f));
+             m->SetMainTexture(wide);
+             scenekit::Place("Wide", engine::Primitives::Quad(1.5f, 1.5f), m, Vec3(1.0f, 0.0f, 0.0f));
+         }},
         {"a mesh with more bones than supported", "Many Bones",
          [] {
              Node* root = Node::Create("Rig");
