@@ -220,6 +220,30 @@ TEST_F(RenderFault, ShadowsFallAtHighQualityOnlyAndOnlyFromCasters) {
     }
 }
 
+TEST_F(RenderFault, TransparentSurfacesDrawFarToNearWhateverTheirOrder) {
+    scenekit::LookAt(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f), kBlack);
+    struct Case {
+        bool nearFirst;  // the order the renderers are made in
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        engine::MeshRenderer* made[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const bool nearOne = (i == 0) == c.nearFirst;
+            made[i] = scenekit::Place(nearOne ? "Near" : "Far", engine::Primitives::Quad(2.0f, 2.0f),
+                                      scenekit::MaterialOf("Unlit/Transparent", nearOne ? Vec4(0, 0, 1, 0.5f)
+                                                                                        : Vec4(1, 0, 0, 0.5f)),
+                                      Vec3(0.0f, 0.0f, nearOne ? -1.0f : 1.0f));
+        }
+        const auto shot = Draw();
+        ASSERT_TRUE(shot);
+        // The nearer blue goes on last: it keeps half its colour, the red beneath a quarter.
+        const engine::Color32 middle = shot->GetPixel32(kSize / 2, kSize / 2);
+        EXPECT_GT(middle.b, 110) << c.nearFirst;
+        EXPECT_LT(middle.r, 80) << c.nearFirst;
+        for (auto* r : made) Node::DestroyImmediate(r->node());
+    }
+}
+
 TEST_F(RenderFault, TheQualityLevelSetsHowManyBonesMoveAVertex) {
     // Every vertex hangs on four bones; the third and fourth are pulled far to the right.
     scenekit::LookAt(Vec3(0.0f, 0.0f, -6.0f), Vec3(0.0f), kBlack);
