@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -15,8 +14,6 @@
 namespace engine {
 namespace {
 
-// Lines of text not drawn for this many frames are dropped.
-constexpr long long kLineKeepFrames = 90;
 constexpr int kPlaceholderSize = 8;
 
 GLint WrapOf(WrapMode w) {
@@ -35,7 +32,6 @@ GLint WrapOf(WrapMode w) {
 
 TextureCache::~TextureCache() {
     for (auto& [k, u] : m_uploaded) glDeleteTextures(1, &u.texture);
-    for (auto& [k, l] : m_lines) glDeleteTextures(1, &l.image.texture);
     for (auto& [k, t] : m_standard) glDeleteTextures(1, &t);
     for (auto& [k, s] : m_samplers) glDeleteSamplers(1, &s);
 }
@@ -155,52 +151,11 @@ unsigned TextureCache::CanvasSampler(FilterMode filter) {
     return m_samplers[key] = s;
 }
 
-TextureCache::TextImage TextureCache::TextLine(TTF_Font* font, const std::string& fontKey, const std::string& utf8) {
-    if (!font || utf8.empty()) return {};
-    const auto key = std::make_tuple(fontKey, utf8);
-    auto it = m_lines.find(key);
-    if (it != m_lines.end()) {
-        it->second.lastUsed = m_tick;
-        return it->second.image;
-    }
-    TextImage image;
-    if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
-        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0)) {
-            // GL's rows run bottom first: the line's top row goes last.
-            std::vector<Color32> pixels(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-            SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y)
-                std::memcpy(
-                    pixels.data() + static_cast<size_t>(s->h - 1 - y) * static_cast<size_t>(s->w),
-                    static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                    static_cast<size_t>(s->w) * 4);
-            SDL_UnlockSurface(s);
-            image.texture = Create(pixels.data(), s->w, s->h, false);
-            image.width = s->w;
-            image.height = s->h;
-            SDL_FreeSurface(s);
-        }
-        SDL_FreeSurface(rendered);
-    }
-    // Failures are remembered too, so a line that cannot be drawn is not tried every frame.
-    m_lines[key] = Line{image, m_tick};
-    return image;
-}
-
 void TextureCache::EndFrame() {
-    ++m_tick;
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.texture);
             it = m_uploaded.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_lines.begin(); it != m_lines.end();) {
-        if (m_tick - it->second.lastUsed > kLineKeepFrames) {
-            glDeleteTextures(1, &it->second.image.texture);
-            it = m_lines.erase(it);
         } else {
             ++it;
         }

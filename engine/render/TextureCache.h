@@ -1,11 +1,9 @@
 #pragma once
 // The pictures the renderer draws, uploaded once to the GL context and kept while they are in
 // use: engine textures (with their mipmaps, again when their pixels change), packaged sprite
-// pictures, rendered lines of text, the stand-in textures of unset material inputs and the
+// pictures, the stand-in textures of unset material inputs and the
 // placeholder of a picture that cannot be drawn. Samplers carry each texture's filter and wrap
 // modes, so one picture can be drawn mipmapped in the scene and crisp on a canvas.
-#include <SDL_ttf.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -44,15 +42,6 @@ public:
     // The sampler for a canvas picture: no mipmaps, clamped at the edges.
     unsigned CanvasSampler(FilterMode filter);
 
-    struct TextImage {
-        unsigned texture = 0;  // white glyphs on transparent, tinted by vertex colours
-        int width = 0;
-        int height = 0;
-    };
-    // One line of text in the font; `fontKey` names the font and its size. Empty for an empty
-    // line or a font that cannot draw it.
-    TextImage TextLine(TTF_Font* font, const std::string& fontKey, const std::string& utf8);
-
     // Releases what was not used for a while; the renderer calls it after each frame.
     void EndFrame();
 
@@ -62,19 +51,13 @@ private:
         unsigned version = 0;
         unsigned texture = 0;
     };
-    struct Line {
-        TextImage image;
-        long long lastUsed = 0;
-    };
 
     static unsigned Create(const void* rgba, int width, int height, bool mipmaps);
     unsigned Solid(const std::string& name, Color32 c);
     void ReportOnce(const std::string& key, const std::string& message);
 
-    long long m_tick = 0;
     std::map<const Texture*, Uploaded> m_uploaded;
     std::map<std::string, std::shared_ptr<Texture>> m_pictures;  // null: missing, not tried again
-    std::map<std::tuple<std::string, std::string>, Line> m_lines;
     std::map<std::string, unsigned> m_standard;
     std::map<std::tuple<int, int, int, int>, unsigned> m_samplers;  // filter, wrap, trilinear, anisotropy
     std::set<std::string> m_reported;

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ImageGeometry.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
@@ -242,24 +243,38 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
     const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + block / 2.0f : rect.yMin() + block;
     const unsigned sampler = m_textures.CanvasSampler(FilterMode::Bilinear);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const TextureCache::TextImage img = m_textures.TextLine(face.font, face.key, layout.lines[i]);
-        if (!img.texture) continue;
-        const float w = static_cast<float>(img.width) * unit, h = static_cast<float>(img.height) * unit;
+        // The line's glyphs from the atlas, each after the previous one's advance and kerning.
+        const std::vector<char32_t> chars = GlyphAtlas::Decode(layout.lines[i]);
+        std::vector<int> starts;
+        int pen = 0;
+        for (size_t k = 0; k < chars.size(); ++k) {
+            if (k > 0)
+                pen += TTF_GetFontKerningSizeGlyphs32(face.font, static_cast<Uint32>(chars[k - 1]),
+                                                      static_cast<Uint32>(chars[k]));
+            starts.push_back(pen);
+            pen += m_glyphs.Get(face.font, face.key, chars[k]).advance;
+        }
+        const float w = static_cast<float>(pen) * unit;
         const float x = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - w / 2.0f : rect.xMax() - w;
         const float y = top - static_cast<float>(i) * skip;
-        // The line's picture has its top row last (GL rows run upwards).
-        const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y - h}, {x, y - h}};
-        const float u[4] = {0.0f, 1.0f, 1.0f, 0.0f}, v[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-        Vec2 px[4];
-        for (int k = 0; k < 4; ++k) px[k] = at.ToPixel(corners[k]);
         // Glyphs stay sharp when the line starts on a whole pixel.
-        const float dx = std::round(px[0].x) - px[0].x, dy = std::round(px[0].y) - px[0].y;
-        CanvasVertex vert[4];
-        for (int k = 0; k < 4; ++k)
-            vert[k] =
-                MakeVertex(px[k].x + dx, px[k].y + dy, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, u[k], v[k]);
-        const CanvasVertex tris[6] = {vert[0], vert[1], vert[2], vert[0], vert[2], vert[3]};
-        m_batch.Add(img.texture, sampler, tris, 6);
+        const Vec2 origin = at.ToPixel(Vec2(x, y));
+        const Vec2 snap(std::round(origin.x) - origin.x, std::round(origin.y) - origin.y);
+        for (size_t k = 0; k < chars.size(); ++k) {
+            const GlyphAtlas::Glyph& g = m_glyphs.Get(face.font, face.key, chars[k]);
+            if (!g.texture) continue;
+            const float gx = x + static_cast<float>(starts[k]) * unit;
+            const float gw = static_cast<float>(g.width) * unit, gh = static_cast<float>(g.height) * unit;
+            const Vec2 corners[4] = {{gx, y}, {gx + gw, y}, {gx + gw, y - gh}, {gx, y - gh}};
+            const float u[4] = {g.u0, g.u1, g.u1, g.u0}, v[4] = {g.v1, g.v1, g.v0, g.v0};
+            CanvasVertex vert[4];
+            for (int c = 0; c < 4; ++c) {
+                const Vec2 px = at.ToPixel(corners[c]) + snap;
+                vert[c] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, u[c], v[c]);
+            }
+            const CanvasVertex tris[6] = {vert[0], vert[1], vert[2], vert[0], vert[2], vert[3]};
+            m_batch.Add(g.texture, sampler, tris, 6);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the graphics of a root canvas in their drawing order: images as coloured or textured
 // quads (simple, sliced, filled, aspect-kept), sprites without a picture as a labelled box,
-// and texts through the font library, each line cut at the top and bottom of its text's
+// and texts as glyphs from the atlas, each line cut at the top and bottom of its text's
 // rectangle. Every graphic is tinted by its colour and faded by the canvas groups above it,
 // and clipped by the rectangle masks above it.
 #include <map>
@@ -12,6 +12,7 @@
 #include "engine/Geometry.h"
 #include "engine/Math.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/GlyphAtlas.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ private:
     TextureCache& m_textures;
     FontLibrary& m_fonts;
     GeometryBatch m_batch;
+    GlyphAtlas m_glyphs;
     struct Layout {
         std::vector<std::string> lines;
         bool used = true;
