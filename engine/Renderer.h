@@ -40,6 +40,9 @@ public:
     // Drawing order among renderers of one queue: lower first.
     int sortingOrder = 0;
     int sortingLayerID = 0;
+    // Whether the renderer is drawn into the shadow map, and whether shadows fall on it.
+    bool castShadows = true;
+    bool receiveShadows = true;
 
     // The mesh the renderer draws, or null.
     virtual std::shared_ptr<Mesh> drawnMesh() const = 0;
@@ -50,7 +53,12 @@ protected:
     Renderer() = default;
     // A cloned renderer shares the source's materials and makes its own copies afresh.
     Renderer(const Renderer& o)
-        : Component(o), sortingOrder(o.sortingOrder), sortingLayerID(o.sortingLayerID), m_materials(o.m_materials) {}
+        : Component(o),
+          sortingOrder(o.sortingOrder),
+          sortingLayerID(o.sortingLayerID),
+          castShadows(o.castShadows),
+          receiveShadows(o.receiveShadows),
+          m_materials(o.m_materials) {}
 
 private:
     MaterialList m_materials;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kLitColorTexture = "property = _Color color 1 1 1 1\nproperty = _MainTex texture white\n";
 
+constexpr const char* kBumpMap = "property = _BumpMap texture bump\n";
+constexpr const char* kFurTex = "property = _FurTex texture white\nproperty = _FurLength float 0.015\n";
+
 struct BuiltIn {
     const char* name;
     std::string text;
@@ -21,6 +24,9 @@ const std::vector<BuiltIn>& BuiltIns() {
         {"Diffuse", std::string("program = diffuse\n") + kLitColorTexture},
         {"Legacy Shaders/Diffuse", std::string("program = diffuse\n") + kLitColorTexture},
         {"Standard", std::string("program = diffuse\n") + kLitColorTexture},
+        {"Bumped Diffuse", std::string("program = bumped\n") + kLitColorTexture + kBumpMap},
+        {"Legacy Shaders/Bumped Diffuse", std::string("program = bumped\n") + kLitColorTexture + kBumpMap},
+        {"Fur", std::string("program = fur\n") + kLitColorTexture + kFurTex},
         {"Unlit/Color", "program = unlit_color\nproperty = _Color color 1 1 1 1\n"},
         {"Unlit/Texture", std::string("program = unlit_texture\n") + kLitColorTexture},
         {"Unlit/Transparent",

@@ -1,8 +1,8 @@
 #pragma once
 // A shader is a named description of how a renderer draws a material: the drawing program, the
 // blending, the draw queue, face culling and the properties a material of it carries with their
-// defaults. A few are built in ("Diffuse", "Standard", "Unlit/Color", "Unlit/Texture",
-// "Unlit/Transparent", "UI/Default", "Sprites/Default"); the others are small packaged text
+// defaults. A few are built in ("Diffuse", "Standard", "Bumped Diffuse", "Fur", "Unlit/Color",
+// "Unlit/Texture", "Unlit/Transparent", "UI/Default", "Sprites/Default"); the others are small packaged text
 // files found by resource path, one "key = value" per line, "#" starting a comment line:
 //
 //   program = fade_mask         the drawing the renderer applies
@@ -14,7 +14,9 @@
 //   property = _Range float 1
 //   property = _MaskTex texture white
 //
-// Programs known to the renderer: "diffuse" (lit, _Color x _MainTex), "unlit_color" (_Color),
+// Programs known to the renderer (engine/render/ProgramLibrary.h): "diffuse" (lit, _Color x
+// _MainTex; with the normal map _BumpMap when one is set), "bumped" (lit with _BumpMap), "fur"
+// (lit, with shells of strands from _FurTex, _FurLength long), "unlit_color" (_Color),
 // "unlit_texture" (_Color x _MainTex), "ui" (like unlit_texture, for widgets) and "fade_mask"
 // (_Color with its alpha times saturate(1 - _Range x (2 - mask)), mask = the _MaskTex red value:
 // nothing at _Range 1, the whole quad at _Range 0, a plain cross-fade for a white mask).

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHAMSTER_TESTS=OFF >/dev/null
-# The benchmarks are built alongside (run them by hand: build/release/bench_crypt).
-cmake --build build/release --target hamster bench_crypt -j "$(nproc)"
+# The benchmarks are built alongside (run them by hand: build/release/bench_crypt, bench_render).
+cmake --build build/release --target hamster bench_crypt bench_render -j "$(nproc)"
 exec build/release/hamster --resources "$PWD/resources" "$@"

@@ -10,6 +10,8 @@ PACKAGES=(
   libstb-dev
   libbenchmark-dev libmcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
+  libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  xvfb xauth
   libsdl2-mixer-dev
   libqrencode-dev libzbar-dev
   librsvg2-dev

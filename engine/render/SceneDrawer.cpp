@@ -1,47 +1,32 @@
 #include "engine/render/SceneDrawer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/type_ptr.hpp>
 #include <memory>
-#include <string>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Node.h"
+#include "engine/QualitySettings.h"
 #include "engine/Renderer.h"
 #include "engine/Shader.h"
-#include "engine/render/ClipPolygon.h"
-#include "engine/render/GeometryBatch.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/ProgramLibrary.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
 
-// The one light of lit materials: from above, a little to the right and towards the viewer.
-const Vec3 kLightDirection = glm::normalize(Vec3(0.3f, 0.8f, -0.5f));
-constexpr float kAmbient = 0.55f;
-
-struct Polygon {
-    int queue = 0;
-    float depth = 0.0f;  // mean normalized depth: larger is farther
-    size_t order = 0;
-    SDL_Texture* texture = nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    std::vector<SDL_Vertex> vertices;
-};
-
-// How one sub-mesh is drawn.
-struct Look {
-    Vec4 color{1.0f};
-    SDL_Texture* texture = nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    bool opaque = false;
-    bool lit = false;
-    CullMode cull = CullMode::Back;
-    int queue = 2000;
-};
+// Fur: how far the outermost shell stands off the skin (world units) unless the material says,
+// and how many strands run along each texture direction.
+constexpr float kDefaultFurLength = 0.015f;
+constexpr float kFurDensity = 96.0f;
 
 void CollectFrom(const Node* n, std::vector<Renderer*>& out) {
     if (!n->activeSelf()) return;
@@ -50,49 +35,44 @@ void CollectFrom(const Node* n, std::vector<Renderer*>& out) {
     for (int i = 0; i < n->childCount(); ++i) CollectFrom(n->GetChild(i), out);
 }
 
-Look LookOf(const Material& m, TextureCache& textures) {
-    Look look;
+// The program a material draws with: its shader's, with the normal-map variant of the lit
+// program when a normal map is set.
+std::string ProgramOf(const Material& m) {
     const Shader* shader = m.shader().get();
-    const std::string program = shader ? shader->program() : "unlit_texture";
-    look.color = m.HasProperty(Material::kColor) ? m.color() : Vec4(1.0f);
-    look.cull = shader ? shader->cull() : CullMode::Back;
-    look.queue = m.renderQueue();
-    const BlendMode blend = shader ? shader->blend() : BlendMode::Opaque;
-    look.opaque = blend == BlendMode::Opaque;
-    look.blend = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                 : blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
-                                              : SDL_BLENDMODE_BLEND;
-    look.lit = program == "diffuse";
-    if (program == "fade_mask") {
-        // The overlay covers as its mask and range say; its colour's alpha scales that.
-        const float range = m.GetFloat("_Range");
-        if (auto mask = m.GetTexture("_MaskTex"))
-            look.texture = textures.FadeCoverage(mask, range);
-        else
-            look.color.w *= std::clamp(1.0f - range, 0.0f, 1.0f);
-        look.opaque = false;
-        look.blend = SDL_BLENDMODE_BLEND;
-    } else if (program != "unlit_color") {
-        look.texture = textures.Upload(m.mainTexture());
-    }
-    if (look.opaque) look.color.w = 1.0f;
-    return look;
+    std::string program = shader ? shader->program() : "unlit_texture";
+    if (program == "diffuse" && m.GetTexture("_BumpMap")) program = "bumped";
+    return program;
 }
 
-bool KeepsWinding(CullMode cull, bool front) {
-    if (Camera::invertCulling) front = !front;
-    switch (cull) {
-        case CullMode::Back:
-            return front;
-        case CullMode::Front:
-            return !front;
-        case CullMode::Off:
-            return true;
+Bounds WorldBox(const Mat4& model, const GpuMesh& mesh) {
+    Bounds out(Vec3(model * Vec4(mesh.lo, 1.0f)), Vec3(0.0f));
+    for (int i = 1; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? mesh.hi.x : mesh.lo.x, (i & 2) ? mesh.hi.y : mesh.lo.y,
+                          (i & 4) ? mesh.hi.z : mesh.lo.z);
+        out.Encapsulate(Vec3(model * Vec4(corner, 1.0f)));
     }
-    return true;
+    return out;
 }
 
 }  // namespace
+
+const Vec3 SceneDrawer::kTowardsLight = glm::normalize(Vec3(0.3f, 0.8f, -0.5f));
+
+struct SceneDrawer::Item {
+    const Renderer* renderer = nullptr;
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    int sub = 0;
+    std::string program;
+    const ProgramHandle* handle = nullptr;
+    int bones = -1;  // index into m_bones, -1 unskinned
+    Mat4 model{1.0f};
+    bool transparent = false;
+    int queue = 2000;
+    int order = 0;
+    float depth = 0.0f;  // distance along the camera's view
+    size_t sequence = 0;
+};
 
 std::vector<Renderer*> SceneDrawer::CollectRenderers() {
     std::vector<Renderer*> out;
@@ -101,95 +81,261 @@ std::vector<Renderer*> SceneDrawer::CollectRenderers() {
     return out;
 }
 
-void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& renderers, int targetHeight) {
-    const Rect view = camera.pixelRect();
-    if (view.width <= 0.0f || view.height <= 0.0f) return;
-    const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    std::vector<Polygon> polygons;
+void SceneDrawer::ReportOnce(const std::string& key, const std::string& message) {
+    if (!m_reported.insert(key).second) return;
+    if (Engine::HasCurrent()) Engine::Current().log().Error(message);
+}
 
+void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality,
+                          std::vector<Item>& items) {
+    const Mat4 view = camera.worldToCameraMatrix();
+    m_bones.clear();
     for (Renderer* r : renderers) {
         const Node* node = r->node();
         if (!node || !r->isActiveAndEnabled() || !camera.DrawsLayer(node->layer())) continue;
         std::shared_ptr<Mesh> mesh = r->drawnMesh();
-        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) mesh = skinned->BakeMesh();
         if (!mesh || mesh->vertices.empty()) continue;
+        const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+        const GpuMesh* gpu = skinned && mesh->blendShapeCount() > 0 ? m_meshes.GetBlended(*skinned, mesh)
+                                                                    : m_meshes.Get(mesh);
+        if (!gpu) continue;
         const Mat4 model = node->localToWorldMatrix();
-        const Mat4 mvp = viewProjection * model;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const auto& vertices = mesh->vertices;
-        const bool hasUv = mesh->uv.size() == vertices.size();
-        const bool hasColors = mesh->colors.size() == vertices.size();
-        const bool hasNormals = mesh->normals.size() == vertices.size();
-        const MaterialList& materials = r->sharedMaterials();
-
-        for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
-            if (static_cast<size_t>(sub) >= materials.size() || !materials[static_cast<size_t>(sub)]) continue;
-            const Look look = LookOf(*materials[static_cast<size_t>(sub)], m_textures);
-            const std::vector<int>& indices = mesh->GetTriangles(sub);
-            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-                const int idx[3] = {indices[t], indices[t + 1], indices[t + 2]};
-                if (std::any_of(std::begin(idx), std::end(idx),
-                                [&](int i) { return i < 0 || static_cast<size_t>(i) >= vertices.size(); }))
-                    continue;
-                Vec3 faceNormal(0.0f);
-                if (look.lit && !hasNormals) {
-                    const Vec3 a(model * Vec4(vertices[static_cast<size_t>(idx[0])], 1.0f));
-                    const Vec3 b(model * Vec4(vertices[static_cast<size_t>(idx[1])], 1.0f));
-                    const Vec3 c(model * Vec4(vertices[static_cast<size_t>(idx[2])], 1.0f));
-                    faceNormal = glm::cross(b - a, c - a);
-                }
-                std::vector<ClipVertex> poly;
-                for (int i : idx) {
-                    const size_t k = static_cast<size_t>(i);
-                    ClipVertex v;
-                    v.clip = mvp * Vec4(vertices[k], 1.0f);
-                    v.uv = hasUv ? mesh->uv[k] : Vec2(0.0f);
-                    v.color = look.color * (hasColors ? mesh->colors[k] : Vec4(1.0f));
-                    if (look.lit) {
-                        const Vec3 n = hasNormals ? normalMatrix * mesh->normals[k] : faceNormal;
-                        const float len = glm::length(n);
-                        const float diffuse = len > 1e-6f ? std::max(0.0f, glm::dot(n / len, kLightDirection)) : 1.0f;
-                        const float light = kAmbient + (1.0f - kAmbient) * diffuse;
-                        v.color = Vec4(Vec3(v.color) * light, v.color.w);
-                    }
-                    poly.push_back(v);
-                }
-                poly = ClipPolygon(std::move(poly));
-                if (poly.empty()) continue;
-                std::vector<Vec2> ndc;
-                float depth = 0.0f;
-                for (const ClipVertex& v : poly) {
-                    ndc.emplace_back(v.clip.x / v.clip.w, v.clip.y / v.clip.w);
-                    depth += v.clip.z / v.clip.w;
-                }
-                const float area = SignedArea2(ndc);
-                if (std::fabs(area) < 1e-12f || !KeepsWinding(look.cull, area < 0.0f)) continue;
-                Polygon out;
-                out.queue = look.queue;
-                out.depth = depth / static_cast<float>(poly.size());
-                out.order = polygons.size();
-                out.texture = look.texture;
-                out.blend = look.blend;
-                for (size_t i = 0; i < poly.size(); ++i) {
-                    const float x = view.x + (ndc[i].x + 1.0f) * 0.5f * view.width;
-                    const float yUp = view.y + (ndc[i].y + 1.0f) * 0.5f * view.height;
-                    const Vec4& c = poly[i].color;
-                    out.vertices.push_back(MakeVertex(x, static_cast<float>(targetHeight) - yUp, c.x, c.y, c.z,
-                                                      look.opaque ? 1.0f : c.w, poly[i].uv.x, poly[i].uv.y));
-                }
-                polygons.push_back(std::move(out));
+        int bones = -1;
+        bool tooManyBones = false;
+        if (skinned && mesh->boneWeights.size() == mesh->vertices.size() && !skinned->bones.empty()) {
+            if (static_cast<int>(skinned->bones.size()) > ProgramLibrary::kMaxBones) {
+                tooManyBones = true;
+                ReportOnce("bones:" + mesh->name, "Mesh \"" + mesh->name + "\" has " +
+                                                      std::to_string(skinned->bones.size()) + " bones; at most " +
+                                                      std::to_string(ProgramLibrary::kMaxBones) +
+                                                      " are supported; drawing a placeholder");
+            } else {
+                // Per bone: mesh space to the renderer's local space through the bone's pose; a
+                // missing bone moves nothing (all zero).
+                const Mat4 toLocal = node->worldToLocalMatrix();
+                std::vector<Mat4> skin(skinned->bones.size(), Mat4(0.0f));
+                for (size_t b = 0; b < skinned->bones.size(); ++b)
+                    if (const Node* bone = skinned->bones[b].get(); bone && b < mesh->bindposes.size())
+                        skin[b] = toLocal * bone->localToWorldMatrix() * mesh->bindposes[b];
+                bones = static_cast<int>(m_bones.size());
+                m_bones.push_back(std::move(skin));
             }
         }
+        const Vec3 centre = Vec3(model * Vec4((gpu->lo + gpu->hi) * 0.5f, 1.0f));
+        const float depth = -(view * Vec4(centre, 1.0f)).z;
+        const MaterialList& materials = r->sharedMaterials();
+        for (int sub = 0; sub < static_cast<int>(gpu->subMeshes.size()); ++sub) {
+            if (static_cast<size_t>(sub) >= materials.size() || !materials[static_cast<size_t>(sub)]) continue;
+            if (gpu->subMeshes[static_cast<size_t>(sub)].second == 0) continue;
+            const Material& m = *materials[static_cast<size_t>(sub)];
+            Item item;
+            item.renderer = r;
+            item.material = &m;
+            item.mesh = gpu;
+            item.sub = sub;
+            item.program = tooManyBones ? "placeholder" : ProgramOf(m);
+            const std::string asset = m.shader() ? m.shader()->name() : m.name;
+            item.handle = &m_programs.Scene(item.program, bones >= 0, asset);
+            item.bones = bones;
+            item.model = model;
+            const BlendMode blend = m.shader() ? m.shader()->blend() : BlendMode::Opaque;
+            item.transparent = blend != BlendMode::Opaque || item.program == "fade_mask";
+            item.queue = m.renderQueue();
+            item.order = r->sortingOrder;
+            item.depth = depth;
+            item.sequence = items.size();
+            items.push_back(std::move(item));
+        }
     }
+    (void)quality;
+}
 
-    std::sort(polygons.begin(), polygons.end(), [](const Polygon& a, const Polygon& b) {
+void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(static_cast<GLuint>(unit), sampler);
+}
+
+bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj) {
+    if (!quality.shadows) return false;
+    bool anyCaster = false, first = true;
+    Bounds box;
+    for (const Item& item : items) {
+        const Bounds b = WorldBox(item.model, *item.mesh);
+        if (first) box = b;
+        else box.Encapsulate(b);
+        first = false;
+        anyCaster = anyCaster || (item.renderer->castShadows && !item.transparent);
+    }
+    if (!anyCaster || !m_shadows.Ensure(quality.shadowMapSize)) return false;
+    lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, box);
+    m_shadows.BeginCasters();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (const Item& item : items) {
+        if (!item.renderer->castShadows || item.transparent) continue;
+        const ProgramHandle& p = m_programs.Scene("depth", item.bones >= 0, "shadow depth");
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform1f(p.shell, 0.0f);
+        if (item.bones >= 0) {
+            const auto& bones = m_bones[static_cast<size_t>(item.bones)];
+            glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
+            glUniform1i(p.bonesPerVertex, quality.bonesPerVertex);
+        }
+        const auto& range = item.mesh->subMeshes[static_cast<size_t>(item.sub)];
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return true;
+}
+
+void SceneDrawer::BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program) {
+    const Vec4 color = m.HasProperty(Material::kColor) ? m.color() : Vec4(1.0f);
+    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    const Shader* shader = m.shader().get();
+    // Each texture input: the material's texture, else its shader's stand-in.
+    auto input = [&](int location, int unit, const char* property) {
+        if (location < 0) return;
+        const std::shared_ptr<Texture> t = m.GetTexture(property);
+        const QualityLevel& q = QualitySettings::Get().current();
+        if (t) {
+            BindTexture(unit, m_textures.Upload(t), m_textures.SceneSampler(*t, q.trilinear, q.anisotropy));
+            return;
+        }
+        std::string standard = std::string(property) == "_BumpMap" ? "bump" : "white";
+        if (shader)
+            if (auto prop = shader->GetProperty(property)) standard = prop->defaultTexture;
+        const Texture plain(1, 1);
+        BindTexture(unit, m_textures.Standard(standard), m_textures.SceneSampler(plain, false, 1.0f));
+    };
+    input(p.mainTex, 0, Material::kMainTex);
+    input(p.bumpMap, 1, "_BumpMap");
+    input(p.furTex, 2, "_FurTex");
+    input(p.maskTex, 3, "_MaskTex");
+    if (p.range >= 0) glUniform1f(p.range, m.GetFloat("_Range"));
+    if (p.furDensity >= 0) glUniform1f(p.furDensity, kFurDensity);
+    (void)program;
+}
+
+void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
+                           const Mat4& lightViewProj, const QualityLevel& quality) {
+    const ProgramHandle& p = *item.handle;
+    const Material& m = *item.material;
+    const Shader* shader = m.shader().get();
+    glUseProgram(p.id);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(kTowardsLight));
+    glUniform1f(p.ambient, kAmbient);
+    const bool receives = shadows && item.renderer->receiveShadows;
+    glUniform1i(p.shadows, receives ? 1 : 0);
+    if (receives) BindTexture(4, m_shadows.depthTexture(), 0);
+    glUniform1i(p.hasNormals, item.mesh->hasNormals ? 1 : 0);
+    glUniform1i(p.hasTangents, item.mesh->hasTangents ? 1 : 0);
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(cameraPos));
+    glUniform1f(p.shell, 0.0f);
+    glUniform1f(p.shellLayer, -1.0f);
+    glUniform1i(p.opaque, item.transparent ? 0 : 1);
+    if (item.bones >= 0) {
+        const auto& bones = m_bones[static_cast<size_t>(item.bones)];
+        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
+        glUniform1i(p.bonesPerVertex, std::clamp(quality.bonesPerVertex, 1, 4));
+    }
+    BindMaterial(p, m, item.program);
+
+    // Culling as the shader asks; a mirrored picture swaps the faces.
+    const CullMode cull = shader ? shader->cull() : CullMode::Back;
+    if (cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    glFrontFace(Camera::invertCulling ? GL_CCW : GL_CW);
+    const BlendMode blend = shader ? shader->blend() : BlendMode::Opaque;
+    if (item.transparent) {
+        glEnable(GL_BLEND);
+        if (blend == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(shader && !shader->zwrite() ? GL_FALSE : GL_TRUE);
+
+    const auto& range = item.mesh->subMeshes[static_cast<size_t>(item.sub)];
+    glBindVertexArray(item.mesh->vao);
+    const void* first = reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned));
+    glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT, first);
+
+    if (item.program == "fur" && quality.furShells > 0) {
+        // Shells over the skin, blended, each a little farther out and thinner.
+        const float length = m.HasProperty("_FurLength") ? m.GetFloat("_FurLength") : kDefaultFurLength;
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        glUniform1i(p.opaque, 0);
+        for (int shell = 1; shell <= quality.furShells; ++shell) {
+            const float layer = static_cast<float>(shell) / static_cast<float>(quality.furShells);
+            glUniform1f(p.shell, length * layer);
+            glUniform1f(p.shellLayer, layer);
+            glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT, first);
+        }
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& renderers, const PixelRect& viewport,
+                       unsigned fbo, const QualityLevel& quality) {
+    if (viewport.empty()) return;
+    std::vector<Item> items;
+    Collect(camera, renderers, quality, items);
+    if (items.empty()) return;
+
+    Mat4 lightViewProj(1.0f);
+    const bool shadows = DrawShadowMap(items, quality, lightViewProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
+
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.transparent) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.sequence < b.sequence;
+        }
+        if (a.handle->id != b.handle->id) return a.handle->id < b.handle->id;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
     });
-    GeometryBatch batch(m_renderer);
-    for (const Polygon& p : polygons) batch.AddFan(p.texture, p.blend, p.vertices);
-    batch.Flush();
+
+    const Mat4 view = camera.worldToCameraMatrix();
+    const Mat4 viewProj = camera.projectionMatrix() * view;
+    const Vec3 cameraPos = Vec3(glm::inverse(view)[3]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const Item& item : items) DrawItem(item, viewProj, cameraPos, shadows, lightViewProj, quality);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
 }
 
 }  // namespace engine

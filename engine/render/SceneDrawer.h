@@ -1,32 +1,67 @@
 #pragma once
-// Draws a camera's view of the scene's mesh renderers: every triangle is projected with the
-// camera's matrices, cut at the near plane, culled by its winding as its shader asks and
-// drawn with its material's colour and main texture. Triangles draw in painter's order (by
-// draw queue, then far to near) instead of through a depth buffer.
-#include <SDL.h>
-
+// Draws a camera's view of the scene's mesh renderers with a depth buffer: opaque sub-meshes
+// first, sorted by draw queue, sorting order, program, material and mesh so that state
+// changes stay few; then the transparent ones far to near within their queue and sorting order.
+// One directional light with ambient lights the lit programs; renderers that cast shadows are
+// drawn into the shadow map first when the quality level allows shadows. Skinned meshes are
+// moved by their bones in the vertex program after their blend shapes are applied.
+#include <set>
+#include <string>
 #include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/GeometryBatch.h"
 
 namespace engine {
 
 class Camera;
+class Material;
+class MeshCache;
+class ProgramLibrary;
 class Renderer;
+class ShadowMap;
+class Shader;
 class TextureCache;
+struct GpuMesh;
+struct ProgramHandle;
+struct QualityLevel;
 
 class SceneDrawer {
 public:
-    SceneDrawer(SDL_Renderer* renderer, TextureCache& textures) : m_renderer(renderer), m_textures(textures) {}
+    // The light of lit materials: towards it (from above, a little to the right and towards
+    // the viewer), and the share of light that reaches every surface.
+    static const Vec3 kTowardsLight;
+    static constexpr float kAmbient = 0.55f;
+
+    SceneDrawer(ProgramLibrary& programs, TextureCache& textures, MeshCache& meshes, ShadowMap& shadows)
+        : m_programs(programs), m_textures(textures), m_meshes(meshes), m_shadows(shadows) {}
 
     // The live renderers of the scene (enabled, on active nodes), in pre-order.
     static std::vector<Renderer*> CollectRenderers();
 
-    // Draws the renderers whose node layer the camera draws into the camera's pixel rectangle
-    // of a target `targetHeight` pixels high.
-    void Draw(const Camera& camera, const std::vector<Renderer*>& renderers, int targetHeight);
+    // Draws the renderers whose node layer the camera draws into the bound framebuffer `fbo`,
+    // in the camera's viewport.
+    void Draw(const Camera& camera, const std::vector<Renderer*>& renderers, const PixelRect& viewport, unsigned fbo,
+              const QualityLevel& quality);
 
 private:
-    SDL_Renderer* m_renderer;
+    struct Item;
+
+    void Collect(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality,
+                 std::vector<Item>& items);
+    bool DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj);
+    void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
+                  const Mat4& lightViewProj, const QualityLevel& quality);
+    void BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program);
+    void BindTexture(int unit, unsigned texture, unsigned sampler);
+    void ReportOnce(const std::string& key, const std::string& message);
+
+    ProgramLibrary& m_programs;
     TextureCache& m_textures;
+    MeshCache& m_meshes;
+    ShadowMap& m_shadows;
+    std::vector<std::vector<Mat4>> m_bones;  // per skinned item of the frame
+    std::set<std::string> m_reported;
 };
 
 }  // namespace engine

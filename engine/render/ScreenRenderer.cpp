@@ -1,20 +1,31 @@
 #include "engine/render/ScreenRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <system_error>
+#include <unistd.h>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/QualitySettings.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/ProgramLibrary.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiDrawer.h"
 #include "engine/ui/Canvas.h"
@@ -25,30 +36,12 @@ namespace {
 
 constexpr const char* kWindowTitle = "hamster";
 
-// A rectangle in pixels from the bottom left as SDL sees it (from the top left).
-SDL_Rect ToSdlRect(const Rect& r, int targetHeight) {
+// A camera's viewport in whole pixels of its target.
+PixelRect ToPixels(const Rect& r) {
     const long x0 = std::lround(r.x), x1 = std::lround(r.x + r.width);
-    const long top = targetHeight - std::lround(r.y + r.height), bottom = targetHeight - std::lround(r.y);
-    return SDL_Rect{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(std::max(0L, x1 - x0)),
-                    static_cast<int>(std::max(0L, bottom - top))};
-}
-
-Uint8 ToByte(float f) {
-    return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f) * 255.0f));
-}
-
-// RGBA rows as SDL keeps them (top first) into a texture's order (bottom first), opaque.
-std::vector<Color32> RowsBottomFirst(const std::vector<Uint8>& rgba, int width, int height, bool opaque) {
-    std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const Uint8* row = rgba.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4;
-        for (int x = 0; x < width; ++x) {
-            const Uint8* p = row + static_cast<size_t>(x) * 4;
-            out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                Color32{p[0], p[1], p[2], opaque ? Uint8{255} : p[3]};
-        }
-    }
-    return out;
+    const long y0 = std::lround(r.y), y1 = std::lround(r.y + r.height);
+    return PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0L, x1 - x0)),
+                     static_cast<int>(std::max(0L, y1 - y0))};
 }
 
 std::optional<KeyCode> KeyOf(SDL_Keycode k) {
@@ -84,20 +77,80 @@ std::optional<KeyCode> KeyOf(SDL_Keycode k) {
     return std::nullopt;
 }
 
+bool HasDisplayVariable() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    return false;
+}
+
+// Whether SDL_VIDEODRIVER names the driver (it may list several, separated by commas).
+bool DriverAskedFor(const std::string& driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    if (!env) return false;
+    const std::string list = std::string(",") + env + ",";
+    return list.find("," + driver + ",") != std::string::npos;
+}
+
+void Report(const std::string& message) {
+    if (Engine::HasCurrent()) Engine::Current().log().Error(message);
+}
+
+// Writes the file under a temporary name first, so a reader never sees half a picture.
+bool WriteWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+    const std::string temporary = path + ".part" + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + path + ": " + std::strerror(errno);
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// What lives in one GL context; made after the context is current and dropped before it goes.
+struct GpuState {
+    ProgramLibrary programs;
+    TextureCache textures;
+    MeshCache meshes;
+    ShadowMap shadows;
+    FrameBuffer frame;
+    FrameBuffer targets;  // cameras drawing into textures
+    SceneDrawer scene{programs, textures, meshes, shadows};
+    UiDrawer ui;
+    explicit GpuState(FontLibrary& fonts) : ui(programs, textures, fonts) {}
+};
 
 struct ScreenRenderer::Impl {
     FontLibrary fonts;  // declared first: outlives the drawers that use it
-    SDL_Surface* frame = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<TextureCache> textures;
-    std::unique_ptr<UiDrawer> ui;
+    std::unique_ptr<GlContext> gl;
+    std::unique_ptr<GpuState> gpu;
     SDL_Window* window = nullptr;
+    bool windowHasGl = false;
     bool videoStarted = false;
-    bool drawEveryFrame = true;
+    bool drawEveryFrame = false;
     bool quit = false;
     bool mouseDown = false;
+    bool contextFailed = false;
     long long drawnFrame = -1;
+    unsigned qualityVersion = 0;
+    std::string contextError;
+    std::string driverName;
     struct Capture {
         std::string path;
         CaptureDone done;
@@ -105,136 +158,226 @@ struct ScreenRenderer::Impl {
     std::vector<Capture> captures;
 
     ~Impl() {
-        ReleaseTarget();
+        DropGpu();
+        gl.reset();
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void ReleaseTarget() {
-        ui.reset();
-        textures.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (frame) SDL_FreeSurface(frame);
-        renderer = nullptr;
-        frame = nullptr;
+    // Frees what the context holds; a context that is gone takes its objects with it, so the
+    // deletes then go to a fresh context where they change nothing.
+    void DropGpu() {
+        if (!gpu) return;
+        std::unique_ptr<GlContext> scratch;
+        if (!gl || !gl->MakeCurrent()) {
+            std::string ignored;
+            scratch = GlContext::CreateHeadless(ignored);
+            if (!scratch) {
+                // No context to take the deletes: the objects died with their context.
+                static_cast<void>(gpu.release());
+                return;
+            }
+        }
+        gpu.reset();
     }
 
-    // The frame and its renderer at the device's size, made again when the size changed.
-    bool EnsureTarget(int w, int h) {
-        if (frame && frame->w == w && frame->h == h) return true;
-        ReleaseTarget();
-        frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!frame) return false;
-        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-        renderer = SDL_CreateSoftwareRenderer(frame);
-        if (!renderer) {
-            ReleaseTarget();
-            return false;
+    // Takes the new context in place of the old one.
+    void Adopt(std::unique_ptr<GlContext> next) {
+        next->MakeCurrent();
+        // The fresh context is current: the old objects' deletes change nothing in it, and the
+        // old context frees them itself when it goes.
+        gpu.reset();
+        gl = std::move(next);
+        driverName = gl->rendererName();
+    }
+
+    // A current context with its objects; remade after a loss.
+    bool EnsureContext() {
+        if (gl && gl->IsLost()) {
+            Report("The OpenGL context was lost; drawing goes on in a new one");
+            std::unique_ptr<GlContext> next;
+            std::string error;
+            if (gl->window()) next = GlContext::CreateForWindow(gl->window(), error);
+            if (!next) next = GlContext::CreateHeadless(error);
+            if (!next) {
+                DropGpu();
+                gl.reset();
+                contextFailed = true;
+                contextError = error;
+                return false;
+            }
+            if (!next->window()) windowHasGl = false;
+            Adopt(std::move(next));
         }
-        textures = std::make_unique<TextureCache>(renderer);
-        ui = std::make_unique<UiDrawer>(renderer, *textures, fonts);
-        drawnFrame = -1;
+        if (!gl) {
+            if (contextFailed) return false;
+            std::string error;
+            auto next = GlContext::CreateHeadless(error);
+            if (!next) {
+                contextFailed = true;
+                contextError = error;
+                Report("No OpenGL context for drawing: " + error);
+                return false;
+            }
+            Adopt(std::move(next));
+        }
+        if (!gl->MakeCurrent()) return false;
+        if (!gpu) gpu = std::make_unique<GpuState>(fonts);
         return true;
     }
 
-    void Clear(const SDL_Rect& area, const Vec4& color) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, ToByte(color.x), ToByte(color.y), ToByte(color.z), 255);
-        SDL_RenderFillRect(renderer, &area);
+    const QualityLevel& Quality() { return QualitySettings::Get().current(); }
+
+    // Remakes what a change of the quality level makes costly, now rather than at a draw.
+    void ApplyQuality() {
+        QualitySettings* q = PerEngine<QualitySettings>::Find();
+        if (!q || !q->expensiveChangesPending()) return;
+        q->ClearExpensiveChanges();
+        if (!gpu || !gl || !gl->MakeCurrent()) return;
+        const QualityLevel& level = q->current();
+        if (level.shadows) gpu->shadows.Ensure(level.shadowMapSize);
     }
 
-    // One camera into the current target: clear, meshes, then the canvases it renders.
-    void DrawCamera(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases,
-                    int targetHeight) {
-        const SDL_Rect view = ToSdlRect(cam.pixelRect(), targetHeight);
-        if (view.w <= 0 || view.h <= 0) return;
-        SDL_RenderSetClipRect(renderer, &view);
-        if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox)
-            Clear(view, cam.backgroundColor);
-        SceneDrawer(renderer, *textures).Draw(cam, renderers, targetHeight);
-        for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) ui->Draw(*c, view, targetHeight);
-        SDL_RenderSetClipRect(renderer, nullptr);
-    }
-
-    // A camera with a target texture draws into that texture instead of the frame.
-    void DrawIntoTexture(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases) {
-        const std::shared_ptr<Texture> target = cam.targetTexture;
-        const int w = target->width(), h = target->height();
-        SDL_Texture* surface = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!surface) return;
-        if (SDL_SetRenderTarget(renderer, surface) == 0) {
-            // What the texture held stays under a camera that does not clear it.
-            if (SDL_Texture* before = textures->Upload(target)) {
-                SDL_SetTextureBlendMode(before, SDL_BLENDMODE_NONE);
-                const SDL_Rect source{0, 0, w, h};  // without the cache's extra column and row
-                SDL_RenderCopyEx(renderer, before, &source, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
-                SDL_SetTextureBlendMode(before, SDL_BLENDMODE_BLEND);
-            }
-            cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, h); });
-            std::vector<Uint8> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0) {
-                target->SetPixels32(RowsBottomFirst(rgba, w, h, false));
-                target->Apply();
-            }
-            SDL_SetRenderTarget(renderer, nullptr);
+    void Clear(const PixelRect& area, const Vec4& color, bool colour) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x, area.y, area.w, area.h);
+        glDepthMask(GL_TRUE);
+        if (colour) {
+            auto unit = [](float f) { return std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f); };
+            glClearColor(unit(color.x), unit(color.y), unit(color.z), 1.0f);
         }
-        SDL_DestroyTexture(surface);
+        glClear(GL_DEPTH_BUFFER_BIT | (colour ? GL_COLOR_BUFFER_BIT : 0));
+    }
+
+    // One camera into a target: clear, meshes, then the canvases it renders.
+    void DrawCamera(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases,
+                    const FrameBuffer& target) {
+        const PixelRect whole{0, 0, target.width(), target.height()};
+        const PixelRect view = ToPixels(cam.pixelRect()).Intersect(whole);
+        if (view.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.id());
+        const bool colour =
+            cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+        if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
+        gpu->scene.Draw(cam, renderers, view, target.id(), Quality());
+        glBindFramebuffer(GL_FRAMEBUFFER, target.id());
+        glViewport(0, 0, target.width(), target.height());
+        for (Canvas* c : canvases)
+            if (c->renderCamera() == &cam) gpu->ui.Draw(*c, view, target.width(), target.height());
+    }
+
+    // A camera with a target texture draws into that texture instead of the frame; what the
+    // texture held stays under a camera that does not clear it.
+    void DrawIntoTexture(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases) {
+        const std::shared_ptr<Texture> texture = cam.targetTexture;
+        if (!gpu->targets.Ensure(texture->width(), texture->height())) return;
+        gpu->targets.Upload(texture->pixels());
+        cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->targets); });
+        texture->SetPixels32(gpu->targets.Read(false));
+        texture->Apply();
+    }
+
+    void DrawTargetCameras(const std::vector<Camera*>& cameras, const std::vector<Renderer*>& renderers,
+                           const std::vector<Canvas*>& canvases) {
+        for (Camera* cam : cameras)
+            if (cam->targetTexture) DrawIntoTexture(*cam, renderers, canvases);
+    }
+
+    void EndFrame() {
+        gpu->textures.EndFrame();
+        gpu->ui.EndFrame();
+        gpu->meshes.EndFrame();
+    }
+
+    // Off screen and nothing reads the frame: only the cameras whose textures the game samples.
+    void DrawTargetsOnly() {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        if (std::none_of(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture != nullptr; }))
+            return;
+        if (!EnsureContext()) return;
+        Canvas::ForceUpdateCanvases();
+        DrawTargetCameras(cameras, SceneDrawer::CollectRenderers(), Canvas::RootCanvasesInDrawOrder());
+        EndFrame();
     }
 
     void Draw() {
+        if (!EnsureContext()) return;
         const int w = Screen::width(), h = Screen::height();
-        if (!EnsureTarget(w, h)) return;
+        if (!gpu->frame.Ensure(w, h)) {
+            Report("The renderer cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
+            return;
+        }
         // Placements written now, so a frame drawn between two steps shows the latest layout.
         Canvas::ForceUpdateCanvases();
-        SDL_RenderSetClipRect(renderer, nullptr);
-        Clear(SDL_Rect{0, 0, w, h}, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
         const std::vector<Renderer*> renderers = SceneDrawer::CollectRenderers();
         const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
         const std::vector<Camera*> cameras = Camera::allCameras();
+        DrawTargetCameras(cameras, renderers, canvases);
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
+        Clear(PixelRect{0, 0, w, h}, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         for (Camera* cam : cameras)
-            if (cam->targetTexture) DrawIntoTexture(*cam, renderers, canvases);
-        for (Camera* cam : cameras)
-            if (!cam->targetTexture) cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, h); });
-        const SDL_Rect whole{0, 0, w, h};
+            if (!cam->targetTexture) cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame); });
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
+        glViewport(0, 0, w, h);
+        const PixelRect whole{0, 0, w, h};
         for (Canvas* c : canvases)
-            if (!c->renderCamera()) ui->Draw(*c, whole, h);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderFlush(renderer);
+            if (!c->renderCamera()) gpu->ui.Draw(*c, whole, w, h);
         drawnFrame = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
-        textures->EndFrame();
-        ui->EndFrame();
+        EndFrame();
     }
 
     bool EnsureDrawn() {
         const long long now = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
-        if (!frame || drawnFrame != now) Draw();
-        return frame != nullptr;
+        if (!gpu || drawnFrame != now || gl->IsLost()) Draw();
+        return gpu && gpu->frame.id() != 0 && gl && gl->MakeCurrent();
+    }
+
+    std::shared_ptr<Texture> Read() {
+        if (!EnsureDrawn()) return nullptr;
+        auto t = std::make_shared<Texture>(gpu->frame.width(), gpu->frame.height());
+        t->SetPixels32(gpu->frame.Read(true));
+        t->Apply();
+        return t;
     }
 
     bool Save(const std::string& path, std::string& error) {
-        if (!EnsureDrawn()) {
-            error = std::string("no frame to save: ") + SDL_GetError();
+        const std::shared_ptr<Texture> shot = Read();
+        if (!shot) {
+            error = "no frame to save: " + (contextError.empty() ? std::string("nothing was drawn") : contextError);
             return false;
         }
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB24, 0);
-        if (!rgb) {
-            error = std::string("cannot convert the frame: ") + SDL_GetError();
-            return false;
-        }
-        const int rc = IMG_SavePNG(rgb, path.c_str());
-        SDL_FreeSurface(rgb);
-        if (rc != 0) {
-            error = "cannot write " + path + ": " + IMG_GetError();
-            return false;
-        }
-        return true;
+        return WriteWhole(path, shot->EncodeToPNG(), error);
     }
 
     void Present() {
+        if (!gpu || !gl || !gl->MakeCurrent() || !gpu->frame.id()) return;
+        if (windowHasGl) {
+            int dw = 1, dh = 1;
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->frame.id());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, dw, dh);
+            glBlitFramebuffer(0, 0, gpu->frame.width(), gpu->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+            gl->Swap();
+            return;
+        }
+        // A window without a GL context of its own shows the frame through its surface.
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (!target || !frame) return;
+        if (!target) return;
+        const int w = gpu->frame.width(), h = gpu->frame.height();
+        const std::vector<Color32> pixels = gpu->frame.Read(true);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!frame) return;
+        SDL_LockSurface(frame);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<Uint8*>(frame->pixels) + static_cast<size_t>(y) * static_cast<size_t>(frame->pitch),
+                        pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
+                        static_cast<size_t>(w) * 4);
+        SDL_UnlockSurface(frame);
         SDL_BlitScaled(frame, nullptr, target, nullptr);
+        SDL_FreeSurface(frame);
         SDL_UpdateWindowSurface(window);
     }
 
@@ -295,6 +438,20 @@ struct ScreenRenderer::Impl {
             }
         }
     }
+
+    // The window's size on the display: the device's size scaled to fit.
+    void WindowSize(float scale, int& w, int& h) const {
+        const float dw = static_cast<float>(Screen::width()), dh = static_cast<float>(Screen::height());
+        float s = scale;
+        if (!(s > 0.0f) || !std::isfinite(s)) {
+            SDL_Rect usable{0, 0, static_cast<int>(dw), static_cast<int>(dh)};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            s = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / dw, 0.95f * static_cast<float>(usable.h) / dh});
+            if (!(s > 0.0f)) s = 1.0f;
+        }
+        w = std::max(1, static_cast<int>(std::lround(dw * s)));
+        h = std::max(1, static_cast<int>(std::lround(dh * s)));
+    }
 };
 
 ScreenRenderer& ScreenRenderer::Get() { return PerEngine<ScreenRenderer>::Get(); }
@@ -307,6 +464,11 @@ ScreenRenderer::~ScreenRenderer() = default;
 
 bool ScreenRenderer::OpenWindow(std::string& error, float scale) {
     if (m->window) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!HasDisplayVariable() && !(asked && *asked)) {
+        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -314,17 +476,33 @@ bool ScreenRenderer::OpenWindow(std::string& error, float scale) {
         }
         m->videoStarted = true;
     }
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    float s = scale;
-    if (!(s > 0.0f) || !std::isfinite(s)) {
-        SDL_Rect usable{0, 0, static_cast<int>(w), static_cast<int>(h)};
-        SDL_GetDisplayUsableBounds(0, &usable);
-        s = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / w, 0.95f * static_cast<float>(usable.h) / h});
-        if (!(s > 0.0f)) s = 1.0f;
+    // SDL falls back to drivers that show nothing; only a caller who names them gets them.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !DriverAskedFor(driver)) {
+        error = "cannot open a window: no display (SDL offers only its \"" + driver + "\" driver); run with --headless";
+        if (m->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m->videoStarted = false;
+        return false;
     }
-    m->window = SDL_CreateWindow(
-        kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, static_cast<int>(std::lround(w * s))),
-        std::max(1, static_cast<int>(std::lround(h * s))), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    int w = 1, h = 1;
+    m->WindowSize(scale, w, h);
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 flags | SDL_WINDOW_OPENGL);
+    std::string glError;
+    std::unique_ptr<GlContext> context = m->window ? GlContext::CreateForWindow(m->window, glError) : nullptr;
+    if (context) {
+        m->DropGpu();
+        m->Adopt(std::move(context));
+        m->windowHasGl = true;
+    } else {
+        // Without a GL context of its own the window shows the off-screen frames.
+        if (m->window) SDL_DestroyWindow(m->window);
+        m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (m->window && Engine::HasCurrent())
+            Engine::Current().log().Warning("The window has no OpenGL context (" + glError +
+                                            "); it shows frames drawn off screen");
+    }
     if (!m->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -338,12 +516,23 @@ bool ScreenRenderer::quitRequested() const { return m->quit; }
 void ScreenRenderer::RequestQuit() { m->quit = true; }
 void ScreenRenderer::SetDrawEveryFrame(bool on) { m->drawEveryFrame = on; }
 long long ScreenRenderer::drawnFrame() const { return m->drawnFrame; }
-int ScreenRenderer::width() const { return m->frame ? m->frame->w : Screen::width(); }
-int ScreenRenderer::height() const { return m->frame ? m->frame->h : Screen::height(); }
+int ScreenRenderer::width() const { return m->gpu && m->gpu->frame.id() ? m->gpu->frame.width() : Screen::width(); }
+int ScreenRenderer::height() const {
+    return m->gpu && m->gpu->frame.id() ? m->gpu->frame.height() : Screen::height();
+}
+std::string ScreenRenderer::rendererName() const { return m->driverName; }
+
+void ScreenRenderer::LoseContext() {
+    if (m->gl) m->gl->Lose();
+}
 
 void ScreenRenderer::OnFrame() {
     if (m->window) m->PumpEvents();
-    if (m->window || m->drawEveryFrame || !m->captures.empty()) m->Draw();
+    m->ApplyQuality();
+    if (m->window || m->drawEveryFrame || !m->captures.empty())
+        m->Draw();
+    else
+        m->DrawTargetsOnly();
     if (m->window) m->Present();
     // Callbacks may ask for further captures: those belong to the next frame.
     std::vector<Impl::Capture> due = std::move(m->captures);
@@ -364,21 +553,6 @@ void ScreenRenderer::CaptureScreenshot(const std::string& path, CaptureDone done
 
 bool ScreenRenderer::SaveScreenshot(const std::string& path, std::string& error) { return m->Save(path, error); }
 
-std::shared_ptr<Texture> ScreenRenderer::ReadScreen() {
-    if (!m->EnsureDrawn()) return nullptr;
-    const int w = m->frame->w, h = m->frame->h;
-    std::vector<Uint8> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    SDL_LockSurface(m->frame);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(
-            rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4,
-            static_cast<const Uint8*>(m->frame->pixels) + static_cast<size_t>(y) * static_cast<size_t>(m->frame->pitch),
-            static_cast<size_t>(w) * 4);
-    SDL_UnlockSurface(m->frame);
-    auto t = std::make_shared<Texture>(w, h);
-    t->SetPixels32(RowsBottomFirst(rgba, w, h, true));
-    t->Apply();
-    return t;
-}
+std::shared_ptr<Texture> ScreenRenderer::ReadScreen() { return m->Read(); }
 
 }  // namespace engine

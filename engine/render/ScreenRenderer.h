@@ -2,8 +2,14 @@
 // The picture of the running engine: every live camera in ascending depth draws into one frame
 // of the device's size (engine/Screen.h): it clears its viewport as its clear flags say, draws
 // the mesh renderers of the layers it sees, then the UI canvases it renders; canvases drawn
-// over the screen come last. The frame goes to a window on the display, or stays off screen
-// (no display needed), and can be saved as a PNG file.
+// over the screen come last. One OpenGL 3.3 pipeline draws it (engine/render/GlContext.h):
+// in a window's context, or off screen on EGL without any display. The frame can be saved as a
+// PNG file; the same frame is drawn in both.
+//
+// Off screen, a frame is drawn only when something reads it (a capture, a saved or read
+// screen); cameras that draw into a texture draw every frame, since the game samples it. A
+// renderer error (a program that cannot be built, a missing picture, too many bones, a lost
+// context) is reported once in the engine's log, naming the asset, and a placeholder is drawn.
 //
 // The renderer runs in the frame loop's render phase once made:
 //   engine::ScreenRenderer& r = engine::ScreenRenderer::Get();   // off screen
@@ -37,7 +43,8 @@ public:
 
     // Shows the frames in a window of the display, scaled by `scale` (0: as large as fits the
     // display, at most 1). Mouse presses on it become touches, keys and typed text reach the
-    // input, and closing it asks the program to end. False with a reason without a display.
+    // input, and closing it asks the program to end. False with a reason without a display;
+    // SDL's "offscreen" and "dummy" drivers count as none unless SDL_VIDEODRIVER names them.
     bool OpenWindow(std::string& error, float scale = 0.0f);
     bool hasWindow() const;
     // The window was closed (or the renderer was asked to stop): the program should end.
@@ -45,7 +52,7 @@ public:
     void RequestQuit();
 
     // Off screen, whether frames are drawn when nothing asks for them (a capture always draws
-    // its frame). On by default; a window always draws.
+    // its frame). Off by default; a window always draws.
     void SetDrawEveryFrame(bool on);
 
     // The render phase: draws the frame, shows it, writes requested captures and reads the
@@ -67,6 +74,11 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
     // The last drawn frame (drawn now if needed) as a texture: row 0 is the bottom row.
     std::shared_ptr<Texture> ReadScreen();
+    // The OpenGL driver drawing the frames ("llvmpipe ..."); empty before the first frame.
+    std::string rendererName() const;
+    // Gives up the GL context as a driver reset would; the next frame reports it and goes on
+    // in a new context.
+    void LoseContext();
 
 private:
     struct Impl;

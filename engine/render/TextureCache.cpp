@@ -1,8 +1,12 @@
 #include "engine/render/TextureCache.h"
 
+#include <epoxy/gl.h>
+
+#include "engine/render/ProgramLibrary.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
@@ -10,48 +14,64 @@
 namespace engine {
 namespace {
 
-// Lines of text not drawn for this many frames are dropped.
-constexpr long long kLineKeepFrames = 90;
+constexpr int kPlaceholderSize = 8;
+
+GLint WrapOf(WrapMode w) {
+    switch (w) {
+        case WrapMode::Clamp:
+            return GL_CLAMP_TO_EDGE;
+        case WrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
+        case WrapMode::Repeat:
+            break;
+    }
+    return GL_REPEAT;
+}
 
 }  // namespace
 
 TextureCache::~TextureCache() {
-    for (auto& [k, u] : m_uploaded) SDL_DestroyTexture(u.texture);
-    for (auto& [k, c] : m_coverage) SDL_DestroyTexture(c.texture);
-    for (auto& [k, l] : m_lines) SDL_DestroyTexture(l.image.texture);
+    for (auto& [k, u] : m_uploaded) glDeleteTextures(1, &u.texture);
+    for (auto& [k, t] : m_standard) glDeleteTextures(1, &t);
+    for (auto& [k, s] : m_samplers) glDeleteSamplers(1, &s);
 }
 
-SDL_Texture* TextureCache::Create(const std::vector<Color32>& pixels, int width, int height) {
-    if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return nullptr;
-    // SDL's software triangles sample texel floor(t x (size - 1)): one more column and row,
-    // copies of the last ones, make that floor(t x size), the texel a coordinate names.
-    const int pw = width + 1, ph = height + 1;
-    std::vector<Color32> padded(static_cast<size_t>(pw) * static_cast<size_t>(ph));
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x)
-            padded[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] =
-                pixels[static_cast<size_t>(std::min(y, height - 1)) * static_cast<size_t>(width) +
-                       static_cast<size_t>(std::min(x, width - 1))];
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pw, ph);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, padded.data(), pw * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+void TextureCache::ReportOnce(const std::string& key, const std::string& message) {
+    if (!m_reported.insert(key).second) return;
+    if (Engine::HasCurrent()) Engine::Current().log().Error(message);
+}
+
+unsigned TextureCache::Create(const void* rgba, int width, int height, bool mipmaps) {
+    GLuint t = 0;
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return t;
 }
 
-SDL_Texture* TextureCache::Upload(const std::shared_ptr<Texture>& texture) {
-    if (!texture) return nullptr;
+unsigned TextureCache::Upload(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return 0;
     auto it = m_uploaded.find(texture.get());
     if (it != m_uploaded.end()) {
         // A dead texture's address may have been reused by a new one.
         if (it->second.source.lock() == texture && it->second.version == texture->version()) return it->second.texture;
-        SDL_DestroyTexture(it->second.texture);
+        glDeleteTextures(1, &it->second.texture);
         m_uploaded.erase(it);
     }
-    SDL_Texture* t = Create(texture->pixels(), texture->width(), texture->height());
-    if (!t) return nullptr;
-    SDL_SetTextureScaleMode(t, texture->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (texture->width() > largest || texture->height() > largest) {
+        ReportOnce("size:" + texture->name, "Texture \"" + texture->name + "\" (" + std::to_string(texture->width()) +
+                                                " x " + std::to_string(texture->height()) +
+                                                ") is larger than the renderer can hold; drawing a placeholder");
+        return Placeholder();
+    }
+    const unsigned t = Create(texture->pixels().data(), texture->width(), texture->height(), true);
     m_uploaded[texture.get()] = Uploaded{texture, texture->version(), t};
     return t;
 }
@@ -63,88 +83,79 @@ std::shared_ptr<Texture> TextureCache::PictureOf(const Sprite& sprite) {
     if (it != m_pictures.end()) return it->second;
     std::shared_ptr<Texture> picture;
     if (Engine::Current().resources().Exists(sprite.texturePath)) picture = Texture::Load(sprite.texturePath);
+    if (!picture)
+        ReportOnce("sprite:" + sprite.texturePath, "Texture \"" + sprite.texturePath + "\" of sprite \"" +
+                                                       sprite.name + "\" is missing; drawing a placeholder");
     m_pictures[sprite.texturePath] = picture;
     return picture;
 }
 
-SDL_Texture* TextureCache::FadeCoverage(const std::shared_ptr<Texture>& mask, float range) {
-    if (!mask) return nullptr;
-    const int step =
-        static_cast<int>(std::lround(std::clamp(std::isfinite(range) ? range : 1.0f, 0.0f, 1.0f) * 1024.0f));
-    auto it = m_coverage.find(mask.get());
-    if (it != m_coverage.end()) {
-        if (it->second.mask.lock() == mask && it->second.version == mask->version() && it->second.range == step)
-            return it->second.texture;
-        SDL_DestroyTexture(it->second.texture);
-        m_coverage.erase(it);
-    }
-    const float r = static_cast<float>(step) / 1024.0f;
-    std::vector<Color32> pixels;
-    pixels.reserve(mask->pixels().size());
-    for (const Color32& m : mask->pixels()) {
-        const float cover = std::clamp(1.0f - r * (2.0f - static_cast<float>(m.r) / 255.0f), 0.0f, 1.0f);
-        pixels.push_back(Color32{255, 255, 255, static_cast<std::uint8_t>(std::lround(cover * 255.0f))});
-    }
-    SDL_Texture* t = Create(pixels, mask->width(), mask->height());
-    if (!t) return nullptr;
-    m_coverage[mask.get()] = Coverage{mask, mask->version(), step, t};
-    return t;
+unsigned TextureCache::Solid(const std::string& name, Color32 c) {
+    if (auto it = m_standard.find(name); it != m_standard.end()) return it->second;
+    return m_standard[name] = Create(&c, 1, 1, false);
 }
 
-TextureCache::TextImage TextureCache::TextLine(TTF_Font* font, const std::string& fontKey, const std::string& utf8) {
-    if (!font || utf8.empty()) return {};
-    const auto key = std::make_tuple(fontKey, utf8);
-    auto it = m_lines.find(key);
-    if (it != m_lines.end()) {
-        it->second.lastUsed = m_tick;
-        return it->second.image;
+unsigned TextureCache::Standard(const std::string& name) {
+    if (name == "black") return Solid(name, Color32{0, 0, 0, 255});
+    if (name == "gray" || name == "grey") return Solid("gray", Color32{128, 128, 128, 255});
+    if (name == "bump") return Solid(name, Color32{128, 128, 255, 255});
+    return Solid("white", Color32{255, 255, 255, 255});
+}
+
+unsigned TextureCache::Placeholder() {
+    if (auto it = m_standard.find("placeholder"); it != m_standard.end()) return it->second;
+    std::vector<Color32> pixels;
+    for (int y = 0; y < kPlaceholderSize; ++y)
+        for (int x = 0; x < kPlaceholderSize; ++x)
+            pixels.push_back((x / 2 + y / 2) % 2 ? Color32{255, 0, 255, 255} : Color32{40, 0, 40, 255});
+    // Mipmapped, so it draws under the scene's samplers too.
+    const unsigned t = Create(pixels.data(), kPlaceholderSize, kPlaceholderSize, true);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return m_standard["placeholder"] = t;
+}
+
+unsigned TextureCache::SceneSampler(const Texture& texture, bool trilinear, float anisotropy) {
+    const int filter = static_cast<int>(texture.filterMode);
+    const bool tri = trilinear && texture.filterMode == FilterMode::Trilinear;
+    const int aniso = texture.filterMode == FilterMode::Point ? 1 : std::max(1, static_cast<int>(anisotropy));
+    const auto key = std::make_tuple(filter, static_cast<int>(texture.wrapMode), tri ? 1 : 0, aniso);
+    if (auto it = m_samplers.find(key); it != m_samplers.end()) return it->second;
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    const GLint wrap = WrapOf(texture.wrapMode);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    if (texture.filterMode == FilterMode::Point) {
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, tri ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    TextImage image;
-    if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
-        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0)) {
-            std::vector<Color32> pixels(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-            SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y)
-                std::memcpy(
-                    pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w),
-                    static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                    static_cast<size_t>(s->w) * 4);
-            SDL_UnlockSurface(s);
-            image.texture = Create(pixels, s->w, s->h);
-            image.width = s->w;
-            image.height = s->h;
-            SDL_FreeSurface(s);
-        }
-        SDL_FreeSurface(rendered);
-    }
-    if (!image.texture) image = {};
-    // Failures are remembered too, so a line that cannot be drawn is not tried every frame.
-    m_lines[key] = Line{image, m_tick};
-    return image;
+    if (aniso > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(aniso));
+    return m_samplers[key] = s;
+}
+
+unsigned TextureCache::CanvasSampler(FilterMode filter) {
+    const auto key = std::make_tuple(static_cast<int>(filter), -1, 0, 0);
+    if (auto it = m_samplers.find(key); it != m_samplers.end()) return it->second;
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, f);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, f);
+    return m_samplers[key] = s;
 }
 
 void TextureCache::EndFrame() {
-    ++m_tick;
     for (auto it = m_uploaded.begin(); it != m_uploaded.end();) {
         if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            glDeleteTextures(1, &it->second.texture);
             it = m_uploaded.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_coverage.begin(); it != m_coverage.end();) {
-        if (it->second.mask.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = m_coverage.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_lines.begin(); it != m_lines.end();) {
-        if (m_tick - it->second.lastUsed > kLineKeepFrames) {
-            SDL_DestroyTexture(it->second.image.texture);
-            it = m_lines.erase(it);
         } else {
             ++it;
         }

@@ -1,12 +1,12 @@
 #pragma once
-// The pictures the renderer draws, uploaded once to the SDL renderer and kept while they are in
-// use: engine textures (again when their pixels change), packaged sprite pictures, the
-// coverage of a fade mask and rendered lines of text.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+// The pictures the renderer draws, uploaded once to the GL context and kept while they are in
+// use: engine textures (with their mipmaps, again when their pixels change), packaged sprite
+// pictures, the stand-in textures of unset material inputs and the
+// placeholder of a picture that cannot be drawn. Samplers carry each texture's filter and wrap
+// modes, so one picture can be drawn mipmapped in the scene and crisp on a canvas.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -17,30 +17,30 @@ namespace engine {
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture's pixels on the renderer, row 0 (the bottom) first, so an SDL texture
-    // coordinate y equals the texture's v. Null without texture. Every picture of the cache
-    // carries one extra column and row (see Create): draw it only through GeometryBatch, and
-    // give a copy its source rectangle.
-    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    // The texture in the context, row 0 (the bottom) first, so a GL coordinate t equals the
+    // texture's v. 0 without texture; the placeholder (reported once) for one the context
+    // cannot hold.
+    unsigned Upload(const std::shared_ptr<Texture>& texture);
     // The picture a sprite shows: its run-time texture, else its packaged picture; null when it
-    // has none (the sprite is drawn as a placeholder).
+    // has none (the sprite is drawn as a labelled box; a picture named but missing is reported
+    // once).
     std::shared_ptr<Texture> PictureOf(const Sprite& sprite);
-    // White with the alpha a fade mask gives at the range: saturate(1 - range x (2 - mask red)).
-    SDL_Texture* FadeCoverage(const std::shared_ptr<Texture>& mask, float range);
+    // A shader's stand-in for an unset texture input: "white", "black", "gray" or "bump" (a
+    // flat normal); anything else is white.
+    unsigned Standard(const std::string& name);
+    // The magenta checker of what cannot be drawn.
+    unsigned Placeholder();
 
-    struct TextImage {
-        SDL_Texture* texture = nullptr;  // white glyphs on transparent, tinted by vertex colours
-        int width = 0;
-        int height = 0;
-    };
-    // One line of text in the font; `fontKey` names the font and its size. Empty for an empty
-    // line or a font that cannot draw it.
-    TextImage TextLine(TTF_Font* font, const std::string& fontKey, const std::string& utf8);
+    // The sampler for a scene texture: its filter (trilinear only where allowed) with mipmaps,
+    // its wrap mode and the anisotropy allowed (1 for none).
+    unsigned SceneSampler(const Texture& texture, bool trilinear, float anisotropy);
+    // The sampler for a canvas picture: no mipmaps, clamped at the edges.
+    unsigned CanvasSampler(FilterMode filter);
 
     // Releases what was not used for a while; the renderer calls it after each frame.
     void EndFrame();
@@ -49,27 +49,18 @@ private:
     struct Uploaded {
         std::weak_ptr<Texture> source;
         unsigned version = 0;
-        SDL_Texture* texture = nullptr;
-    };
-    struct Coverage {
-        std::weak_ptr<Texture> mask;
-        unsigned version = 0;
-        int range = -1;  // in 1/1024 steps
-        SDL_Texture* texture = nullptr;
-    };
-    struct Line {
-        TextImage image;
-        long long lastUsed = 0;
+        unsigned texture = 0;
     };
 
-    SDL_Texture* Create(const std::vector<Color32>& pixels, int width, int height);
+    static unsigned Create(const void* rgba, int width, int height, bool mipmaps);
+    unsigned Solid(const std::string& name, Color32 c);
+    void ReportOnce(const std::string& key, const std::string& message);
 
-    SDL_Renderer* m_renderer;
-    long long m_tick = 0;
     std::map<const Texture*, Uploaded> m_uploaded;
-    std::map<const Texture*, Coverage> m_coverage;
     std::map<std::string, std::shared_ptr<Texture>> m_pictures;  // null: missing, not tried again
-    std::map<std::tuple<std::string, std::string>, Line> m_lines;
+    std::map<std::string, unsigned> m_standard;
+    std::map<std::tuple<int, int, int, int>, unsigned> m_samplers;  // filter, wrap, trilinear, anisotropy
+    std::set<std::string> m_reported;
 };
 
 }  // namespace engine

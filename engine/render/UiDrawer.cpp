@@ -6,7 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/GeometryBatch.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ImageGeometry.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
@@ -25,44 +25,60 @@ constexpr float kReferencePixelsPerUnit = 100.0f;
 constexpr float kPlaceholderFramePixels = 2.0f;
 constexpr float kPlaceholderLabelPixels = 16.0f;
 
-bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+PixelRect BoundsOf(const Vec2* points, int count) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    const long left = std::lround(x0), right = std::lround(x1), bottom = std::lround(y0), top = std::lround(y1);
+    return PixelRect{static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
+                     static_cast<int>(top - bottom)};
+}
 
 }  // namespace
 
-SDL_FPoint UiDrawer::Placement::ToPixel(const Vec2& local) const {
+Vec2 UiDrawer::Placement::ToPixel(const Vec2& local) const {
     const Vec4 root = toRoot * Vec4(local, 0.0f, 1.0f);
-    const Vec2 s = canvas->CanvasToScreenPoint(Vec2(root));
-    return SDL_FPoint{s.x, static_cast<float>(targetHeight) - s.y};
+    return canvas->CanvasToScreenPoint(Vec2(root));
 }
 
 float UiDrawer::Placement::PixelsPerUnit(const Rect& rect) const {
     const bool wide = rect.width > 1e-3f;
     const float y = rect.y + rect.height / 2.0f;
-    const SDL_FPoint a = ToPixel(Vec2(wide ? rect.xMin() : 0.0f, y));
-    const SDL_FPoint b = ToPixel(Vec2(wide ? rect.xMax() : 1.0f, y));
+    const Vec2 a = ToPixel(Vec2(wide ? rect.xMin() : 0.0f, y));
+    const Vec2 b = ToPixel(Vec2(wide ? rect.xMax() : 1.0f, y));
     const float d = std::hypot(b.x - a.x, b.y - a.y);
     const float ppu = wide ? d / rect.width : d;
     return std::isfinite(ppu) ? ppu : 0.0f;
 }
 
-void UiDrawer::Draw(const Canvas& canvas, const SDL_Rect& clip, int targetHeight) {
-    if (Empty(clip)) return;
-    GeometryBatch batch(m_renderer);
-    m_clip = SDL_Rect{0, 0, -1, -1};
+PixelRect UiDrawer::Placement::Bounds(const Rect& rect) const {
+    const Vec2 corners[4] = {ToPixel(Vec2(rect.xMin(), rect.yMin())), ToPixel(Vec2(rect.xMin(), rect.yMax())),
+                             ToPixel(Vec2(rect.xMax(), rect.yMax())), ToPixel(Vec2(rect.xMax(), rect.yMin()))};
+    return BoundsOf(corners, 4);
+}
+
+void UiDrawer::Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight) {
+    if (clip.empty()) return;
+    m_batch.Begin(m_programs, targetWidth, targetHeight, m_textures.Standard("white"),
+                  m_textures.CanvasSampler(FilterMode::Point));
     for (Graphic* g : canvas.graphicsInDrawOrder()) {
         const Node* node = g->node();
         const RectTransform* rt = node ? RectOf(node) : nullptr;
         if (!rt) continue;
-        const SDL_Rect own = MaskedClip(node, clip, targetHeight);
-        if (Empty(own)) continue;
-        SetClip(own, batch);
-        const Placement at{&canvas, rt->localToRoot(), targetHeight};
+        const PixelRect own = MaskedClip(node, clip);
+        if (own.empty()) continue;
+        m_batch.SetClip(own);
+        const Placement at{&canvas, rt->localToRoot()};
         if (const auto* image = dynamic_cast<const Image*>(g))
-            DrawImage(*image, at, batch);
+            DrawImage(*image, at);
         else if (const auto* text = dynamic_cast<const Text*>(g))
-            DrawText(*text, at, batch);
+            DrawText(*text, at);
     }
-    batch.Flush();
+    m_batch.Flush();
 }
 
 void UiDrawer::EndFrame() {
@@ -76,71 +92,43 @@ void UiDrawer::EndFrame() {
     }
 }
 
-SDL_Rect UiDrawer::MaskedClip(const Node* node, const SDL_Rect& clip, int targetHeight) {
-    SDL_Rect out = clip;
+PixelRect UiDrawer::MaskedClip(const Node* node, const PixelRect& clip) const {
+    PixelRect out = clip;
     for (const Node* n = node; n; n = n->parent()) {
         const RectMask* mask = n->GetComponent<RectMask>();
         const RectTransform* rt = RectOf(n);
         if (!mask || !mask->enabled() || !rt) continue;
         const auto corners = ScreenCornersOf(*rt);
         if (!corners) continue;
-        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-        for (const Vec2& c : *corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
-        const float top = static_cast<float>(targetHeight) - y1;
-        const float bottom = static_cast<float>(targetHeight) - y0;
-        const SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(top)),
-                         static_cast<int>(std::lround(x1) - std::lround(x0)),
-                         static_cast<int>(std::lround(bottom) - std::lround(top))};
-        SDL_Rect cut;
-        if (!SDL_IntersectRect(&out, &r, &cut)) return SDL_Rect{0, 0, 0, 0};
-        out = cut;
+        out = out.Intersect(BoundsOf(corners->data(), static_cast<int>(corners->size())));
+        if (out.empty()) return out;
     }
     return out;
 }
 
-void UiDrawer::SetClip(const SDL_Rect& clip, GeometryBatch& batch) {
-    if (clip.x == m_clip.x && clip.y == m_clip.y && clip.w == m_clip.w && clip.h == m_clip.h) return;
-    batch.Flush();
-    SDL_RenderSetClipRect(m_renderer, &clip);
-    m_clip = clip;
-}
-
-void UiDrawer::Quad(SDL_Texture* texture, const Rect& pos, const Rect& uv, const Tint& tint, const Placement& at,
-                    GeometryBatch& batch) {
+void UiDrawer::Quad(unsigned texture, unsigned sampler, const Rect& pos, const Rect& uv, const Tint& tint,
+                    const Placement& at) {
     const Vec2 p[4] = {
         {pos.xMin(), pos.yMin()}, {pos.xMin(), pos.yMax()}, {pos.xMax(), pos.yMax()}, {pos.xMax(), pos.yMin()}};
     const Vec2 t[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
-    SDL_Vertex v[4];
+    CanvasVertex v[4];
     for (int i = 0; i < 4; ++i) {
-        const SDL_FPoint px = at.ToPixel(p[i]);
+        const Vec2 px = at.ToPixel(p[i]);
         v[i] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, t[i].x, t[i].y);
     }
-    const auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-    const bool upright = same(v[0].position.x, v[1].position.x) && same(v[2].position.x, v[3].position.x) &&
-                         same(v[1].position.y, v[2].position.y) && same(v[0].position.y, v[3].position.y);
-    if (!texture && upright) {
-        const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
-        const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-        batch.AddRect(SDL_FRect{x0, y0, x1 - x0, y1 - y0}, v[0].color);
-        return;
-    }
-    const SDL_Vertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    batch.Add(texture, SDL_BLENDMODE_BLEND, tris, 6);
+    const CanvasVertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+    m_batch.Add(texture, sampler, tris, 6);
 }
 
-void UiDrawer::DrawImage(const Image& image, const Placement& at, GeometryBatch& batch) {
+void UiDrawer::DrawImage(const Image& image, const Placement& at) {
     const RectTransform* rt = RectOf(image.node());
     const Rect rect = rt->rect();
     const Tint tint{Vec3(image.color), image.alphaInHierarchy()};
     if (!(tint.alpha > 0.0f)) return;
     const Sprite* sprite = image.sprite.get();
     const std::shared_ptr<Texture> picture = sprite ? m_textures.PictureOf(*sprite) : nullptr;
-    SDL_Texture* texture = picture ? m_textures.Upload(picture) : nullptr;
+    const unsigned texture = picture ? m_textures.Upload(picture) : 0;
+    const unsigned sampler = picture ? m_textures.CanvasSampler(picture->filterMode) : 0;
     const float pw = picture ? static_cast<float>(picture->width()) : 1.0f;
     const float ph = picture ? static_cast<float>(picture->height()) : 1.0f;
     const bool sized = sprite && sprite->rect.width > 0.0f && sprite->rect.height > 0.0f;
@@ -161,37 +149,36 @@ void UiDrawer::DrawImage(const Image& image, const Placement& at, GeometryBatch&
         for (const SlicedPatch& p : SlicedPatches(shape, border, uvBorder)) {
             const Rect puv{uv.x + p.uv.x * uv.width, uv.y + p.uv.y * uv.height, p.uv.width * uv.width,
                            p.uv.height * uv.height};
-            Quad(texture, p.position, puv, tint, at, batch);
+            Quad(texture, sampler, p.position, puv, tint, at);
         }
     } else if (image.type == Image::Type::Filled) {
         for (const Triangle2& t :
              FillTriangles(image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount())) {
-            SDL_Vertex v[3];
+            CanvasVertex v[3];
             for (int i = 0; i < 3; ++i) {
-                const SDL_FPoint px = at.ToPixel(Vec2(shape.x + t[i].x * shape.width, shape.y + t[i].y * shape.height));
+                const Vec2 px = at.ToPixel(Vec2(shape.x + t[i].x * shape.width, shape.y + t[i].y * shape.height));
                 v[i] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, uv.x + t[i].x * uv.width,
                                   uv.y + t[i].y * uv.height);
             }
-            batch.Add(texture, SDL_BLENDMODE_BLEND, v, 3);
+            m_batch.Add(texture, sampler, v, 3);
         }
     } else {
-        Quad(texture, shape, uv, tint, at, batch);
+        Quad(texture, sampler, shape, uv, tint, at);
     }
-    if (sprite && !texture) DrawPlaceholder(*sprite, shape, tint, at, batch);
+    if (sprite && !texture) DrawPlaceholder(*sprite, shape, tint, at);
 }
 
-void UiDrawer::DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tint& tint, const Placement& at,
-                               GeometryBatch& batch) {
+void UiDrawer::DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tint& tint, const Placement& at) {
     const float ppu = at.PixelsPerUnit(rect);
     if (!(ppu > 0.0f)) return;
     const float luminance = 0.299f * tint.rgb.x + 0.587f * tint.rgb.y + 0.114f * tint.rgb.z;
     const Tint ink{luminance > 0.55f ? Vec3(0.15f) : Vec3(1.0f), tint.alpha};
     const float t = std::min({kPlaceholderFramePixels / ppu, rect.width / 2.0f, rect.height / 2.0f});
     const Rect none{0.0f, 0.0f, 1.0f, 1.0f};
-    Quad(nullptr, Rect{rect.x, rect.y, rect.width, t}, none, ink, at, batch);
-    Quad(nullptr, Rect{rect.x, rect.yMax() - t, rect.width, t}, none, ink, at, batch);
-    Quad(nullptr, Rect{rect.x, rect.y, t, rect.height}, none, ink, at, batch);
-    Quad(nullptr, Rect{rect.xMax() - t, rect.y, t, rect.height}, none, ink, at, batch);
+    Quad(0, 0, Rect{rect.x, rect.y, rect.width, t}, none, ink, at);
+    Quad(0, 0, Rect{rect.x, rect.yMax() - t, rect.width, t}, none, ink, at);
+    Quad(0, 0, Rect{rect.x, rect.y, t, rect.height}, none, ink, at);
+    Quad(0, 0, Rect{rect.xMax() - t, rect.y, t, rect.height}, none, ink, at);
 
     // The name in the upper left corner, small, so texts centred on the box stay readable; it
     // wraps within the box and is cut at its edges.
@@ -200,39 +187,34 @@ void UiDrawer::DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tin
     const float labelPx = std::min(kPlaceholderLabelPixels, std::max(8.0f, heightPx * 0.25f));
     const float inset = 2.0f * t;
     const Rect inner{rect.x + inset, rect.y + inset, rect.width - 2.0f * inset, rect.height - 2.0f * inset};
-    const SDL_Rect outer = m_clip;
-    SDL_FPoint corners[4] = {at.ToPixel(Vec2(inner.xMin(), inner.yMin())), at.ToPixel(Vec2(inner.xMin(), inner.yMax())),
-                             at.ToPixel(Vec2(inner.xMax(), inner.yMax())),
-                             at.ToPixel(Vec2(inner.xMax(), inner.yMin()))};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const SDL_FPoint& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    const SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                       static_cast<int>(std::ceil(x1 - std::floor(x0))),
-                       static_cast<int>(std::ceil(y1 - std::floor(y0)))};
-    SDL_Rect cut;
-    if (!SDL_IntersectRect(&outer, &box, &cut)) return;
-    SetClip(cut, batch);
+    const PixelRect outer = m_batch.clip();
+    const PixelRect box = outer.Intersect(at.Bounds(inner));
+    if (box.empty()) return;
+    m_batch.SetClip(box);
     DrawLines(sprite.name, "Default", static_cast<int>(FontStyle::Normal), labelPx / ppu, 1.0f,
-              static_cast<int>(TextAnchor::UpperLeft), true, inner, ink, at, batch);
-    SetClip(outer, batch);
+              static_cast<int>(TextAnchor::UpperLeft), true, inner, ink, at);
+    m_batch.SetClip(outer);
 }
 
-void UiDrawer::DrawText(const Text& text, const Placement& at, GeometryBatch& batch) {
+void UiDrawer::DrawText(const Text& text, const Placement& at) {
     const Rect rect = RectOf(text.node())->rect();
     const Tint tint{Vec3(text.color), text.alphaInHierarchy()};
     const std::string shown = text.richText ? StripRichText(text.text) : text.text;
+    // Rows that do not fit the rectangle's height are cut at its top and bottom; an unwrapped
+    // line may still run past its sides, as texts do.
+    const PixelRect outer = m_batch.clip();
+    const PixelRect bounds = at.Bounds(rect);
+    const PixelRect rows = outer.Intersect(PixelRect{outer.x, bounds.y, outer.w, bounds.h});
+    if (rows.empty()) return;
+    m_batch.SetClip(rows);
     DrawLines(shown, text.font, static_cast<int>(text.fontStyle), static_cast<float>(text.fontSize), text.lineSpacing,
-              static_cast<int>(text.alignment), text.wrap, rect, tint, at, batch);
+              static_cast<int>(text.alignment), text.wrap, rect, tint, at);
+    m_batch.SetClip(outer);
 }
 
 void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int fontStyle, float fontSize,
                          float lineSpacing, int alignment, bool wrap, const Rect& rect, const Tint& tint,
-                         const Placement& at, GeometryBatch& batch) {
+                         const Placement& at) {
     if (utf8.empty() || !(tint.alpha > 0.0f)) return;
     const float ppu = at.PixelsPerUnit(rect);
     if (!(ppu > 0.0f)) return;
@@ -259,24 +241,40 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
     const float block = skip * static_cast<float>(layout.lines.size() - 1) + height;
     const int row = alignment / 3, col = alignment % 3;
     const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + block / 2.0f : rect.yMin() + block;
+    const unsigned sampler = m_textures.CanvasSampler(FilterMode::Bilinear);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const TextureCache::TextImage img = m_textures.TextLine(face.font, face.key, layout.lines[i]);
-        if (!img.texture) continue;
-        const float w = static_cast<float>(img.width) * unit, h = static_cast<float>(img.height) * unit;
+        // The line's glyphs from the atlas, each after the previous one's advance and kerning.
+        const std::vector<char32_t> chars = GlyphAtlas::Decode(layout.lines[i]);
+        std::vector<int> starts;
+        int pen = 0;
+        for (size_t k = 0; k < chars.size(); ++k) {
+            if (k > 0)
+                pen += TTF_GetFontKerningSizeGlyphs32(face.font, static_cast<Uint32>(chars[k - 1]),
+                                                      static_cast<Uint32>(chars[k]));
+            starts.push_back(pen);
+            pen += m_glyphs.Get(face.font, face.key, chars[k]).advance;
+        }
+        const float w = static_cast<float>(pen) * unit;
         const float x = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - w / 2.0f : rect.xMax() - w;
         const float y = top - static_cast<float>(i) * skip;
-        const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y - h}, {x, y - h}};
-        const float u[4] = {0.0f, 1.0f, 1.0f, 0.0f}, v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-        SDL_FPoint px[4];
-        for (int k = 0; k < 4; ++k) px[k] = at.ToPixel(corners[k]);
         // Glyphs stay sharp when the line starts on a whole pixel.
-        const float dx = std::round(px[0].x) - px[0].x, dy = std::round(px[0].y) - px[0].y;
-        SDL_Vertex vert[4];
-        for (int k = 0; k < 4; ++k)
-            vert[k] =
-                MakeVertex(px[k].x + dx, px[k].y + dy, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, u[k], v[k]);
-        const SDL_Vertex tris[6] = {vert[0], vert[1], vert[2], vert[0], vert[2], vert[3]};
-        batch.Add(img.texture, SDL_BLENDMODE_BLEND, tris, 6);
+        const Vec2 origin = at.ToPixel(Vec2(x, y));
+        const Vec2 snap(std::round(origin.x) - origin.x, std::round(origin.y) - origin.y);
+        for (size_t k = 0; k < chars.size(); ++k) {
+            const GlyphAtlas::Glyph& g = m_glyphs.Get(face.font, face.key, chars[k]);
+            if (!g.texture) continue;
+            const float gx = x + static_cast<float>(starts[k]) * unit;
+            const float gw = static_cast<float>(g.width) * unit, gh = static_cast<float>(g.height) * unit;
+            const Vec2 corners[4] = {{gx, y}, {gx + gw, y}, {gx + gw, y - gh}, {gx, y - gh}};
+            const float u[4] = {g.u0, g.u1, g.u1, g.u0}, v[4] = {g.v1, g.v1, g.v0, g.v0};
+            CanvasVertex vert[4];
+            for (int c = 0; c < 4; ++c) {
+                const Vec2 px = at.ToPixel(corners[c]) + snap;
+                vert[c] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, u[c], v[c]);
+            }
+            const CanvasVertex tris[6] = {vert[0], vert[1], vert[2], vert[0], vert[2], vert[3]};
+            m_batch.Add(g.texture, sampler, tris, 6);
+        }
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Draws the graphics of a root canvas in their drawing order: images as coloured or textured
 // quads (simple, sliced, filled, aspect-kept), sprites without a picture as a labelled box,
-// and texts through the font library. Every graphic is tinted by its colour and faded by the
-// canvas groups above it, and clipped by the rectangle masks above it.
-#include <SDL.h>
-
+// and texts as glyphs from the atlas, each line cut at the top and bottom of its text's
+// rectangle. Every graphic is tinted by its colour and faded by the canvas groups above it,
+// and clipped by the rectangle masks above it.
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,26 +11,27 @@
 
 #include "engine/Geometry.h"
 #include "engine/Math.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/GlyphAtlas.h"
 
 namespace engine {
 
 class Canvas;
 class FontLibrary;
-class GeometryBatch;
 class Image;
 class Node;
+class ProgramLibrary;
 class Text;
 class TextureCache;
 struct Sprite;
 
 class UiDrawer {
 public:
-    UiDrawer(SDL_Renderer* renderer, TextureCache& textures, FontLibrary& fonts)
-        : m_renderer(renderer), m_textures(textures), m_fonts(fonts) {}
+    UiDrawer(ProgramLibrary& programs, TextureCache& textures, FontLibrary& fonts)
+        : m_programs(programs), m_textures(textures), m_fonts(fonts) {}
 
-    // Draws the canvas into a target `targetHeight` pixels high, within the clip rectangle
-    // (SDL pixels, origin top left).
-    void Draw(const Canvas& canvas, const SDL_Rect& clip, int targetHeight);
+    // Draws the canvas into the bound target of the size, within the clip rectangle.
+    void Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight);
     // Drops text layouts not used since the last call; the renderer calls it after each frame.
     void EndFrame();
 
@@ -40,34 +40,33 @@ private:
     struct Placement {
         const Canvas* canvas = nullptr;
         Mat4 toRoot{1.0f};
-        int targetHeight = 0;
-        SDL_FPoint ToPixel(const Vec2& local) const;
+        Vec2 ToPixel(const Vec2& local) const;
         // Pixels per unit of the rectangle's space along its x axis.
         float PixelsPerUnit(const Rect& rect) const;
+        // The pixels the rectangle covers, rounded outwards.
+        PixelRect Bounds(const Rect& rect) const;
     };
     struct Tint {
         Vec3 rgb{1.0f};
         float alpha = 1.0f;
     };
 
-    void DrawImage(const Image& image, const Placement& at, GeometryBatch& batch);
-    void DrawText(const Text& text, const Placement& at, GeometryBatch& batch);
-    void DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tint& tint, const Placement& at,
-                         GeometryBatch& batch);
+    void DrawImage(const Image& image, const Placement& at);
+    void DrawText(const Text& text, const Placement& at);
+    void DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tint& tint, const Placement& at);
     // A run of text in the rectangle's space: lines, alignment and tint as a text widget has them.
     void DrawLines(const std::string& utf8, const std::string& font, int fontStyle, float fontSize, float lineSpacing,
-                   int alignment, bool wrap, const Rect& rect, const Tint& tint, const Placement& at,
-                   GeometryBatch& batch);
-    void Quad(SDL_Texture* texture, const Rect& pos, const Rect& uv, const Tint& tint, const Placement& at,
-              GeometryBatch& batch);
+                   int alignment, bool wrap, const Rect& rect, const Tint& tint, const Placement& at);
+    void Quad(unsigned texture, unsigned sampler, const Rect& pos, const Rect& uv, const Tint& tint,
+              const Placement& at);
     // The part of the clip rectangle that the masks above the node leave.
-    SDL_Rect MaskedClip(const Node* node, const SDL_Rect& clip, int targetHeight);
-    void SetClip(const SDL_Rect& clip, GeometryBatch& batch);
+    PixelRect MaskedClip(const Node* node, const PixelRect& clip) const;
 
-    SDL_Renderer* m_renderer;
+    ProgramLibrary& m_programs;
     TextureCache& m_textures;
     FontLibrary& m_fonts;
-    SDL_Rect m_clip{0, 0, 0, 0};
+    GeometryBatch m_batch;
+    GlyphAtlas m_glyphs;
     struct Layout {
         std::vector<std::string> lines;
         bool used = true;

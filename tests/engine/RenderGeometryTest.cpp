@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/ClipPolygon.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/ImageGeometry.h"
 #include "engine/render/TextLayout.h"
 
@@ -204,4 +205,21 @@ TEST(RenderText, BreaksLinesToFitTheWidth) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::BreakLines(c.text, c.width, Measure), c.lines) << c.text << " @" << c.width;
+}
+
+TEST(RenderGlyphs, DecodesUtf8AndReplacesWhatStartsNoCharacter) {
+    struct Case {
+        const char* text;
+        std::vector<char32_t> chars;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"Ab", {U'A', U'b'}},
+        {"はむ", {0x306F, 0x3080}},
+        {"\xF0\x9F\x90\xB9", {0x1F439}},
+        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xE3\x81", {0xFFFD, 0xFFFD}},  // cut short
+        {"a\x80" "b", {U'a', 0xFFFD, U'b'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::GlyphAtlas::Decode(c.text), c.chars) << c.text;
 }

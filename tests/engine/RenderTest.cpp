@@ -551,6 +551,9 @@ TEST_F(RenderFrame, AnOverlayCoversThePictureByItsValueInItsColour) {
     Fade::Create();
     Fade3D::Create("Fade3D", 10.0f);
     Fade3Db::Create("Fade3Db", 9.0f);
+    // The half-covered pictures are those of the render phase, before the fades' end-of-frame
+    // steps: draw every frame there instead of when the picture is read.
+    renderer().SetDrawEveryFrame(true);
 
     struct Case {
         const char* overlay;

@@ -1,0 +1,117 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/ProgramLibrary.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never reads a neighbour
+
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    for (Page& p : m_pages) glDeleteTextures(1, &p.texture);
+}
+
+std::vector<char32_t> GlyphAtlas::Decode(const std::string& utf8) {
+    std::vector<char32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k) {
+            if (i + static_cast<size_t>(k) >= n || (s[i + static_cast<size_t>(k)] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (s[i + static_cast<size_t>(k)] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
+    if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+    if (!m_pages.empty()) {
+        Page& p = m_pages.back();
+        if (p.x + width + kPadding > kPageSize) {
+            p.x = 0;
+            p.y += p.rowHeight + kPadding;
+            p.rowHeight = 0;
+        }
+        if (p.y + height + kPadding <= kPageSize) {
+            page = &p;
+            x = p.x;
+            y = p.y;
+            p.x += width + kPadding;
+            p.rowHeight = std::max(p.rowHeight, height);
+            return true;
+        }
+    }
+    Page fresh;
+    glGenTextures(1, &fresh.texture);
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, fresh.texture);
+    const std::vector<unsigned char> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    m_pages.push_back(fresh);
+    return Place(width, height, page, x, y);
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, const std::string& faceKey, char32_t codepoint) {
+    const auto key = std::make_tuple(faceKey, codepoint);
+    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
+        g.advance = advance;
+    SDL_Surface* rendered =
+        font ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255}) : nullptr;
+    SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (s && s->w > 0 && s->h > 0 && Place(s->w, s->h, page, x, y)) {
+        // GL's rows run upwards: the glyph's top row goes last.
+        std::vector<unsigned char> pixels(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+        SDL_LockSurface(s);
+        for (int row = 0; row < s->h; ++row)
+            std::memcpy(pixels.data() + static_cast<size_t>(s->h - 1 - row) * static_cast<size_t>(s->w) * 4,
+                        static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(row) * static_cast<size_t>(s->pitch),
+                        static_cast<size_t>(s->w) * 4);
+        SDL_UnlockSurface(s);
+        glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, page->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->w, s->h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const float size = static_cast<float>(kPageSize);
+        g.texture = page->texture;
+        g.width = s->w;
+        g.height = s->h;
+        g.u0 = static_cast<float>(x) / size;
+        g.v0 = static_cast<float>(y) / size;
+        g.u1 = static_cast<float>(x + s->w) / size;
+        g.v1 = static_cast<float>(y + s->h) / size;
+    }
+    if (s) SDL_FreeSurface(s);
+    if (rendered) SDL_FreeSurface(rendered);
+    return m_glyphs[key] = g;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// The meshes the renderer draws, as vertex arrays in the GL context: uploaded on first use and
+// again whenever their data change (the mesh's fields are compared with what was uploaded).
+// A skinned renderer whose blend shapes are in use gets a copy of its own with the shapes
+// applied, since two renderers may share one mesh at different weights; its bones move it in
+// the vertex program.
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Mesh.h"
+
+namespace engine {
+
+class SkinnedMeshRenderer;
+
+// One mesh in the context: its vertex array and where each sub-mesh's indices lie.
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    std::vector<std::pair<int, int>> subMeshes;  // first index, index count
+    bool hasNormals = false;
+    bool hasTangents = false;
+    Vec3 lo{0.0f}, hi{0.0f};  // the box of the uploaded positions
+};
+
+class MeshCache {
+public:
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The mesh as uploaded now; null for a mesh without vertices or with indices that name no
+    // vertex (which cannot be drawn).
+    const GpuMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    // The renderer's mesh with its blend-shape weights applied (weights of 0..100 by index).
+    const GpuMesh* GetBlended(const SkinnedMeshRenderer& renderer, const std::shared_ptr<Mesh>& mesh);
+    // Releases the meshes not drawn since the last call; the renderer calls it after each frame.
+    void EndFrame();
+
+private:
+    // What was uploaded, kept to see whether the mesh changed since.
+    struct Snapshot {
+        std::vector<Vec3> vertices, normals;
+        std::vector<Vec2> uv;
+        std::vector<Vec4> colors;
+        std::vector<BoneWeight> boneWeights;
+        std::vector<std::vector<int>> subMeshes;
+        std::vector<float> weights;
+        bool Matches(const Mesh& mesh, const std::vector<float>* blendWeights) const;
+        void Take(const Mesh& mesh, const std::vector<float>* blendWeights);
+    };
+    struct Entry {
+        std::weak_ptr<Mesh> source;
+        Snapshot snapshot;
+        GpuMesh gpu;
+        bool used = true;
+    };
+
+    static bool Upload(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                       GpuMesh& gpu);
+    static void Release(GpuMesh& gpu);
+    const GpuMesh* Refresh(Entry& entry, const std::shared_ptr<Mesh>& mesh, const std::vector<float>* weights);
+
+    std::map<const Mesh*, Entry> m_meshes;
+    std::map<const SkinnedMeshRenderer*, Entry> m_blended;
+};
+
+}  // namespace engine
