@@ -39,6 +39,9 @@ struct Picture {
     std::vector<Pet> pets;
 };
 
+// Cases print as their picture's file name, not as raw bytes.
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.file; }
+
 const Pet Golden(const char* coat, Vec3 at, float yaw) {
     return {"ham_gold_model/ham_gold_a.fbx", std::string("ham_gold_texture/") + coat + ".png", "ham_gold_texture/ham_gold-fur.tga",
             "ham_gold_material/ham_gold_fur", false, at, yaw, 1.0f};

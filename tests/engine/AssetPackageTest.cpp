@@ -401,6 +401,9 @@ struct Damage {
     const char* why;
 };
 
+// Cases print as their name, not as raw bytes.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 nlohmann::json Manifest(const AssetPackageWriter& w) { return nlohmann::json::parse(w.ManifestText()); }
 
 std::vector<Damage> Damages() {
