@@ -1,6 +1,6 @@
 // The key store's reading of a stored save text, enciphered as stored and as plain INI text: a
 // copy that does not read gives none, and applying it to the game fails with std::runtime_error
-// and changes nothing; a copy that reads is installed and every record loads from it. A table that reads is written and read back without a
+// and changes nothing (an empty one changes nothing without failing); a copy that reads is installed and every record loads from it. A table that reads is written and read back without a
 // changed or invented entry (an empty value is written as "key=" alone and reads as absent, and
 // an entry the text cannot hold is left out).
 #include "model/PlayerPrefsUtil.h"
@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     PlayerPrefsUtil::ResetTable();
     if (data[0] & 2) {
+        const std::string stored = plain ? Crypt::Encrypt(kKey, text) : text;
         try {
-            PlayerPrefsUtil::apply_to_game(kKey, plain ? Crypt::Encrypt(kKey, text) : text);
-            if (!table) fuzz::Finding("an unreadable save text was applied");
+            PlayerPrefsUtil::apply_to_game(kKey, stored);
+            // An empty text changes nothing, by contract.
+            if (stored.empty() ? PlayerPrefsUtil::table().has_value() : !table)
+                fuzz::Finding("an unreadable save text was applied");
         } catch (const std::runtime_error&) {
             if (table) fuzz::Finding("a readable save text was refused");
             if (PlayerPrefsUtil::table()) fuzz::Finding("a refused save text left a table");
