@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Renderer.h"
@@ -257,6 +258,7 @@ struct ScreenRenderer::Impl {
                     quit = true;
                     break;
                 case SDL_WINDOWEVENT:
+                    AppLifecycle::OnWindowEvent(ev.window.event);
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
