@@ -133,11 +133,12 @@ void UIHomeControl::S_0018(bool) {
 void UIHomeControl::S_0020(bool) { Next(ST(S_0005), true); }
 
 void UIHomeControl::S_0005(bool) {
-    Show(false);
-    // The digits start at zero, so no empty digit slot shows before the first header refresh.
+    // The digits take their slots while the panel is still shown, and start at zero, so no
+    // empty slot shows before the first header refresh.
     set_day_number(0);
     set_level_number(0);
     set_money_number(0);
+    Show(false);
     Next(ST(S_0008), true);
 }
 
