@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "framework/ScreenDef.h"
 #include "model/G.h"
 
@@ -50,6 +51,16 @@ SplashScreenControl* SplashScreenControl::CreateSceneData() {
     canvas->worldCamera = engine::Ref<engine::Camera>(cam);
     engine::RectTransform& crt = canvas->rectTransform();
     crt.sizeDelta = engine::Vec2(ScreenDef::reference_width, ScreenDef::reference_height);
+
+    // The maker's logo in the middle, when the atlas has it.
+    engine::Node* logoNode = engine::Node::Create("Image_Logo", canvasNode);
+    logoNode->SetLayer(ui);
+    auto* lrt = logoNode->AddComponent<engine::RectTransform>();
+    lrt->sizeDelta = engine::Vec2(480.0f, 240.0f);
+    auto* logo = logoNode->AddComponent<engine::Image>();
+    logo->sprite = engine::SpriteRegistry::Get().Find("logo_maker");
+    logo->raycastTarget = false;
+    logoNode->SetActive(logo->sprite != nullptr);
 
     engine::Node* textNode = engine::Node::Create("Text_Version", canvasNode);
     textNode->SetLayer(ui);
