@@ -598,9 +598,10 @@ TEST_F(RenderFrame, TheErrorDialogsBoxShowsOverADimmedScreen) {
     // The backdrop halves the white screen around the box (600 x 400 at the centre).
     ExpectPixel(*shot, 20, 20, C(128, 128, 128), 4);
     ExpectPixel(*shot, 375, 667 + 400, C(128, 128, 128), 4);
-    ExpectPixel(*shot, 375 - 290, 667 + 190, C(245, 245, 245), 4);
-    // Its message and its OK button are drawn inside the box.
-    EXPECT_GT(CountOther(*shot, 375 - 280, 667 - 100, 375 + 280, 667 + 180, C(245, 245, 245)), 100);
-    ExpectPixel(*shot, 375 - 90, 667 - 140, C(64, 128, 217), 4);
-    EXPECT_GT(CountOther(*shot, 375 - 100, 667 - 180, 375 + 100, 667 - 100, C(64, 128, 217)), 40);
+    // The box is the style's cream window frame.
+    ExpectPixel(*shot, 375 - 250, 667 + 150, C(255, 248, 236), 4);
+    // Its message and its OK button (the positive colour) are drawn inside the box.
+    EXPECT_GT(CountOther(*shot, 375 - 280, 667 - 100, 375 + 280, 667 + 180, C(255, 248, 236)), 100);
+    ExpectPixel(*shot, 375 - 60, 667 - 135, C(180, 80, 31), 6);
+    EXPECT_GT(CountOther(*shot, 375 - 100, 667 - 180, 375 + 100, 667 - 100, C(180, 80, 31)), 40);
 }

@@ -192,12 +192,16 @@ TEST_F(UiAtlas, NineSlicedFramesMatchTheReferencePicture) {
     ASSERT_NE(want, nullptr) << reference;
     ASSERT_EQ(want->width(), shot->width());
     ASSERT_EQ(want->height(), shot->height());
-    // Renderers may differ in filtering and rounding at edges: a few pixels may stray a little,
-    // none may differ much.
+    // Renderers may differ in filtering and place an edge up to a pixel apart: a pixel counts
+    // as differing when none of the reference's pixels around it is close.
     long long differing = 0;
     for (int y = 0; y < shot->height(); ++y)
-        for (int x = 0; x < shot->width(); ++x)
-            if (Distance(shot->GetPixel32(x, y), want->GetPixel32(x, y)) > 40) ++differing;
+        for (int x = 0; x < shot->width(); ++x) {
+            int d = 255;
+            for (int oy = -1; oy <= 1 && d > 40; ++oy)
+                for (int ox = -1; ox <= 1 && d > 40; ++ox) d = std::min(d, Distance(shot->GetPixel32(x, y), want->GetPixel32(x + ox, y + oy)));
+            if (d > 40) ++differing;
+        }
     EXPECT_LE(differing, shot->width() * shot->height() / 200) << "pixels far from the reference";
 }
 

@@ -14,7 +14,7 @@ using engine::Node;
 namespace {
 
 // A number node at (100, 50) with digit slots 30 wide, laid out left to right, and the screens'
-// sprite manager holding the packaged digit sheet.
+// sprite manager holding the UI atlas with its digits.
 class Digits : public TestWorld {
 protected:
     void SetUp() override {
@@ -22,8 +22,8 @@ protected:
         Node* sprites = Node::Create("Sprites");
         sprites->SetActive(false);
         auto* manager = sprites->AddComponent<UISpriteManager>();
-        manager->m_sprite_texure_resources = {"UI/Textures/numbers"};
-        manager->m_sprite_list = ResourcesUtil::LoadAllSprites("UI/Sprites/numbers");
+        manager->m_sprite_texure_resources = {"UI/Textures/ui_atlas"};
+        manager->m_sprite_list = ResourcesUtil::LoadAllSprites("UI/Sprites/ui_sprites");
         sprites->SetActive(true);
     }
 
@@ -93,7 +93,7 @@ TEST_F(Digits, SpritesAreThePackagedDigitsByName) {
         const engine::SpriteRef s = number->GetSprite(d);
         ASSERT_NE(s, nullptr) << d;
         EXPECT_EQ(s->name, "number_l_0" + std::to_string(d));
-        EXPECT_EQ(s->texturePath, "UI/Textures/numbers");
+        EXPECT_EQ(s->texturePath, "UI/Textures/ui_atlas");
     }
     EXPECT_EQ(number->m_nameList[0], "number_l_");
     EXPECT_EQ(number->m_nameList[1], "number_l_");

@@ -17,6 +17,7 @@
 #include "engine/ui/JsonFile.h"
 #include "engine/ui/Sprite.h"
 #include "framework/ErrorDlg.h"
+#include "framework/UINumber.h"
 #include "tests/support/TestWorld.h"
 #include "util/EnumUtil.h"
 
@@ -58,6 +59,7 @@ std::set<std::string> ComposedSprites() {
         out.insert("home_healthicon_" + EnumUtil::ToString(i));
         out.insert("home_healthicon_djan_" + EnumUtil::ToString(i));
     }
+    for (int d = 0; d <= 9; ++d) out.insert(std::string(UINumber::NAME_DAY) + "0" + std::to_string(d));
     for (const std::string& g : EnumUtil::GetNames<GAD::RGroup>())
         if (g != "none") out.insert("home_heart_" + g);
     return out;

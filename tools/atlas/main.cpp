@@ -1,5 +1,5 @@
-// Rasterizes the UI's SVG sprite sources into atlases and the sprite lists that name their
-// pieces, once at the reference resolution and once at twice its size:
+// Rasterizes the UI's SVG sprite sources into atlases and the sprite lists that say where each
+// sprite lies, once at the reference resolution and once at twice its size:
 //
 //   sprite_atlas MANIFEST OUTDIR
 //
