@@ -64,10 +64,10 @@ void UISceneSetup::BuildSprites(engine::Node* ui) {
     engine::Node* n = engine::Node::Create("UISpriteManager", ui);
     n->SetActive(false);
     auto* manager = n->AddComponent<UISpriteManager>();
-    // The atlas at the scale the registry chose for this screen, and the digit sheet.
+    // The atlas (digits included) at the scale the registry chose for this screen.
     const std::string atlas =
         engine::SpriteRegistry::AtlasSheet(engine::SpriteRegistry::AtlasScaleFor(engine::Screen::width(), engine::Screen::height()));
-    for (const std::string& sheet : {atlas + ".json", std::string("UI/Sprites/numbers.json")}) {
+    for (const std::string& sheet : {atlas + ".json"}) {
         std::vector<engine::SpriteRef> sprites = ResourcesUtil::LoadAllSprites(sheet);
         if (sprites.empty()) continue;
         manager->m_sprite_texure_resources.push_back(sheet);

@@ -1,7 +1,7 @@
 #pragma once
 // The screens' scene data below the persistent root: the shared space and manager
 // ("UI/ui_space/Canvas", UIManager), the screen templates (kept inactive under "UI/Templates"
-// for UIControl), the sprite manager with every packaged UI sprite, and the letterbox bars below
+// for UIControl), the sprite manager with every sprite of the UI atlas, and the letterbox bars below
 // "frame" that LayerFrame sizes.
 #include <string>
 #include <vector>
