@@ -12,6 +12,7 @@
 
 #include "app/ProgramOptions.h"
 #include "app/ScriptRunner.h"
+#include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
@@ -40,8 +41,9 @@ bool HasDisplay() {
 std::string DefaultResources(const char* argv0) {
     // Beside the program first, then the source tree it was built from.
     std::error_code ec;
+    // A build tree keeps only its generated pictures beside the program: that is no package.
     const auto beside = std::filesystem::path(argv0).parent_path() / "resources";
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    if (std::filesystem::is_directory(beside / "SettingIni", ec)) return beside.string();
     return HAMSTER_RESOURCES_DIR;
 }
 
@@ -140,5 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "hamster: --screenshot: " << error << "\n";
         if (code == 0) code = 1;
     }
+    // Every ordinary end (frames done, script over, a signal, the window closed) is a quit.
+    engine::AppLifecycle::Notify(engine::AppLifecycle::Notice::Quit);
     return code;
 }

@@ -25,6 +25,9 @@ UISpace::SceneData UISpace::CreateSceneData(engine::Node* root) {
     d.canvas = canvasNode->AddComponent<engine::Canvas>();
     d.group = canvasNode->AddComponent<engine::CanvasGroup>();
     d.camera = engine::Node::Create("UICamera", space)->AddComponent<engine::Camera>();
+    // The screens draw over the 3D view and its overlays, below the default overlay "Fade".
+    d.camera->clearFlags = engine::CameraClearFlags::Depth;
+    d.camera->depth = CAMERA_DEPTH;
     auto* setup = space->AddComponent<UICanvasCameraSetup>();
     setup->m_canvas = d.canvas;
     setup->m_cam = d.camera;

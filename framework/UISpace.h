@@ -12,6 +12,8 @@ class UIManager;
 class UISpace : public engine::Component {
 public:
     static inline UISpace* V = nullptr;
+    // Above the 3D overlays (9, 10), below the default overlay (40).
+    static constexpr float CAMERA_DEPTH = 20.0f;
     engine::Ref<engine::Canvas> m_canvas;
     engine::Ref<engine::Camera> m_camera;
 

@@ -1,13 +1,29 @@
 #pragma once
-// The in-game camera's modes, as the key store keeps the last one. The camera component itself
-// belongs to the stage.
+// The in-game camera: its modes, as the key store keeps the last one, and the camera component
+// that the screens drive. Least form: the live instance, its mode and the zoom requests it was
+// given (1 in, 2 out, 0 and 3 no change); moving the camera belongs to the stage.
+#include <vector>
+
+#include "engine/Component.h"
 #include "util/EnumInfo.h"
 
 #define CAMERA2CONTROL_MODE_VALUES(X) X(FREECAM, 0) X(NESTCAM, 1) X(HAMCAM, 2) X(NONE, 3)
 
-class Camera2Control {
+class Camera2Control : public engine::Component {
 public:
     ENUM_CLASS(MODE, CAMERA2CONTROL_MODE_VALUES);
+
+    static inline Camera2Control* V = nullptr;
+
+    MODE m_mode = MODE::FREECAM;
+    // Every zoom value given, in order.
+    std::vector<int> m_zooms;
+
+    void Awake() override { V = this; }
+    ~Camera2Control() override {
+        if (V == this) V = nullptr;
+    }
+    void Zoom(int zm) { m_zooms.push_back(zm); }
 };
 
 ENUM_INFO(Camera2Control::MODE, CAMERA2CONTROL_MODE_VALUES)

@@ -7,48 +7,42 @@
 #include "framework/UIMain.h"
 #include "model/LogicBeginningOfGameControl.h"
 #include "model/LogicCalcControl.h"
+#include "framework/UISceneSetup.h"
 #include "model/LogicLeaveControl.h"
 #include "model/LogicManpukuParamControl.h"
 #include "session/AppScenenManager.h"
+#include "session/BaseMain.h"
+#include "session/PermissionBootstrap.h"
+#include "session/SplashScreenControl.h"
+#include "session/app.h"
+#include "session/boot.h"
+#include "session/postboot.h"
+#include "session/splash.h"
 #include "util/StaticObj.h"
 
 namespace {
 
-// Loads a scene after a number of frames, or of seconds of scaled time.
-class SceneLoader : public engine::Component {
-public:
-    SceneLoader(std::string path, int frames, double seconds) : m_path(std::move(path)), m_frames(frames), m_seconds(seconds) {}
-    void Start() override { StartRoutine(Run()); }
+void BuildEmpty(engine::Engine&) {}
 
-private:
-    engine::Routine Run() {
-        for (int i = 1; i < m_frames; ++i) co_await engine::NextFrame{};
-        if (m_seconds > 0) co_await engine::WaitSeconds{m_seconds};
-        engine::Engine::Current().scenes().LoadScene(m_path);
-    }
-    std::string m_path;
-    int m_frames;
-    double m_seconds;
-};
+}  // namespace
 
-void BuildFirst(engine::Engine&) {
-    engine::Node::Create("SceneLoader")->AddComponent<SceneLoader>(AppScenenManager::BOOT, 4, 0.0);
+void SceneChain::BuildFirst(engine::Engine&) {
+    // splash builds the version strings when made; the cover writes them on its third frame.
+    engine::Node::Create("splash")->AddComponent<splash>();
+    SplashScreenControl::CreateSceneData();
 }
 
-void BuildBoot(engine::Engine& e) {
-    e.SetTimeScale(1.0);
-    e.log().SetEnabled(false);
+void SceneChain::BuildBoot(engine::Engine&) {
     engine::Node* root = engine::Node::Create("Static");
     root->MarkPersistent();
     auto* staticObj = root->AddComponent<StaticObj>();
     engine::Node* base = engine::Node::Create("base", root);
-    engine::Node::Create("frame", base);
+    engine::Node* frame = engine::Node::Create("frame", base);
     staticObj->baseRoot = base;
-    engine::Node* ui = engine::Node::Create("UI", root);
-    engine::Node* space = engine::Node::Create("ui_space", ui);
-    engine::Node::Create("Canvas", space);
     ErrorDlg::CreateWithSceneData(root);
+    UISceneSetup::Build(root, frame);
     root->AddComponent<SoundManager>();
+    root->AddComponent<BaseMain>();
     // The background logic answers life-cycle notices, runs the satiety clock and works out the
     // time away for the whole run.
     root->AddComponent<LogicLeaveControl>();
@@ -57,23 +51,29 @@ void BuildBoot(engine::Engine& e) {
     root->AddComponent<LogicBeginningOfGameControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
+
+    // Made after the kept root so its save load and message lists are ready before any update.
+    engine::Node* scene = engine::Node::Create("boot");
+    scene->AddComponent<boot>();
+    scene->AddComponent<PermissionBootstrap>();
 }
 
-void BuildPostBoot(engine::Engine&) {
-    engine::Node::Create("SceneLoader")->AddComponent<SceneLoader>(AppScenenManager::APP, 1, 1.0);
-}
+void SceneChain::BuildPostBoot(engine::Engine&) { engine::Node::Create("postboot")->AddComponent<postboot>(); }
 
-void BuildEmpty(engine::Engine&) {}
-
-} // namespace
+void SceneChain::BuildApp(engine::Engine&) { engine::Node::Create("app")->AddComponent<app>(); }
 
 void SceneChain::RegisterScenes(engine::Engine& e) {
     auto& s = e.scenes();
     s.Register(FIRST, BuildFirst);
     s.Register(AppScenenManager::BOOT, BuildBoot);
     s.Register(AppScenenManager::POSTBOOT, BuildPostBoot);
-    s.Register(AppScenenManager::APP, BuildEmpty);
-    s.Register(AppScenenManager::GAME, BuildEmpty);
+    s.Register(AppScenenManager::APP, BuildApp);
+    for (const char* path : {AppScenenManager::GAME, AppScenenManager::MODELTEST, AppScenenManager::AR_SI,
+                             AppScenenManager::AR_MARKER, AppScenenManager::AR_GROUND})
+        s.Register(path, BuildEmpty);
 }
 
-void SceneChain::Begin(engine::Engine& e) { e.scenes().LoadScene(FIRST); }
+void SceneChain::Begin(engine::Engine& e) {
+    boot::Init(e);
+    e.scenes().LoadScene(FIRST);
+}

@@ -1,8 +1,9 @@
 #pragma once
-// The scenes of the start-up chain and their builders: the first scene loads the boot scene on
-// its fourth frame; the boot scene makes the persistent root "Static" with the root machine,
-// the main flow's host and the error dialog; the post-boot scene loads the application scene
-// one second after it arrives.
+// The scenes of the start-up chain and their builders. The first scene holds `splash` and the
+// kept splash cover; the boot scene makes the persistent root "Static" (the root machine, the
+// main flow's host, the screens' scene data, the life-cycle and background logic, the error
+// dialog) and the components `boot` and `PermissionBootstrap`; the post-boot scene holds
+// `postboot`, the application scene `app`.
 #include "engine/Engine.h"
 
 class SceneChain {
@@ -11,6 +12,12 @@ public:
 
     // Registers every scene of the chain with the engine.
     static void RegisterScenes(engine::Engine& e);
-    // Loads the first scene; the chain runs from the next frame on.
+    // Sets the engine up (boot::Init) and loads the first scene; the chain runs from the next
+    // frame on.
     static void Begin(engine::Engine& e);
+
+    static void BuildFirst(engine::Engine& e);
+    static void BuildBoot(engine::Engine& e);
+    static void BuildPostBoot(engine::Engine& e);
+    static void BuildApp(engine::Engine& e);
 };

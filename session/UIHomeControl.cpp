@@ -1,6 +1,18 @@
 #include "session/UIHomeControl.h"
 
+#include <stdexcept>
+#include <vector>
+
+#include "data/TID.h"
+#include "data/TP.h"
+#include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/UINumber.h"
+#include "framework/UISpace.h"
+#include "stage/PinchInOutControl.h"
+#include "stage/Stage.h"
+#include "util/ComponentUtil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "framework/Debug.h"
@@ -31,12 +43,29 @@ void UIHomeControl::Next(const State& s, bool sameFrame) {
 }
 
 bool UIHomeControl::SetField(const std::string& field_name, const std::any& val) {
-    if (field_name != "m_abort" || val.type() != typeid(bool)) return false;
-    m_abort = std::any_cast<bool>(val);
-    return true;
+    if (field_name == "m_abort" && val.type() == typeid(bool)) {
+        m_abort = std::any_cast<bool>(val);
+        return true;
+    }
+    using Input = std::function<void(const std::string&)>;
+    if (field_name == "m_request_input" && val.type() == typeid(Input)) {
+        m_request_input = std::any_cast<Input>(val);
+        return true;
+    }
+    return false;
 }
 
-void UIHomeControl::S_START(bool) { Next(ST(S_CHECK_EXIST), true); }
+// --- Building.
+
+void UIHomeControl::S_START(bool) { Next(ST(S_0013), true); }
+
+void UIHomeControl::S_0013(bool) {
+    // After every step of the screen's life, hidden or not, the camera gets the zoom value.
+    UpdateFunc_add([this] {
+        if (Camera2Control::V) Camera2Control::V->Zoom(m_zm);
+    });
+    Next(ST(S_CHECK_EXIST), true);
+}
 
 void UIHomeControl::S_CHECK_EXIST(bool) {
     m_panel = UIUtil::checkUIPanel(TEMPLATE_NAME);
@@ -70,6 +99,45 @@ void UIHomeControl::S_0004(bool) {
             UGuiUtil::SetEvent(b, this, SoundManager::SE_KIND::ENTER_S);
     }
     UIMainControl::panel_list.emplace_back(m_panel.get());
+    Next(ST(S_SETTEXT1), true);
+}
+
+void UIHomeControl::S_SETTEXT1(bool) {
+    SetCaptions();
+    Next(ST(S_0015), true);
+}
+
+void UIHomeControl::S_0015(bool) {
+    for (const char* mail : {"Button_Mail", "Button_Lucky"}) SetNodeActive(mail, false);
+    Next(ST(S_0017), true);
+}
+
+void UIHomeControl::S_0017(bool) {
+    SetNodeActive("Button_ShowUpdate", true);
+    Next(ST(S_0019), true);
+}
+
+void UIHomeControl::S_0019(bool) { Next(ST(S_0018), true); }
+
+void UIHomeControl::S_0018(bool) {
+    engine::Node* top = HierarchyUtility::FindGameObject(m_panel.get(), "Image_HomeTop");
+    // The banner room is measured on the shared canvas; a panel shown without one has none.
+    const float h = top && UISpace::V && UISpace::V->m_canvas ? UIUtil::SetupBannerSpace(top) : 0.0f;
+    for (const char* name : {"Button_Mail", "Button_Lucky", "Button_ShowUpdate", "Button_Mission", "Button_FoodArea", "Image_FoodBG"})
+        if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), name))
+            if (engine::RectTransform* r = engine::RectOf(n)) r->anchoredPosition.y -= h;
+    G::ad_banner_height = h;
+    Next(ST(S_0020), true);
+}
+
+void UIHomeControl::S_0020(bool) { Next(ST(S_0005), true); }
+
+void UIHomeControl::S_0005(bool) {
+    // The digits take their slots while the panel is still shown, and start at zero, so no
+    // empty slot shows before the first header refresh.
+    set_day_number(0);
+    set_level_number(0);
+    set_money_number(0);
     Show(false);
     Next(ST(S_0008), true);
 }
@@ -79,12 +147,127 @@ void UIHomeControl::S_0008(bool) {
     Next(ST(S_0007), false);
 }
 
-void UIHomeControl::S_0007(bool) {
-    if (!m_abort) return;  // nothing to do yet
+// --- Input loop.
+
+bool UIHomeControl::Aborting() {
+    if (!m_abort) return false;
     Next(ST(S_END), false);
+    return true;
+}
+
+void UIHomeControl::S_0007(bool bFirst) {
+    if (bFirst) m_request_input = nullptr;
+    if (Aborting() || !m_request_input) return;
+    Next(ST(S_SETTEXT), true);
+}
+
+void UIHomeControl::S_SETTEXT(bool) {
+    SetCaptions();
+    Next(ST(S_0006), false);
+}
+
+void UIHomeControl::S_0006(bool bFirst) {
+    if (bFirst) m_evt = nullptr;
+    if (Aborting()) return;
+    if (PinchInOutControl::V && PinchInOutControl::V->m_bInOrOut) {
+        Next(ST(S_0012), true);
+        return;
+    }
+    EventManager* q = GetEventManager();
+    auto e = q ? std::dynamic_pointer_cast<MainStateEvent>(q->CUR) : nullptr;
+    if (!e) return;
+    m_evt = e;
+    Next(ST(S_0012), true);
+}
+
+void UIHomeControl::S_0012(bool) {
+    m_zm = m_evt ? ZoomCheck(m_evt->name) : PinchCheck();
+    Next(m_zm != 0 ? ST(S_TICK) : ST(S_0009), true);
+}
+
+void UIHomeControl::S_0009(bool) {
+    // A press while the application is in the background is dropped without a trace.
+    if (G::PlayInBG || !m_evt || !m_request_input) {
+        Next(ST(S_0006), false);
+        return;
+    }
+    const auto deliver = m_request_input;
+    deliver(m_evt->name);
+    UIMainControl::ForceUpdate();
+    Next(ST(S_0007), false);
+}
+
+void UIHomeControl::S_TICK(bool) { Next(ST(S_CLR_IF_PIO), false); }
+
+void UIHomeControl::S_CLR_IF_PIO(bool) {
+    if (m_savedInOrOut) {
+        m_zm = 3;
+        m_savedInOrOut.reset();
+    }
+    const bool pinching = PinchInOutControl::V && PinchInOutControl::V->m_bInOrOut;
+    Next(pinching ? ST(S_0012) : ST(S_0006), true);
 }
 
 void UIHomeControl::S_END(bool) {}
+
+int UIHomeControl::ZoomCheck(const std::string& name) {
+    if (G::play_mode() == PlayMode::TUTORIAL) return 0;
+    const size_t at = name.find('@');
+    if (at == std::string::npos || name.find('@', at + 1) != std::string::npos) return 0;
+    const std::string parts[2] = {name.substr(0, at), name.substr(at + 1)};
+    int value = 0;
+    if (parts[0] == "Button_ZoomInCamera") value = 1;
+    else if (parts[0] == "Button_ZoomOutCamera") value = 2;
+    else throw std::runtime_error(ZOOM_ERROR);
+    if (parts[1] == "down") return value;
+    if (parts[1] == "up") return 3;
+    return 0;
+}
+
+int UIHomeControl::PinchCheck() {
+    if (!PinchInOutControl::V || !PinchInOutControl::V->m_bInOrOut) return 0;
+    const bool closing = *PinchInOutControl::V->m_bInOrOut;
+    // The device log, not the debug log: the direction of every pinch step is worth keeping.
+    engine::Engine::Current().log().Info(std::string("PinchInOutControl = ") + (closing ? "True" : "False"));
+    m_savedInOrOut = closing;
+    return closing ? 2 : 1;
+}
+
+void UIHomeControl::SetCaptions() {
+    engine::Node* panel = m_panel.get();
+    UIUtil::FindAndSetText(panel, "Text_CameraFree", TP::Get(TID::home_camera_free));
+    UIUtil::FindAndSetText(panel, "Text_CameraNest", TP::Get(TID::home_camera_nest));
+    UIUtil::FindAndSetText(panel, "Text_CameraHamster", TP::Get(TID::home_camera_ham));
+    UIUtil::FindAndSetText(panel, "Text_Misson", TP::Get(TID::icon_mission));
+}
+
+void UIHomeControl::ShowCameraModeText() {
+    if (m_showcam_co.IsRunning()) engine::Engine::Current().StopRoutine(m_showcam_co);
+    m_showcam_co = {};
+    if (!Stage::V || !Camera2Control::V) return;
+    m_showcam_co = Stage::V->StartRoutine(CameraCaption(Camera2Control::V->m_mode));
+}
+
+engine::Routine UIHomeControl::CameraCaption(Camera2Control::MODE mode) {
+    engine::Node* panel = m_panel.get();
+    engine::Node* area = panel ? HierarchyUtility::FindGameObject(panel, "Image_CameraTelopArea") : nullptr;
+    if (!area) {
+        m_showcam_co = {};
+        co_return;
+    }
+    struct Caption {
+        Camera2Control::MODE mode;
+        const char* name;
+    };
+    for (const Caption c : {Caption{Camera2Control::MODE::FREECAM, "Image_CameraFree"},
+                            Caption{Camera2Control::MODE::NESTCAM, "Image_CameraNest"},
+                            Caption{Camera2Control::MODE::HAMCAM, "Image_CameraHamster"}})
+        SetNodeActive(c.name, c.mode == mode);
+    area->SetActive(true);
+    co_await engine::WaitSeconds{CAMERA_CAPTION_TIME};
+    area->SetActive(false);
+    m_showcam_co = {};
+}
 
 void UIHomeControl::set_bg() {
     const AnimalType type = CurrentAnimalType();
@@ -130,15 +313,26 @@ void UIHomeControl::enable_buttons(bool enable) {
 
 void UIHomeControl::TSet_Text_Name(const std::string& s) { UIUtil::FindAndSetText(m_panel.get(), "Text_Name", s); }
 
-void UIHomeControl::SetNumber(const char* name, int i) {
-    UIUtil::FindAndSetText(m_panel.get(), name, std::to_string(i));
+void UIHomeControl::SetNumber(const char* name, int i, int type, int alignment) {
+    engine::Node* panel = m_panel.get();
+    engine::Node* n = panel ? HierarchyUtility::FindGameObject(panel, name) : nullptr;
+    if (!n) return;
+    UINumber* number = ComponentUtil::AddComponentIfNotExist<UINumber>(n);
+    number->Create(static_cast<UINumber::TYPE>(type), static_cast<UINumber::ALIGNMENT>(alignment), false);
+    number->SetNumber(i);
 }
 
-void UIHomeControl::set_day_number(int i) { SetNumber("DayNumber", i); }
+void UIHomeControl::set_day_number(int i) {
+    SetNumber("DayNumber", i, static_cast<int>(UINumber::TYPE::DAY), static_cast<int>(UINumber::ALIGNMENT::CENTER));
+}
 
-void UIHomeControl::set_level_number(int i) { SetNumber("LevelNumber", i); }
+void UIHomeControl::set_level_number(int i) {
+    SetNumber("LevelNumber", i, static_cast<int>(UINumber::TYPE::LEVEL), static_cast<int>(UINumber::ALIGNMENT::CENTER));
+}
 
-void UIHomeControl::set_money_number(int i) { SetNumber("MoneyNumber", i); }
+void UIHomeControl::set_money_number(int i) {
+    SetNumber("MoneyNumber", i, static_cast<int>(UINumber::TYPE::MONEY), static_cast<int>(UINumber::ALIGNMENT::RIGHT));
+}
 
 void UIHomeControl::SetScaleY(const char* name, float y) {
     engine::Node* panel = m_panel.get();
@@ -155,4 +349,16 @@ void UIHomeControl::set_health_icon(GAD::HIcon icon) {
     const std::string prefix =
         CurrentAnimalType() == AnimalType::HAMSTER ? "home_healthicon_" : "home_healthicon_djan_";
     UIUtil::FindAndSetSprite(m_panel.get(), "Image_HealthIcon", prefix + EnumUtil::ToString(icon));
+}
+
+void UIHomeControl::set_newicon(bool b) { SetNodeActive("Image_NewIcon", b); }
+
+void UIHomeControl::set_mission_newicon(bool b) { SetNodeActive("Image_MissonNew", b); }
+
+void UIHomeControl::TSet_Text_Message(const std::string& s) { UIUtil::FindAndSetText(m_panel.get(), "Text_Message", s); }
+
+bool UIHomeControl::IsActive_Text_Message() {
+    engine::Node* panel = m_panel.get();
+    engine::Node* n = panel ? HierarchyUtility::FindGameObject(panel, "Text_Message") : nullptr;
+    return n && n->activeSelf();
 }

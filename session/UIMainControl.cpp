@@ -37,3 +37,7 @@ bool UIMainControl::updateshow_need() {
     engine::Engine::Current().prefs().SetString(updateshow_key, G::releaseVersion.value_or(""));
     return need;
 }
+
+void UIMainControl::ForceUpdate() {
+    if (StateManager* sm = MainEventMachine::GetStateManager("UIMainControl")) sm->update();
+}

@@ -27,6 +27,10 @@ public:
     // The same comparison without recording.
     bool updateshow_need_fetch() const;
 
+    // Steps the registered main flow machine once now (the home screen's press goes through in
+    // the frame it arrived); nothing without one.
+    static void ForceUpdate();
+
     void S_START(bool bFirst);
     void S_END(bool bFirst);
 };

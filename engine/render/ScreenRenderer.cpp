@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/QualitySettings.h"
@@ -400,6 +401,7 @@ struct ScreenRenderer::Impl {
                     quit = true;
                     break;
                 case SDL_WINDOWEVENT:
+                    AppLifecycle::OnWindowEvent(ev.window.event);
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:

@@ -94,7 +94,8 @@ TEST_F(ScriptedProgram, CoordinateGesturesAndTheDumpToAFile) {
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(Count(r.out, "ui: click /Test_Buttons/Button_OK"), 2) << r.out;
     const std::string tree = Slurp(dump);
-    EXPECT_EQ(tree.rfind("Test_Buttons [Canvas overlay order=10]", 0), 0u) << tree;
+    // The splash cover's canvas is a UI tree of the running program too.
+    EXPECT_NE(tree.find("Test_Buttons [Canvas overlay order=10]"), std::string::npos) << tree;
     EXPECT_NE(tree.find("  Button_OK "), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UH.h"
+#include "framework/UINumber.h"
 #include "framework/UISpriteManager.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
@@ -23,7 +24,8 @@ using engine::Node;
 
 namespace {
 
-// A home screen whose panel carries the header's nodes; the numbers are texts in their nodes.
+// A home screen whose panel carries the header's nodes; the numbers are digit images, read back
+// as the digits their sprites show.
 class Header : public TestWorld {
 protected:
     void SetUp() override {
@@ -34,12 +36,20 @@ protected:
         manager->m_sprite_texure_resources = {"UI/Textures/home"};
         for (const char* s : {"home_healthicon_sick", "home_healthicon_bad", "home_healthicon_good"})
             manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get(s));
+        for (int d = 0; d <= 9; ++d)
+            manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get("number_l_0" + std::to_string(d)));
         sprites->SetActive(true);
 
         panel = Node::Create("Panel_homeUI_ver5");
         for (const char* name : {"Text_Name", "Text_Sex"}) Node::Create(name, panel)->AddComponent<engine::Text>();
-        for (const char* name : {"DayNumber", "LevelNumber", "MoneyNumber"})
-            Node::Create("Digits", Node::Create(name, panel))->AddComponent<engine::Text>();
+        for (const char* name : {"DayNumber", "LevelNumber", "MoneyNumber"}) {
+            Node* number = Node::Create(name, panel);
+            for (int slot = 0; slot < 10; ++slot) {
+                Node* digit = Node::Create("Digit" + std::to_string(slot), number);
+                digit->SetLocalPosition(engine::Vec3(30.0f * static_cast<float>(slot), 0.0f, 0.0f));
+                digit->AddComponent<engine::Image>();
+            }
+        }
         for (const char* name : {"Image_FoodOyatuGauge", "Image_FoodWaterGauge", "Image_HealthIcon"})
             Node::Create(name, panel)->AddComponent<engine::Image>();
         home.m_panel = panel;
@@ -50,7 +60,18 @@ protected:
     engine::Text* TextOf(const std::string& name) const {
         return HierarchyUtility::FindGameObject(panel, name)->GetComponentInChildren<engine::Text>(true);
     }
-    std::string Shown(const std::string& name) const { return TextOf(name)->text; }
+    // A text's own text; for a number the digits of its shown slots, left to right ("" before
+    // the first number).
+    std::string Shown(const std::string& name) const {
+        Node* n = HierarchyUtility::FindGameObject(panel, name);
+        if (n->GetComponent<engine::Text>()) return TextOf(name)->text;
+        const UINumber* number = n->GetComponent<UINumber>();
+        if (!number) return "";
+        std::string digits;
+        for (auto it = number->m_targets.rbegin(); it != number->m_targets.rend(); ++it)
+            if ((*it)->node()->activeSelf() && (*it)->enabled()) digits += (*it)->spriteName().substr(std::string("number_l_0").size());
+        return digits;
+    }
     float Gauge(const std::string& name) const { return HierarchyUtility::FindGameObject(panel, name)->localScale().y; }
 
     UIHomeControl home;

@@ -1,0 +1,111 @@
+#include "framework/UISceneSetup.h"
+
+#include "engine/Camera.h"
+#include "engine/Layers.h"
+#include "engine/Screen.h"
+#include "engine/UiTemplate.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "framework/Debug.h"
+#include "framework/UIControl.h"
+#include "framework/UISpace.h"
+#include "framework/UISpriteManager.h"
+#include "util/ResourcesUtil.h"
+
+namespace {
+
+// Below the fades (40), above the screens' camera.
+constexpr float kFrameCameraDepth = 30.0f;
+
+engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 size) {
+    auto* r = n->AddComponent<engine::RectTransform>();
+    r->anchorMin = anchorMin;
+    r->anchorMax = anchorMax;
+    r->sizeDelta = size;
+    return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& UISceneSetup::TemplateNames() {
+    static const std::vector<std::string> names = {"MessageWindow", "2ButtonWindow", "WarningWindow", "LevelWindow",
+                                                   "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
+                                                   "title",         "homeUI_ver5"};
+    return names;
+}
+
+void UISceneSetup::Build(engine::Node* root, engine::Node* frame) {
+    const UISpace::SceneData space = UISpace::CreateSceneData(root);
+    BuildTemplates(space.ui);
+    BuildSprites(space.ui);
+    if (frame) BuildFrame(frame);
+}
+
+void UISceneSetup::BuildTemplates(engine::Node* ui) {
+    engine::Node* holder = engine::Node::Create("Templates", ui);
+    holder->SetActive(false);
+    engine::Node* controlNode = engine::Node::Create("UIControl", ui);
+    controlNode->SetActive(false);
+    auto* control = controlNode->AddComponent<UIControl>();
+    for (const std::string& name : TemplateNames()) {
+        try {
+            if (engine::Node* t = engine::UiTemplate::Instantiate(name, holder)) control->m_ui_prefabs.emplace_back(t);
+        } catch (const std::exception& e) {
+            // One broken template must not keep every other screen from opening.
+            Debug::LogError(std::string("UI template ") + name + ": " + e.what());
+        }
+    }
+    controlNode->SetActive(true);
+}
+
+void UISceneSetup::BuildSprites(engine::Node* ui) {
+    engine::Node* n = engine::Node::Create("UISpriteManager", ui);
+    n->SetActive(false);
+    auto* manager = n->AddComponent<UISpriteManager>();
+    // The atlas (digits included) at the scale the registry chose for this screen.
+    const std::string atlas =
+        engine::SpriteRegistry::AtlasSheet(engine::SpriteRegistry::AtlasScaleFor(engine::Screen::width(), engine::Screen::height()));
+    for (const std::string& sheet : {atlas + ".json"}) {
+        std::vector<engine::SpriteRef> sprites = ResourcesUtil::LoadAllSprites(sheet);
+        if (sprites.empty()) continue;
+        manager->m_sprite_texure_resources.push_back(sheet);
+        for (auto& s : sprites) manager->m_sprite_list.push_back(std::move(s));
+    }
+    n->SetActive(true);
+}
+
+void UISceneSetup::BuildFrame(engine::Node* frame) {
+    const int ui = engine::Layers::NameToLayer("UI");
+    engine::Node* camNode = engine::Node::Create("FrameCamera", frame);
+    auto* cam = camNode->AddComponent<engine::Camera>();
+    cam->depth = kFrameCameraDepth;
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->cullingMask = 0;  // it draws the bars' canvas only
+    engine::Node* canvasNode = engine::Node::Create("Canvas", frame);
+    canvasNode->SetLayer(ui);
+    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = engine::Ref<engine::Camera>(cam);
+    engine::Node* panel = engine::Node::Create("Panel", canvasNode);
+    panel->SetLayer(ui);
+    Rect(panel, engine::Vec2(0.0f, 0.0f), engine::Vec2(1.0f, 1.0f), engine::Vec2(0.0f, 0.0f));
+    struct Bar {
+        const char* name;
+        engine::Vec2 min, max, size;
+    };
+    const Bar bars[] = {{"Image_Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}},
+                        {"Image_Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}},
+                        {"Image_Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}},
+                        {"Image_Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}}};
+    for (const Bar& b : bars) {
+        engine::Node* n = engine::Node::Create(b.name, panel);
+        n->SetLayer(ui);
+        Rect(n, b.min, b.max, b.size);
+        auto* image = n->AddComponent<engine::Image>();
+        image->color = engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        image->raycastTarget = false;
+        n->SetActive(false);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The screens' scene data below the persistent root: the shared space and manager
+// ("UI/ui_space/Canvas", UIManager), the screen templates (kept inactive under "UI/Templates"
+// for UIControl), the sprite manager with every sprite of the UI atlas, and the letterbox bars below
+// "frame" that LayerFrame sizes.
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+class UISceneSetup {
+public:
+    // The templates under resources/UI that screens and windows copy their panels from.
+    static const std::vector<std::string>& TemplateNames();
+
+    // Builds it all under root; frame may be null.
+    static void Build(engine::Node* root, engine::Node* frame);
+    static void BuildTemplates(engine::Node* ui);
+    static void BuildSprites(engine::Node* ui);
+    static void BuildFrame(engine::Node* frame);
+};

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/MainEventMachine.h"
+#include "framework/UH.h"
+#include "framework/UICmnEventMachine.h"
+#include "framework/UINumber.h"
+#include "framework/UIUtil.h"
+#include "model/Camera2Control.h"
+#include "model/G.h"
+#include "model/PP.h"
+#include "session/AppScenenManager.h"
+#include "session/SceneChain.h"
+#include "session/UIHomeControl.h"
+#include "stage/PinchInOutControl.h"
+#include "stage/Stage.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/ThrownBy.h"
+#include "util/HierarchyUtility.h"
+
+namespace {
+
+// The home screen built from its template in the program's boot scene, with the camera, the
+// pinch sensor and the stage's routine host beside it.
+class HomeScreen : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        G::PlayInBG = false;
+        G::set_play_mode(PlayMode::PLAY);
+        SceneChain::RegisterScenes(engine());
+        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
+        engine().scenes().LoadScene(AppScenenManager::BOOT);
+        for (int i = 0; i < 100 && !Routing(); ++i) Step();
+        ASSERT_TRUE(Routing());
+        engine::Node* stage = engine::Node::Create("stage");
+        cam = stage->AddComponent<Camera2Control>();
+        pinch = stage->AddComponent<PinchInOutControl>();
+        stage->AddComponent<Stage>();
+        logToken = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType) { lines.push_back(m); });
+        host = UIUtil::Create("UIHomeControl", [this] { ++created; });
+        host->Kick();
+        home = static_cast<UIHomeControl*>(host->m_statemachine);
+        for (int i = 0; i < 10 && home->GetStateName() != "S_0007"; ++i) Step();
+        ASSERT_EQ(home->GetStateName(), "S_0007");
+    }
+    void TearDown() override {
+        engine().log().Unsubscribe(logToken);
+        G::PlayInBG = false;
+        TestWorld::TearDown();
+    }
+    static bool Routing() {
+        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
+               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
+    }
+    void Arm() {
+        UIUtil::SetField("UIHomeControl", "m_request_input",
+                         std::function<void(const std::string&)>([this](const std::string& n) { delivered.push_back(n); }));
+    }
+    void Press(const std::string& name) { UIUtil::PushEvent_BUTTON(home, name, std::nullopt); }
+    engine::Node* NodeOf(const char* name) { return HierarchyUtility::FindGameObject(home->m_panel.get(), name); }
+    // The sprites of a number's digit slots, leftmost first; hidden slots give "".
+    std::vector<std::string> Digits(const char* name) {
+        UINumber* n = NodeOf(name)->GetComponent<UINumber>();
+        std::vector<std::string> out;
+        for (auto it = n->m_targets.rbegin(); it != n->m_targets.rend(); ++it)
+            out.push_back((*it)->node()->activeSelf() ? (*it)->spriteName() : "");
+        return out;
+    }
+    bool Logged(const std::string& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
+
+    UICmnEventMachine* host = nullptr;
+    UIHomeControl* home = nullptr;
+    Camera2Control* cam = nullptr;
+    PinchInOutControl* pinch = nullptr;
+    int created = 0;
+    int logToken = 0;
+    std::vector<std::string> delivered;
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST_F(HomeScreen, OnePressReachesTheMainFlowInItsFrameAndDisarms) {
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(home->m_panel->activeSelf());
+    Arm();
+    Step(2);  // captions, then waiting for input
+    Press("Button_Eat");
+    Step();  // the event needs this frame to come back through the routing
+    for (int i = 0; i < 3 && delivered.empty(); ++i) Step();
+    ASSERT_EQ(delivered, std::vector<std::string>{"Button_Eat"});
+    Step();
+    EXPECT_FALSE(static_cast<bool>(home->m_request_input));
+    Press("Button_Shop");  // before the main flow arms again: lost
+    Step(5);
+    EXPECT_EQ(delivered.size(), 1u);
+    Arm();
+    Step(2);
+    Press("Button_Touch");
+    for (int i = 0; i < 4 && delivered.size() < 2; ++i) Step();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"Button_Eat", "Button_Touch"}));
+}
+
+TEST_F(HomeScreen, UnderPlayInBackgroundAPressIsDroppedAndTheScreenKeepsWaiting) {
+    Arm();
+    Step(2);
+    G::PlayInBG = true;
+    Press("Button_Eat");
+    Step(5);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(home->GetStateName(), "S_0006");
+    G::PlayInBG = false;
+    Press("Button_Shop");
+    for (int i = 0; i < 4 && delivered.empty(); ++i) Step();
+    EXPECT_EQ(delivered, std::vector<std::string>{"Button_Shop"});
+}
+
+TEST_F(HomeScreen, ZoomNamesGiveTheirValues) {
+    struct Case {
+        const char* name;
+        int zm;
+    };
+    for (const Case c : {Case{"Button_ZoomInCamera@down", 1}, Case{"Button_ZoomInCamera@up", 3}, Case{"Button_ZoomOutCamera@down", 2},
+                         Case{"Button_ZoomOutCamera@up", 3}, Case{"Button_ZoomInCamera@left", 0}, Case{"Button_Eat", 0},
+                         Case{"Button_ZoomInCamera@down@up", 0}, Case{"Button_ZoomOutCamera", 0}}) {
+        G::set_play_mode(PlayMode::PLAY);
+        EXPECT_EQ(UIHomeControl::ZoomCheck(c.name), c.zm) << c.name;
+        G::set_play_mode(PlayMode::TUTORIAL);
+        EXPECT_EQ(UIHomeControl::ZoomCheck(c.name), 0) << c.name << " in the tutorial";
+    }
+    G::set_play_mode(PlayMode::PLAY);
+    EXPECT_EQ(ThrownBy([] { UIHomeControl::ZoomCheck("Button_ZoomFoo@down"); }), "Unexpected! {9F21C7F1-5892-48FD-8380-422CF448D5C6}");
+}
+
+TEST_F(HomeScreen, AHeldZoomButtonZoomsEveryFrameUntilReleasedAndDeliversNothing) {
+    Arm();
+    Step(2);
+    Press("Button_ZoomInCamera@down");
+    Step(2);
+    cam->m_zooms.clear();
+    Step(5);
+    EXPECT_EQ(cam->m_zooms, std::vector<int>(5, 1));
+    EXPECT_FALSE(home->m_panel->activeSelf());  // it zooms while hidden too
+    Press("Button_ZoomInCamera@up");
+    Step(2);
+    cam->m_zooms.clear();
+    Step(3);
+    EXPECT_EQ(cam->m_zooms, std::vector<int>(3, 3));
+    EXPECT_TRUE(delivered.empty());
+    Press("Button_ZoomOutCamera@down");
+    Step(2);
+    EXPECT_EQ(cam->m_zooms.back(), 2);
+}
+
+TEST_F(HomeScreen, InTheTutorialZoomEventsGoOutAsNames) {
+    G::set_play_mode(PlayMode::TUTORIAL);
+    Arm();
+    Step(2);
+    Press("Button_ZoomInCamera@down");
+    for (int i = 0; i < 4 && delivered.empty(); ++i) Step();
+    Step();  // the screen disarms before the main flow arms it again
+    Arm();
+    Step(2);
+    Press("Button_ZoomInCamera@up");
+    for (int i = 0; i < 4 && delivered.size() < 2; ++i) Step();
+    EXPECT_EQ(delivered, (std::vector<std::string>{"Button_ZoomInCamera@down", "Button_ZoomInCamera@up"}));
+}
+
+TEST_F(HomeScreen, APinchZoomsByItsDirectionAndItsEndReleases) {
+    struct Case {
+        bool closing;
+        int zm;
+        const char* line;
+    };
+    for (const Case c : {Case{true, 2, "PinchInOutControl = True"}, Case{false, 1, "PinchInOutControl = False"}}) {
+        Arm();
+        Step(2);
+        lines.clear();
+        pinch->m_bInOrOut = c.closing;
+        Step(2);
+        cam->m_zooms.clear();
+        Step(4);
+        EXPECT_EQ(cam->m_zooms, std::vector<int>(4, c.zm)) << c.closing;
+        EXPECT_TRUE(Logged(c.line)) << c.closing;
+        pinch->m_bInOrOut.reset();
+        Step(2);
+        EXPECT_EQ(home->m_zm, 3) << c.closing;
+        EXPECT_EQ(cam->m_zooms.back(), 3) << c.closing;
+        EXPECT_FALSE(home->m_savedInOrOut.has_value());
+        EXPECT_TRUE(delivered.empty());
+    }
+}
+
+TEST_F(HomeScreen, TheHeaderShowsTheValuesInItsOwnWay) {
+    struct Case {
+        Sex sex;
+        const char* mark;
+        engine::Vec4 colour;
+    };
+    for (const Case c : {Case{Sex::MALE, "♂", UIUtil::HtmlColor("#174ea4")}, Case{Sex::FEMALE, "♀", UIUtil::HtmlColor("#d3486f")},
+                         Case{Sex::none, "♀", UIUtil::HtmlColor("#d3486f")}}) {
+        UH::HeaderValues v;
+        v.name = "Momo";
+        v.sex = c.sex;
+        v.staying_days = 3.9f;
+        v.closenessLevel = 12;
+        v.coin = 4321;
+        v.hunger = 7.5f;
+        v.thirsty = 2.0f;
+        UH::affect_param(v);
+        const auto* sex = NodeOf("Text_Sex")->GetComponent<engine::Text>();
+        EXPECT_EQ(sex->text, c.mark);
+        EXPECT_EQ(sex->color, c.colour);
+    }
+    EXPECT_EQ(NodeOf("Text_Name")->GetComponent<engine::Text>()->text, "Momo");
+    // 3.9 days show 3, one digit in the rightmost slot, moved onto the number's centre.
+    EXPECT_EQ(Digits("DayNumber"), (std::vector<std::string>{"", "", "number_l_03"}));
+    UINumber* day = NodeOf("DayNumber")->GetComponent<UINumber>();
+    EXPECT_NEAR(day->m_targets.front()->node()->position().x, NodeOf("DayNumber")->position().x, 1e-3);
+    EXPECT_EQ(Digits("LevelNumber"), (std::vector<std::string>{"number_l_01", "number_l_02"}));
+    EXPECT_EQ(Digits("MoneyNumber"), (std::vector<std::string>{"", "", "number_l_04", "number_l_03", "number_l_02", "number_l_01"}));
+    EXPECT_FLOAT_EQ(NodeOf("Image_FoodOyatuGauge")->localScale().y, 0.75f);
+    EXPECT_FLOAT_EQ(NodeOf("Image_FoodWaterGauge")->localScale().y, 0.2f);
+    EXPECT_FLOAT_EQ(NodeOf("Image_FoodOyatuGauge")->localScale().x, 1.0f);
+}
+
+TEST_F(HomeScreen, TheCameraCaptionShowsTheModeForOneSecondAndASecondCallRestartsIt) {
+    engine::Node* area = NodeOf("Image_CameraTelopArea");
+    cam->m_mode = Camera2Control::MODE::NESTCAM;
+    home->ShowCameraModeText();
+    EXPECT_TRUE(area->activeSelf());
+    EXPECT_TRUE(NodeOf("Image_CameraNest")->activeSelf());
+    EXPECT_FALSE(NodeOf("Image_CameraFree")->activeSelf());
+    Step(15);  // half a second
+    cam->m_mode = Camera2Control::MODE::HAMCAM;
+    home->ShowCameraModeText();
+    EXPECT_TRUE(NodeOf("Image_CameraHamster")->activeSelf());
+    EXPECT_FALSE(NodeOf("Image_CameraNest")->activeSelf());
+    Step(25);  // past the first caption's end, within the second's
+    EXPECT_TRUE(area->activeSelf());
+    Step(10);
+    EXPECT_FALSE(area->activeSelf());
+    EXPECT_FALSE(home->m_showcam_co.IsRunning());
+}

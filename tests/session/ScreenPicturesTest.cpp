@@ -1,0 +1,133 @@
+// Pictures of the first screens as the program draws them, kept in the build's "pictures" folder
+// for a person to look at; each test also checks that its screen's own colours are drawn.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Lang.h"
+#include "engine/SceneManager.h"
+#include "engine/Texture.h"
+#include "engine/render/ScreenRenderer.h"
+#include "engine/Camera.h"
+#include "framework/BG.h"
+#include "framework/Fade.h"
+#include "framework/MainEventMachine.h"
+#include "framework/UH.h"
+#include "framework/UICmnEventMachine.h"
+#include "framework/UIUtil.h"
+#include "model/G.h"
+#include "model/PP.h"
+#include "session/AppScenenManager.h"
+#include "session/SceneChain.h"
+#include "session/UIHomeControl.h"
+#include "session/UILogoControl.h"
+#include "session/UITitle2Control.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+class Pictures : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        G::pp()->set_endts(DateTime::MinValue());
+        SceneChain::RegisterScenes(engine());
+        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
+        engine().scenes().LoadScene(AppScenenManager::BOOT);
+        for (int i = 0; i < 100 && !Routing(); ++i) Step();
+        ASSERT_TRUE(Routing());
+    }
+    void TearDown() override {
+        G::set_language(Lang::JP);
+        TestWorld::TearDown();
+    }
+    static bool Routing() {
+        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
+               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
+    }
+    StateManager* Open(const char* name) {
+        UICmnEventMachine* host = UIUtil::Create(name, nullptr);
+        host->Kick();
+        return host->m_statemachine;
+    }
+    // Saves the last frame as pictures/<name>.png and reads it back.
+    std::shared_ptr<engine::Texture> Picture(const std::string& name) {
+        std::filesystem::create_directories("pictures");
+        const std::string path = "pictures/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(path, error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::Texture::FromImageBytes(bytes);
+    }
+    // Pixels of the area (bottom-left origin) near the colour.
+    static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, engine::Color32 c, int tolerance = 12) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::Color32 p = t.GetPixel32(x, y);
+                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) ++n;
+            }
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Pictures, TheMakersLogoOnWhite) {
+    // The background camera, as the stage holds it.
+    engine::Node* bg = engine::Node::Create("BG");
+    bg->SetActive(false);
+    auto* bgCam = bg->AddComponent<engine::Camera>();
+    bgCam->depth = -10.0f;  // behind the screens
+    bg->AddComponent<BG>()->m_cam = engine::Ref<engine::Camera>(bgCam);
+    bg->SetActive(true);
+    Fade::ShowImmediate();
+    StateManager* logo = Open("UILogoControl");
+    for (int i = 0; i < 30 && logo->GetStateName() != "S_0005"; ++i) Step();
+    Step(10);
+    const auto shot = Picture("logo");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(Count(*shot, 0, 0, 750, 200, engine::Color32{255, 255, 255, 255}, 2), 750 * 190);  // white around it
+    EXPECT_GT(Count(*shot, 135, 587, 615, 827, engine::Color32{180, 80, 31, 255}), 2000);         // the caramel ring
+}
+
+TEST_F(Pictures, TheEnglishTitle) {
+    G::set_language(Lang::ENG);
+    auto* title = static_cast<UITitle2Control*>(Open("UITitle2Control"));
+    for (int i = 0; i < 10 && title->GetStateName() != "S_0007"; ++i) Step();
+    title->m_kickcb = [] {};
+    for (int i = 0; i < 30 && title->GetStateName() != "S_0006"; ++i) Step();
+    Step(12);  // past the overlay's fade in
+    const auto shot = Picture("title_eng");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(Count(*shot, 75, 847, 675, 1147, engine::Color32{255, 217, 168, 255}), 20000);  // the logo's card
+    EXPECT_GT(Count(*shot, 75, 847, 675, 1147, engine::Color32{90, 58, 34, 255}, 30), 500);  // its lettering
+}
+
+TEST_F(Pictures, TheHomeHeaderWithKnownValues) {
+    Fade::ShowImmediate();
+    auto* home = static_cast<UIHomeControl*>(Open("UIHomeControl"));
+    for (int i = 0; i < 10 && home->GetStateName() != "S_0007"; ++i) Step();
+    G::pp()->set_animal_type(AnimalType::HAMSTER);
+    UIUtil::HomeShow(true);
+    UH::HeaderValues v;
+    v.name = "Kinako";
+    v.sex = Sex::FEMALE;
+    v.staying_days = 12.7f;
+    v.closenessLevel = 7;
+    v.coin = 98765;
+    v.hunger = 7.5f;
+    v.thirsty = 4.0f;
+    v.hicon = GAD::HIcon::good;
+    UH::affect_param(v);
+    Step(2);
+    const auto shot = Picture("home_header");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(Count(*shot, 0, 1100, 750, 1334, engine::Color32{161, 199, 174, 255}), 1000);  // the green rim of the bar
+}
