@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "family/UIFarewellControl.h"
 #include "family/UIGrowthControl.h"
+#include "framework/UINumber.h"
+#include "framework/UISpriteManager.h"
 #include "framework/Fade.h"
 #include "framework/UIMsgwinControl.h"
 #include "model/G.h"
@@ -193,11 +195,19 @@ protected:
         return close && close->activeSelf();
     }
 
-    // The money number the home header shows.
+    // The money number the home header shows: the digits of its shown slots, left to right.
     std::string HeaderMoney() const {
         engine::Node* n = HierarchyUtility::FindGameObject(homePanel, "MoneyNumber");
-        auto* t = n ? n->GetComponentInChildren<engine::Text>(true) : nullptr;
-        return t ? t->text : "(none)";
+        auto* number = n ? n->GetComponent<UINumber>() : nullptr;
+        if (!number) return "(none)";
+        std::string shown;
+        for (auto it = number->m_targets.rbegin(); it != number->m_targets.rend(); ++it) {
+            engine::Image* digit = it->get();
+            if (!digit || !digit->node()->activeSelf()) continue;
+            const std::string sprite = digit->spriteName();
+            shown += sprite.empty() ? '?' : sprite.back();
+        }
+        return shown;
     }
 
     // A record of yesterday, achieved with a coin reward; paid or not.
@@ -239,8 +249,23 @@ private:
         homePanel = engine::Node::Create("Panel_homeUI_ver5");
         for (const char* name : {"Text_Name", "Text_Sex"})
             engine::Node::Create(name, homePanel)->AddComponent<engine::Text>();
-        for (const char* name : {"DayNumber", "LevelNumber", "MoneyNumber"})
-            engine::Node::Create("Digits", engine::Node::Create(name, homePanel))->AddComponent<engine::Text>();
+        // Each number shows its digits as sprites, from the screens' sprite list, in slots laid
+        // out left to right.
+        engine::Node* sprites = engine::Node::Create("Sprites");
+        sprites->SetActive(false);
+        auto* manager = sprites->AddComponent<UISpriteManager>();
+        manager->m_sprite_texure_resources = {"UI/Textures/home"};
+        for (int d = 0; d <= 9; ++d)
+            manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get("number_l_0" + std::to_string(d)));
+        sprites->SetActive(true);
+        for (const char* name : {"DayNumber", "LevelNumber", "MoneyNumber"}) {
+            engine::Node* number = engine::Node::Create(name, homePanel);
+            for (int slot = 0; slot < 7; ++slot) {
+                engine::Node* digit = engine::Node::Create("Digit" + std::to_string(slot), number);
+                digit->SetLocalPosition(engine::Vec3(30.0f * static_cast<float>(slot), 0.0f, 0.0f));
+                digit->AddComponent<engine::Image>();
+            }
+        }
         for (const char* name : {"Image_FoodOyatuGauge", "Image_FoodWaterGauge", "Image_HealthIcon"})
             engine::Node::Create(name, homePanel)->AddComponent<engine::Image>();
         home.m_panel = homePanel;
