@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/CleanState.h"
@@ -7,8 +8,11 @@
 
 std::string TestWorld::TempDir(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "x";
+    // Parameterised tests have "/" in their names: one folder per test, never a nested one.
+    std::replace(test.begin(), test.end(), '/', '_');
     std::string base = std::filesystem::temp_directory_path().string() + "/hamster-test-" + std::to_string(::getpid()) +
-                       "-" + (info ? std::string(info->test_suite_name()) + "." + info->name() : "x") + "-" + name;
+                       "-" + test + "-" + name;
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     m_tempDirs.push_back(base);
