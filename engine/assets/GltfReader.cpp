@@ -195,6 +195,7 @@ private:
         Placement(n, d);
         d.layer = ExtraString(n.extras, "layer");
         if (const Value* a = Extra(n.extras, "active"); a && a->IsBool()) d.active = a->Get<bool>();
+        if (const Value* s = Extra(n.extras, "castShadows"); s && s->IsBool()) d.castShadows = s->Get<bool>();
         if (const Value* c = Extra(n.extras, "collider")) d.collider = Collider(*c);
         if (n.camera >= 0) d.camera = CameraOf(At(m_m.cameras, n.camera, "camera"));
         m_out.nodes.push_back(d);

@@ -265,6 +265,7 @@ private:
         Value::Object extras;
         if (!n.layer.empty()) extras["layer"] = Value(n.layer);
         if (!n.active) extras["active"] = Value(false);
+        if (!n.castShadows) extras["castShadows"] = Value(false);
         if (n.mesh >= 0) {
             Value::Array slots;
             for (int m : n.materials) slots.emplace_back(m);

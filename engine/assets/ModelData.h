@@ -1,8 +1,8 @@
 #pragma once
 // The content of an object template as plain data: a node tree (parents before children), the
-// meshes, materials and skins its nodes use, and per node a layer, an active flag and at most
-// one collider and a camera. The package reader fills it from glTF; the package writer turns it into glTF;
-// an ObjectTemplate makes scene nodes from it.
+// meshes, materials and skins its nodes use, and per node a layer, an active flag, whether its
+// renderer casts shadows, and at most one collider and a camera. The package reader fills it
+// from glTF; the package writer turns it into glTF; an ObjectTemplate makes scene nodes from it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +46,7 @@ struct ModelNodeData {
     int skin = -1;               // index into skins: the mesh is drawn skinned
     std::string layer;           // layer name; empty keeps the parent's
     bool active = true;
+    bool castShadows = true;     // whether the node's renderer is drawn into the shadow map
     std::optional<ColliderData> collider;
     std::optional<CameraData> camera;
 };

@@ -63,10 +63,12 @@ void ObjectTemplate::AddComponents(const ModelNodeData& n, Node* node, const std
         for (int j : skin.joints) r->bones.push_back(made[static_cast<size_t>(j)]);
         if (skin.skeleton >= 0) r->rootBone = made[static_cast<size_t>(skin.skeleton)];
         r->SetSharedMaterials(std::move(materials));
+        r->castShadows = n.castShadows;
     } else {
         auto* r = node->AddComponent<MeshRenderer>();
         r->mesh = mesh;
         r->SetSharedMaterials(std::move(materials));
+        r->castShadows = n.castShadows;
     }
 }
 

@@ -96,6 +96,43 @@ protected:
         return cam;
     }
 
+    // Builds the picture's cage and hamsters and the camera looking at them.
+    engine::Camera* Furnish(const Picture& p, std::vector<Node*>& pets) {
+        if (!m_stage->BuildCage(p.cage, p.djungarian)) return nullptr;
+        for (const Pet& pet : p.pets) {
+            Node* h = m_stage->BuildHamster(pet.model, pet.coat, pet.fur, pet.material, pet.baby);
+            if (!h) return nullptr;
+            h->SetPosition(pet.position);
+            h->SetLocalEulerAngles(Vec3(0, pet.yaw, 0));
+            h->SetLocalScale(Vec3(pet.scale));
+            pets.push_back(h);
+        }
+        return PlayCamera();
+    }
+
+    // The first mesh renderer in the scene on a node of that name, or null.
+    static engine::MeshRenderer* RendererOn(const std::string& name) {
+        for (const auto& root : engine::Engine::Current().roots())
+            for (auto* r : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+                if (r->node()->name() == name) return r;
+        return nullptr;
+    }
+
+    // A fresh frame as read back (origin bottom left).
+    std::shared_ptr<engine::Texture> Frame() {
+        Step();
+        return engine::ScreenRenderer::Get().ReadScreen();
+    }
+
+    static engine::Color32 PixelAt(const engine::Texture& shot, const engine::Camera& cam, const Vec3& world) {
+        const Vec3 s = cam.WorldToScreenPoint(world);
+        return shot.GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    static int Difference(engine::Color32 a, engine::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+
     static std::string OutDir() {
         std::filesystem::create_directories(HAMSTER_PICTURES_DIR);
         return HAMSTER_PICTURES_DIR;
@@ -106,17 +143,9 @@ protected:
 
 TEST_P(ContentPictures, ShowsEachHamsterInItsCoatInAFurnishedCage) {
     const Picture& p = GetParam();
-    ASSERT_NE(m_stage->BuildCage(p.cage, p.djungarian), nullptr);
     std::vector<Node*> pets;
-    for (const Pet& pet : p.pets) {
-        Node* h = m_stage->BuildHamster(pet.model, pet.coat, pet.fur, pet.material, pet.baby);
-        ASSERT_NE(h, nullptr) << pet.model;
-        h->SetPosition(pet.position);
-        h->SetLocalEulerAngles(Vec3(0, pet.yaw, 0));
-        h->SetLocalScale(Vec3(pet.scale));
-        pets.push_back(h);
-    }
-    engine::Camera* cam = PlayCamera();
+    engine::Camera* cam = Furnish(p, pets);
+    ASSERT_NE(cam, nullptr) << p.file;
     Step();
     auto& renderer = engine::ScreenRenderer::Get();
     std::string error;
@@ -140,6 +169,61 @@ TEST_P(ContentPictures, ShowsEachHamsterInItsCoatInAFurnishedCage) {
               background))
             ++cageCorners;
     EXPECT_EQ(cageCorners, 3) << p.file;
+}
+
+// The dish holds its food where the player sees it: hiding the food changes the picture at the
+// middle of the food's top.
+TEST_P(ContentPictures, TheDishShowsItsFood) {
+    const Picture& p = GetParam();
+    std::vector<Node*> pets;
+    engine::Camera* cam = Furnish(p, pets);
+    ASSERT_NE(cam, nullptr) << p.file;
+    engine::MeshRenderer* food = RendererOn("dish_" + std::string(1, p.cage) + "_food");
+    ASSERT_NE(food, nullptr) << p.file;
+    const engine::Bounds box = food->bounds();
+    const Vec3 top(box.center.x, box.center.y + box.extents.y, box.center.z);
+    const auto with = Frame();
+    ASSERT_NE(with, nullptr);
+    food->node()->SetActive(false);
+    const auto without = Frame();
+    ASSERT_NE(without, nullptr);
+    EXPECT_GT(Difference(PixelAt(*with, *cam, top), PixelAt(*without, *cam, top)), 40) << p.file;
+}
+
+// Shadows fall only where something standing in the cage blocks the light: open floor looks
+// the same whether the floor takes shadows or not, while each hamster darkens the floor
+// beside it.
+TEST_P(ContentPictures, OnlyFurnitureAndHamstersCastShadows) {
+    const Picture& p = GetParam();
+    std::vector<Node*> pets;
+    engine::Camera* cam = Furnish(p, pets);
+    ASSERT_NE(cam, nullptr) << p.file;
+    engine::MeshRenderer* floor = RendererOn("bg_a_floor");
+    ASSERT_NE(floor, nullptr) << p.file;
+    const auto shadowed = Frame();
+    ASSERT_NE(shadowed, nullptr);
+    floor->receiveShadows = false;
+    const auto plain = Frame();
+    ASSERT_NE(plain, nullptr);
+    // Open floor out of reach of every piece's and hamster's shadow (the light falls from
+    // behind the cage, a little from its left as the camera sees it): between the house and
+    // the wheel, and in front of the water bottle near the side wall.
+    for (const Vec3 open : {Vec3(-1.4f, 1.0f, -1.6f), Vec3(3.2f, 1.0f, 2.0f)})
+        EXPECT_LE(Difference(PixelAt(*shadowed, *cam, open), PixelAt(*plain, *cam, open)), 12)
+            << p.file << " open floor at " << open.x << ", " << open.z;
+    const int w = shadowed->width(), h = shadowed->height();
+    for (size_t i = 0; i < pets.size(); ++i) {
+        // Somewhere in a window around the hamster's feet the floor is darker with shadows.
+        const Vec3 feet = cam->WorldToScreenPoint(pets[i]->position());
+        const int reach = std::max(4, static_cast<int>(40.0f * p.pets[i].scale));
+        int darker = 0;
+        for (int y = std::max(0, static_cast<int>(feet.y) - reach); y < std::min(h, static_cast<int>(feet.y) + reach); ++y)
+            for (int x = std::max(0, static_cast<int>(feet.x) - reach); x < std::min(w, static_cast<int>(feet.x) + reach); ++x) {
+                const engine::Color32 a = shadowed->GetPixel32(x, y), b = plain->GetPixel32(x, y);
+                if (a.r + a.g + a.b + 30 < b.r + b.g + b.b) ++darker;
+            }
+        EXPECT_GT(darker, 0) << p.file << " pet " << i << " casts no shadow";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cages, ContentPictures, ::testing::ValuesIn(Pictures()),

@@ -44,7 +44,8 @@ std::shared_ptr<engine::Texture> Checker(const std::string& name) {
 }
 
 // A small skinned template: a root, a skinned quad bound to two joints with two blend shapes,
-// a plain box with a textured material, a collider on a "Toilet" node and an inactive node.
+// a plain box with a textured material that casts no shadow, a collider on a "Toilet" node and
+// an inactive node.
 engine::ModelData Model() {
     engine::ModelData m;
     auto node = [&](std::string name, int parent, Vec3 pos) {
@@ -102,6 +103,7 @@ engine::ModelData Model() {
     m.nodes[static_cast<size_t>(skinNode)].skin = 0;
     m.nodes[static_cast<size_t>(box)].mesh = 1;
     m.nodes[static_cast<size_t>(box)].materials = {1};
+    m.nodes[static_cast<size_t>(box)].castShadows = false;
     m.skins.push_back(engine::SkinData{{hips, head}, hips});
     return m;
 }
@@ -251,6 +253,7 @@ TEST_F(AssetPackages, ObjectTemplatesInstantiateWithRenderersSkinsCollidersAndLa
     ASSERT_NE(mat[0]->mainTexture(), nullptr);
     EXPECT_EQ(mat[0]->mainTexture()->name, "coat-snow");
     EXPECT_EQ(mat[0]->shader()->name(), "Diffuse");
+    EXPECT_TRUE(skinned->castShadows);
 
     Node* box = FindDeep(root, "box");
     auto* r = box->GetComponent<engine::MeshRenderer>();
@@ -260,6 +263,7 @@ TEST_F(AssetPackages, ObjectTemplatesInstantiateWithRenderersSkinsCollidersAndLa
     EXPECT_TRUE(Near(box->localPosition(), Vec3(2, 0, 0)));
     EXPECT_EQ(r->sharedMaterial()->shader()->name(), "Unlit/Transparent");
     EXPECT_FLOAT_EQ(r->sharedMaterial()->color().w, 0.75f);
+    EXPECT_FALSE(r->castShadows);
 
     Node* col = FindDeep(root, "obj_col");
     EXPECT_EQ(col->layer(), engine::Layers::NameToLayer("Toilet"));

@@ -36,17 +36,21 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     Define(kit, "bg_" + L + "_wall");
     Define(kit, "bg_" + L + "_bars");
     // The floor's top is at y = 1; the cage spans x -4.2..4.2 and z -4.2..3.6.
-    kit.AddMeshNode("bg_a_floor", 0, Box(Vec3(0, -0.15f, -0.3f), Vec3(8.4f, 0.3f, 7.8f), 16), "bg_" + L + "_floor", Vec3(0, 1, 0));
+    const int floor =
+        kit.AddMeshNode("bg_a_floor", 0, Box(Vec3(0, -0.15f, -0.3f), Vec3(8.4f, 0.3f, 7.8f), 16), "bg_" + L + "_floor", Vec3(0, 1, 0));
     ProceduralMesh walls("walls");
     walls.AddBox(Vec3(0, 2.6f, -4.3f), Vec3(8.8f, 5.2f, 0.2f), kAll, IdentityQuat(), Vec4(1.0f), 10);
     walls.AddBox(Vec3(-4.3f, 2.6f, -0.3f), Vec3(0.2f, 5.2f, 8.0f), kAll, IdentityQuat(), Vec4(1.0f), 10);
     walls.AddBox(Vec3(4.3f, 2.6f, -0.3f), Vec3(0.2f, 5.2f, 8.0f), kAll, IdentityQuat(), Vec4(1.0f), 10);
-    kit.AddMeshNode("bg_a_wall", 0, walls.Finish(), "bg_" + L + "_wall", Vec3(0, 1, 0));
+    const int wall = kit.AddMeshNode("bg_a_wall", 0, walls.Finish(), "bg_" + L + "_wall", Vec3(0, 1, 0));
     // A low rim and corner posts at the open front.
     ProceduralMesh bars("bars");
     bars.AddBox(Vec3(0, 0.25f, 3.6f), Vec3(8.6f, 0.5f, 0.12f), kAll, IdentityQuat(), Vec4(1.0f), 8);
     for (float x : {-4.3f, 4.3f}) bars.AddCylinder(Vec3(x, 0.0f, 3.6f), 0.08f, 5.2f, kAll, 8);
-    kit.AddMeshNode("bg_" + L + "_frame", 0, bars.Finish(), "bg_" + L + "_bars", Vec3(0, 1, 0));
+    const int frame = kit.AddMeshNode("bg_" + L + "_frame", 0, bars.Finish(), "bg_" + L + "_bars", Vec3(0, 1, 0));
+    // The light falls over the back wall: a shell that cast would darken most of the floor.
+    // Only what stands in the cage casts.
+    for (int shell : {floor, wall, frame}) kit.node(shell).castShadows = false;
     kit.AddNode("obj_house", 0, Vec3(-2.6f, 1, -2.6f));
     kit.AddNode("obj_wheel", 0, Vec3(0.6f, 1, -3.0f));
     kit.AddNode("obj_water", 0, Vec3(4.05f, 1, -1.2f));
@@ -186,8 +190,10 @@ engine::ModelData CageBuilder::Dish(char letter) {
     ProceduralMesh dish("dish");
     dish.AddCylinder(Vec3(0), 0.42f, 0.18f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.55f);
     kit.AddMeshNode("dish_" + L + "1", 0, dish.Finish(), "dish_" + L);
+    // The bowl is closed at its brim, so the food is heaped on it: a layer below the brim
+    // would be hidden.
     ProceduralMesh food("food");
-    food.AddCylinder(Vec3(0, 0.1f, 0), 0.44f, 0.06f, kAll, 18);
+    food.AddCylinder(Vec3(0, 0.14f, 0), 0.47f, 0.07f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.44f);
     kit.AddMeshNode("dish_" + L + "_food", 0, food.Finish(), "dish_" + L + "_food");
     return kit.Take();
 }
