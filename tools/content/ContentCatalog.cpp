@@ -197,7 +197,7 @@ private:
         for (const auto& [item, dish] : Section(ReadFile(m_resources + "/SettingIni/foodobj.ini"), "dish"))
             for (const char* p = kLetters; *p; ++p) {
                 std::string name = dish;
-                if (const size_t at = name.find("_a_"); at != std::string::npos) name.replace(at, 3, "_" + std::string(1, *p) + "_");
+                if (const size_t at = name.find("_a_"); at != std::string::npos) name[at + 1] = *p;
                 const MaterialLook food = MaterialLooks::Of("food_" + item.substr(item.find('_') + 1));
                 const MaterialLook look = MaterialLooks::Of(food.name.find("coin") != std::string::npos ? "food_balance" : food.name);
                 PutTexture("ham_bg_texture/" + name,
