@@ -108,6 +108,40 @@ TEST_F(HomeScreen, OnePressReachesTheMainFlowInItsFrameAndDisarms) {
     EXPECT_EQ(delivered, (std::vector<std::string>{"Button_Eat", "Button_Touch"}));
 }
 
+namespace {
+
+// Stands in for the main flow: counts the steps it is given.
+class MainFlowProbe : public StateManager {
+    HAM_MACHINE(MainFlowProbe)
+public:
+    int steps = 0;
+    void S_START(bool) { ++steps; }
+    void S_END(bool) {}
+};
+
+}  // namespace
+
+TEST_F(HomeScreen, ADeliveredPressStepsTheMainFlowOnceInTheSameFrame) {
+    // The probe takes the main flow's place in the registry for this test.
+    StateManager* mainFlow = MainEventMachine::GetStateManager("UIMainControl");
+    if (mainFlow) MainEventMachine::Revoke("UIMainControl");
+    MainFlowProbe flow;
+    flow.Start();
+    MainEventMachine::Register("UIMainControl", &flow);
+    int stepsAtDelivery = -1;
+    UIUtil::SetField("UIHomeControl", "m_request_input",
+                     std::function<void(const std::string&)>([&](const std::string&) { stepsAtDelivery = flow.steps; }));
+    Step(2);
+    Press("Button_Eat");
+    for (int i = 0; i < 4 && stepsAtDelivery < 0; ++i) Step();
+    ASSERT_EQ(stepsAtDelivery, 0);
+    EXPECT_EQ(flow.steps, 1);  // one forced step, right after the delivery
+    Step(3);
+    EXPECT_EQ(flow.steps, 1);
+    MainEventMachine::Revoke("UIMainControl");
+    if (mainFlow) MainEventMachine::Register("UIMainControl", mainFlow);
+}
+
 TEST_F(HomeScreen, UnderPlayInBackgroundAPressIsDroppedAndTheScreenKeepsWaiting) {
     Arm();
     Step(2);
