@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test: once
-# one test per process (ctest), then every test program whole in three shuffled orders, so that
-# a test that only passes alone (state left behind by another) fails here too. The runs must
-# leave the temporary folder as they found it.
+# one test per process (ctest), then every test program whole in three shuffled orders (the
+# programs side by side), so that a test that only passes alone (state left behind by another)
+# fails here too. The runs must leave the temporary folder as they found it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,18 +19,27 @@ export TMPDIR="$tmp"
 ctest --output-on-failure -j "$jobs" --timeout 300
 
 export ASAN_OPTIONS=detect_leaks=0
-failed=0
-for seed in 1 2 3; do
-  for program in test_*; do
-    [ -x "$program" ] && [ -f "$program" ] || continue
-    if ! timeout 900 "./$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$tmp/run.log" 2>&1; then
-      echo "FAILED: $program run whole, shuffled with seed $seed:"
-      grep -E '^\[  FAILED  \]|Failure' "$tmp/run.log" | head -40 || tail -40 "$tmp/run.log"
-      failed=1
-    fi
-    rm -f "$tmp/run.log"
-  done
+# One shuffled whole run of a test program; its failures are printed and kept as a mark.
+run_whole() {
+  local program="$1" seed="$2" log="$tmp/run-$1-$2.log"
+  if ! timeout 900 "./$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$log" 2>&1; then
+    echo "FAILED: $program run whole, shuffled with seed $seed:"
+    grep -E '^\[  FAILED  \]|Failure' "$log" | head -40 || tail -40 "$log"
+    touch "$tmp/failed-$program-$seed"
+  fi
+  rm -f "$log"
+}
+export -f run_whole
+export tmp
+programs=()
+for program in test_*; do
+  [ -x "$program" ] && [ -f "$program" ] && programs+=("$program")
 done
+for seed in 1 2 3; do
+  printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c "run_whole {} $seed"
+done
+failed=0
+if compgen -G "$tmp/failed-*" >/dev/null; then failed=1; rm -f "$tmp"/failed-*; fi
 
 left="$(find "$tmp" -mindepth 1 -maxdepth 1 | head -20)"
 if [ -n "$left" ]; then
