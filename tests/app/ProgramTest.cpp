@@ -8,23 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/ProgramRun.h"
+
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the built program with the arguments (shell-quoted by the caller) and captures its output.
-Result RunProgram(const std::string& args) {
-    const std::string cmd = std::string("'") + HAMSTER_BINARY + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+// The program with no environment settings before it.
+ProgramResult RunProgram(const std::string& args) { return ::RunProgram("", args); }
 
 std::string TempFolder() {
     auto d = std::filesystem::temp_directory_path() / ("hamster-program-" + std::to_string(getpid()));
@@ -36,7 +25,7 @@ std::string TempFolder() {
 
 TEST(Program, RunsTheStartUpChainForTheGivenFramesAndCreatesTheDataFolder) {
     const std::string dir = TempFolder() + "/nested/data";
-    const Result r = RunProgram("--frames 200 --fast --data-dir '" + dir + "'");
+    const ProgramResult r = RunProgram("--frames 200 --fast --data-dir '" + dir + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     std::filesystem::remove_all(TempFolder());
@@ -52,7 +41,7 @@ TEST(Program, BadOptionsExitWithTwoAndAOneLineReason) {
         {"--bogus", "hamster: unknown option '--bogus'\n"},
     };
     for (const auto& c : cases) {
-        const Result r = RunProgram(c.args);
+        const ProgramResult r = RunProgram(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_EQ(r.output.rfind(c.reason, 0), 0u) << r.output;
         EXPECT_NE(r.output.find("usage: hamster"), std::string::npos);
@@ -60,7 +49,7 @@ TEST(Program, BadOptionsExitWithTwoAndAOneLineReason) {
 }
 
 TEST(Program, HelpShowsTheUsage) {
-    const Result r = RunProgram("--help");
+    const ProgramResult r = RunProgram("--help");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output.rfind("usage: hamster", 0), 0u);
 }
@@ -93,7 +82,7 @@ TEST(Program, FailedRunsExitNonZeroWithAClearReason) {
         {common + "--script '" + (dir / "shot-then-code.txt").string() + "'", 5, "shot-then-code.txt:1: screenshot: "},
     };
     for (const Case& c : cases) {
-        const Result r = RunProgram(c.args);
+        const ProgramResult r = RunProgram(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
     }

@@ -14,24 +14,9 @@
 #include <vector>
 
 #include "engine/Texture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
-
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the built program, the environment settings put before it, and captures its output.
-Result RunProgram(const std::string& environment, const std::string& args) {
-    const std::string cmd = environment + " '" + HAMSTER_BINARY + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 std::shared_ptr<engine::Texture> ReadPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,7 +78,7 @@ protected:
 
 TEST_F(ScreenshotProgram, HeadlessRunSavesADeviceSizedPictureOfTheLastFrame) {
     const auto shot = m_dir / "last.png";
-    const Result r = RunProgram("", "--headless --frames 3 " + Common() + " --screenshot '" + shot.string() + "'");
+    const ProgramResult r = RunProgram("", "--headless --frames 3 " + Common() + " --screenshot '" + shot.string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto png = ReadPng(shot);
     ASSERT_TRUE(png) << r.output;
@@ -104,7 +89,7 @@ TEST_F(ScreenshotProgram, HeadlessRunSavesADeviceSizedPictureOfTheLastFrame) {
 TEST_F(ScreenshotProgram, TheScriptsScreenshotStepShowsTheTemplatesColoursAndText) {
     const auto shot = m_dir / "probe.png";
     std::ofstream(m_dir / "steps.txt") << "load Screenshot_Probe\nwait 2\nscreenshot " << shot.string() << "\n";
-    const Result r = RunProgram("", "--headless " + Common() + " --resources '" + ResourcesWithProbe() +
+    const ProgramResult r = RunProgram("", "--headless " + Common() + " --resources '" + ResourcesWithProbe() +
                                         "' --script '" + (m_dir / "steps.txt").string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto png = ReadPng(shot);
@@ -124,7 +109,7 @@ TEST_F(ScreenshotProgram, TheScriptsScreenshotStepShowsTheTemplatesColoursAndTex
 TEST_F(ScreenshotProgram, AWindowShowsTheFramesAndTheLastOneCanBeSaved) {
     // SDL's off-screen video driver stands in for a display.
     const auto shot = m_dir / "window.png";
-    const Result r = RunProgram("SDL_VIDEODRIVER=offscreen",
+    const ProgramResult r = RunProgram("SDL_VIDEODRIVER=offscreen",
                                 "--window --frames 3 " + Common() + " --screenshot '" + shot.string() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const auto png = ReadPng(shot);
@@ -149,7 +134,7 @@ TEST_F(ScreenshotProgram, FailuresExitWithAReason) {
          "hamster: --screenshot: cannot write "},
     };
     for (const Case& c : cases) {
-        const Result r = RunProgram(c.environment, c.args);
+        const ProgramResult r = RunProgram(c.environment, c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
     }

@@ -15,24 +15,10 @@
 #include <thread>
 
 #include "engine/Texture.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/engine/SceneKit.h"
 
 namespace {
-
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-Result RunProgram(const std::string& environment, const std::string& args) {
-    const std::string cmd = environment + " '" + HAMSTER_BINARY + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
 
 std::string FindXvfb() {
     for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"})
@@ -110,7 +96,7 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
     // Runs the probe script in the mode; the screenshot lands in `shot`.
-    Result Run(const std::string& environment, const std::string& mode, const std::string& name) {
+    ProgramResult Run(const std::string& environment, const std::string& mode, const std::string& name) {
         const auto data = m_dir / ("data-" + name);
         std::filesystem::create_directories(data);
         const auto script = m_dir / (name + ".txt");
@@ -126,10 +112,10 @@ TEST_F(WindowProgram, AWindowOnADisplayShowsTheSameFrameAsHeadless) {
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     VirtualDisplay display(xvfb);
     ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
-    const Result window = Run("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display.display(), "--window",
+    const ProgramResult window = Run("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display.display(), "--window",
                               "window");
     ASSERT_EQ(window.exitCode, 0) << window.output;
-    const Result headless = Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless", "headless");
+    const ProgramResult headless = Run("env -u DISPLAY -u WAYLAND_DISPLAY", "--headless", "headless");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
     const auto a = scenekit::ReadPng((m_dir / "window.png").string());
     const auto b = scenekit::ReadPng((m_dir / "headless.png").string());
@@ -158,7 +144,7 @@ TEST_F(WindowProgram, WithoutADisplayAWindowIsRefusedAndHeadlessStillRuns) {
     };
     int run = 0;
     for (const Case& c : cases) {
-        const Result r = Run(c.environment, c.mode, "refusal" + std::to_string(run++));
+        const ProgramResult r = Run(c.environment, c.mode, "refusal" + std::to_string(run++));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.environment << " " << c.mode << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
