@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "tests/support/TestWorld.h"
+#include "tests/engine/RotationKit.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using engine::AnimationClip;
 using engine::AnimationWrapMode;
 using engine::Quat;
 using engine::Vec3;
-
-Quat AboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0.0f, 1.0f, 0.0f)); }
-
-float AngleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
-}
 
 // A clip of one node track with two keys per given channel: at 0 and at the clip's end.
 struct ClipSpec {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AnimationSampler.h"
+#include "tests/engine/RotationKit.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ using engine::AnimationSampler;
 using engine::KeyInterpolation;
 using engine::Quat;
 using engine::Vec3;
-
-Quat AboutY(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0.0f, 1.0f, 0.0f)); }
-
-// The angle between two rotations in degrees (q and -q count as one).
-float AngleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(d));
-}
 
 const std::vector<engine::Vec3Key> kMoves = {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(2.0f, 0.0f, 0.0f)}, {3.0f, Vec3(2.0f, 4.0f, 0.0f)}};
 
