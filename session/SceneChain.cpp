@@ -12,6 +12,7 @@
 #include "model/LogicManpukuParamControl.h"
 #include "session/AppScenenManager.h"
 #include "session/BaseMain.h"
+#include "session/MessageControl.h"
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
 #include "session/app.h"
@@ -49,6 +50,8 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<LogicManpukuParamControl>();
     root->AddComponent<LogicCalcControl>();
     root->AddComponent<LogicBeginningOfGameControl>();
+    // The home screen's message line reads its conditions once and runs for the whole run.
+    root->AddComponent<MessageControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 

@@ -113,25 +113,34 @@ TEST_F(GHubTest, MessageForwardsDoNothingWithoutTheLine) {
 TEST_F(GHubTest, MessageForwardsReachTheLine) {
     engine::Node* n = engine::Node::Create("MessageControl");
     auto* line = n->AddComponent<MessageControl>();
+    EXPECT_EQ(MessageControl::V, nullptr);  // the line takes the hub's calls once it has initialised
+    Step(4);                                // up to its check machine over the packaged conditions
     ASSERT_EQ(MessageControl::V, line);
+    ASSERT_TRUE(line->m_mcc);
     EXPECT_FALSE(G::msg_onoff());
 
     G::set_msg_onoff(true);
     EXPECT_TRUE(line->m_bEnable);
     EXPECT_TRUE(G::msg_onoff());
 
+    const auto purchased = [&]() -> const MessageCheckControl::WorkData* {
+        for (const auto& wk : line->m_mcc->m_workdata)
+            if (wk.timing == MsgCheckTiming::purchased) return &wk;
+        return nullptr;
+    };
+    ASSERT_NE(purchased(), nullptr);
     G::msg_set(MsgCheckTiming::purchased);
-    G::msg_set(MsgCheckTiming::friendship_comp);
-    EXPECT_EQ(line->m_setmsg_list,
-              (std::vector<MsgCheckTiming>{MsgCheckTiming::purchased, MsgCheckTiming::friendship_comp}));
+    EXPECT_FALSE(purchased()->m_msg.empty());
+    EXPECT_TRUE(purchased()->bOnce);
 
     line->m_cur = 5;
     G::msg_reset();
     EXPECT_EQ(line->m_cur, 0);
 
+    // A game start clears every prepared message and takes the baseline.
     G::msg_gamestart();
-    G::msg_gamestart();
-    EXPECT_EQ(line->m_gamestart_count, 2);
+    EXPECT_TRUE(purchased()->m_msg.empty());
+    EXPECT_TRUE(line->m_mcc->m_save_pp.has_value());
 
     // Gone with its node: the forwards fall silent again.
     engine::Node::DestroyImmediate(n);
@@ -142,6 +151,8 @@ TEST_F(GHubTest, MessageForwardsReachTheLine) {
 
 TEST_F(GHubTest, PendingDestroySignalKeepsTheLineOff) {
     auto* line = engine::Node::Create("MessageControl")->AddComponent<MessageControl>();
+    Step(2);
+    ASSERT_EQ(MessageControl::V, line);
     G::sig_destroy = DestroyMode::destroy_hamobj;
     G::set_msg_onoff(true);
     EXPECT_FALSE(line->m_bEnable);

@@ -1,0 +1,5 @@
+#include "behaviour/FureaiFingerControl.h"
+
+FureaiFingerControl::~FureaiFingerControl() {
+    if (V == this) V = nullptr;
+}
