@@ -1,6 +1,5 @@
 #include "session/MessageCheckControl.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -31,7 +30,7 @@ Comparison SplitComparison(std::string_view word) {
     size_t end = begin;
     while (end < word.size() && (word[end] == '<' || word[end] == '>' || word[end] == '=')) ++end;
     const std::string op(word.substr(begin, end - begin));
-    return {op, std::string(word.substr(std::min(op.size(), word.size())))};
+    return {op, std::string(word.substr(op.size()))};
 }
 
 // Whether "v op limit" holds; any operator but the four never holds.
@@ -101,10 +100,18 @@ void MessageCheckControl::S_START(bool) { GoNextFrame(ST(S_CHECK_MODE)); }
 
 void MessageCheckControl::S_CHECK_MODE(bool) {
     switch (m_mode) {
-    case Mode::start: GoNextFrame(ST(S_GAMESTART)); break;
-    case Mode::init: GoNextFrame(ST(S_INIT)); break;
-    case Mode::check: GoNextFrame(ST(S_INITMSG)); break;
-    default: GoNextFrame(ST(S_END)); break;
+        case Mode::start:
+            GoNextFrame(ST(S_GAMESTART));
+            break;
+        case Mode::init:
+            GoNextFrame(ST(S_INIT));
+            break;
+        case Mode::check:
+            GoNextFrame(ST(S_INITMSG));
+            break;
+        default:
+            GoNextFrame(ST(S_END));
+            break;
     }
 }
 
@@ -147,10 +154,18 @@ void MessageCheckControl::S_SET(bool) {
 
 void MessageCheckControl::S_CHECK_TIMING(bool) {
     switch (m_timing) {
-    case MsgCheckTiming::ai_check: GoNextFrame(ST(S_CHECK)); break;
-    case MsgCheckTiming::friendship_mid: GoNextFrame(ST(S_CHECK3)); break;
-    case MsgCheckTiming::friendship_start: GoNextFrame(ST(S_CHECK4)); break;
-    default: GoNextFrame(ST(S_LOOPNEXT)); break;
+        case MsgCheckTiming::ai_check:
+            GoNextFrame(ST(S_CHECK));
+            break;
+        case MsgCheckTiming::friendship_mid:
+            GoNextFrame(ST(S_CHECK3));
+            break;
+        case MsgCheckTiming::friendship_start:
+            GoNextFrame(ST(S_CHECK4));
+            break;
+        default:
+            GoNextFrame(ST(S_LOOPNEXT));
+            break;
     }
 }
 

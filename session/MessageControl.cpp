@@ -224,11 +224,21 @@ void MessageControl::S_CHECK_UIMODE(bool) {
     if (G::play_ui_mode == m_save_ui_mode) return GoNextFrame(ST(S_CHECK_LIMIT));
     m_save_ui_mode = G::play_ui_mode;
     switch (m_save_ui_mode) {
-    case PlayUIMode::Home: GoNextFrame(ST(S_SET_SHOP_MODE1)); break;
-    case PlayUIMode::Food: GoNextFrame(ST(S_SET_FOOD)); break;
-    case PlayUIMode::Touch: GoNextFrame(ST(S_SET_FRIENDSHIP)); break;
-    case PlayUIMode::Shop: GoNextFrame(ST(S_SET_SHOP_MODE)); break;
-    default: GoNextFrame(ST(S_CHECK_LIMIT)); break;  // the filter of the previous mode stays
+        case PlayUIMode::Home:
+            GoNextFrame(ST(S_SET_SHOP_MODE1));
+            break;
+        case PlayUIMode::Food:
+            GoNextFrame(ST(S_SET_FOOD));
+            break;
+        case PlayUIMode::Touch:
+            GoNextFrame(ST(S_SET_FRIENDSHIP));
+            break;
+        case PlayUIMode::Shop:
+            GoNextFrame(ST(S_SET_SHOP_MODE));
+            break;
+        default:
+            GoNextFrame(ST(S_CHECK_LIMIT));
+            break;  // the filter of the previous mode stays
     }
 }
 

@@ -99,18 +99,18 @@ TEST_F(Conditions, FoodAndWaterAreScaledByTheItemsEffectHours) {
         float gauge;
         float value;  // what the comparisons see
     } const cases[] = {
-        {false, GAD::ITID::item_premium_coin, 5.0f, 12.0f},        // 24 h x 5 x 0.1
-        {true, GAD::ITID::item_natural_water_coin, 5.0f, 12.0f},   // 24 h water
-        {false, GAD::ITID::item_pellet, 10.0f, 6.0f},              // 6 h
-        {false, GAD::ITID::none, 5.0f, 5.0f},                      // unknown item: the gauge itself
+        {false, GAD::ITID::item_premium_coin, 5.0f, 12.0f},       // 24 h x 5 x 0.1
+        {true, GAD::ITID::item_natural_water_coin, 5.0f, 12.0f},  // 24 h water
+        {false, GAD::ITID::item_pellet, 10.0f, 6.0f},             // 6 h
+        {false, GAD::ITID::none, 5.0f, 5.0f},                     // unknown item: the gauge itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.item));
         const std::string key = c.water ? "param_thirsty," : "param_hunger,";
         const std::string v = std::to_string(static_cast<int>(c.value));
-        MessageControl* line = Line(File(Records({AiCheck(key + ">=" + v + ",>=" + v),
-                                                  AiCheck(key + ">" + v + ",>" + v),
-                                                  AiCheck(key + "<" + v + ",<" + v)})));
+        MessageControl* line =
+            Line(File(Records({AiCheck(key + ">=" + v + ",>=" + v), AiCheck(key + ">" + v + ",>" + v),
+                               AiCheck(key + "<" + v + ",<" + v)})));
         if (c.water) {
             G::pp()->set_thirsty(c.gauge);
             G::pp()->set_water(c.item);
@@ -323,9 +323,9 @@ TEST_F(Conditions, ReachedGroupsAtTheStartOfStroking) {
     const auto start = [](const std::string& program) {
         return MessageLineWorld::Record("friendship", "__NAME__seems_fine", "friendship_start", program);
     };
-    MessageControl* line = Line(File(Records({start("param_rgroup_once,>group_03"),
-                                              start("param_rgroup_once,>=group_03"),
-                                              start("param_rgroup_between,group_02,group_04")})));
+    MessageControl* line =
+        Line(File(Records({start("param_rgroup_once,>group_03"), start("param_rgroup_once,>=group_03"),
+                           start("param_rgroup_between,group_02,group_04")})));
     struct Case {
         GAD::RGroup group;
         bool once, between;
@@ -379,8 +379,8 @@ TEST_F(Conditions, ANoticePicksTheFirstRecordOfItsMoment) {
 }
 
 TEST_F(Conditions, AGameStartClearsEveryMessageAndLevel) {
-    MessageControl* line = Line(File(Records({AiCheck("param_toiletnum,>=3,>=1"),
-                                              Record("shop", "you_get__ITEM__", "purchased", "")})));
+    MessageControl* line =
+        Line(File(Records({AiCheck("param_toiletnum,>=3,>=1"), Record("shop", "you_get__ITEM__", "purchased", "")})));
     G::pp()->set_toiletnum(3);
     line->Check();
     line->SetMsg(MsgCheckTiming::purchased);
@@ -417,12 +417,12 @@ TEST_F(Conditions, ControlValuesAndTheirDefaults) {
 TEST_F(Conditions, AFileThatCannotBeUsedGivesOneErrorLineAndNoRecords) {
     const std::string data = "[Condition]\ndata=[" + AiCheck("skip_ad") + "]\n";
     const std::string cases[] = {
-        "",                                                    // empty
-        data,                                                  // no priority
-        "[Control]\npriority=status\n",                        // no data
-        "[Control]\npriority=status\n[Condition]\ndata=[{\n",  // no JSON array
-        "[Control]\npriority=status\n[Condition]\ndata=[]\n",  // no record
-        "[Control]\npriority=status\npriority=etc\n" + data,   // a key twice
+        "",                                                                // empty
+        data,                                                              // no priority
+        "[Control]\npriority=status\n",                                    // no data
+        "[Control]\npriority=status\n[Condition]\ndata=[{\n",              // no JSON array
+        "[Control]\npriority=status\n[Condition]\ndata=[]\n",              // no record
+        "[Control]\npriority=status\npriority=etc\n" + data,               // a key twice
         "[Control]\npriority=status\n[Condition]\ndata=[{\"type\":1}]\n",  // a field of the wrong kind
     };
     for (const std::string& text : cases) {

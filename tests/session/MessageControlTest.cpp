@@ -89,8 +89,8 @@ TEST_F(Scheduler, TwoCategoriesAlternateAboutOnceASecond) {
 }
 
 TEST_F(Scheduler, ACategorySearchBeginsAfterTheRecordShownLast) {
-    MessageControl* line = Line(File(Records({Toilet("status", "she_concerns_cage"), Toilet("status", "__NAME__seems_bad"),
-                                              Toilet("etc", "she_is_hungry")}),
+    MessageControl* line = Line(File(Records({Toilet("status", "she_concerns_cage"),
+                                              Toilet("status", "__NAME__seems_bad"), Toilet("etc", "she_is_hungry")}),
                                      "etc,status"));
     const int status = static_cast<int>(MsgType::status);
     G::pp()->set_toiletnum(3);
@@ -119,21 +119,24 @@ TEST_F(Scheduler, ACategorySearchBeginsAfterTheRecordShownLast) {
 }
 
 TEST_F(Scheduler, NoPriorityShowsNothingAndAnUnknownTypeIsNeverShown) {
-    MessageControl* line = Line(File(Records({Toilet("bogus", "she_concerns_cage"), Toilet("status", "she_is_hungry")}),
-                                     "none,MAX"));
+    MessageControl* line =
+        Line(File(Records({Toilet("bogus", "she_concerns_cage"), Toilet("status", "she_is_hungry")}), "none,MAX"));
     G::pp()->set_toiletnum(3);
     line->Check();
     EXPECT_FALSE(line->try_setmsg());
-    line->m_msg_pri_list = {MsgType::feed,    MsgType::feed_home,       MsgType::shop,       MsgType::shop_home,
-                            MsgType::health,  MsgType::friendship_change, MsgType::friendship, MsgType::friendship_home,
-                            MsgType::ar,      MsgType::kohamu,          MsgType::etc};
+    line->m_msg_pri_list = {MsgType::feed,       MsgType::feed_home,
+                            MsgType::shop,       MsgType::shop_home,
+                            MsgType::health,     MsgType::friendship_change,
+                            MsgType::friendship, MsgType::friendship_home,
+                            MsgType::ar,         MsgType::kohamu,
+                            MsgType::etc};
     EXPECT_FALSE(line->try_setmsg());  // the prepared record of no known type
     EXPECT_FALSE(Work(line, 0).m_msg.empty());
 }
 
 TEST_F(Scheduler, AModeChangeChecksWithoutWaitingOutTheDisplayTime) {
-    const std::string records = Records({Toilet("status", "she_concerns_cage"),
-                                         Record("feed", "she_is_hungry", "ai_check", "param_hunger,<=2,<=4")});
+    const std::string records = Records(
+        {Toilet("status", "she_concerns_cage"), Record("feed", "she_is_hungry", "ai_check", "param_hunger,<=2,<=4")});
     MessageControl* line = Running(File(records, "status", "3.0"));
     G::pp()->set_hunger(1.0f);
     G::pp()->set_food(GAD::ITID::none);
@@ -205,8 +208,8 @@ TEST_F(Scheduler, ALineSwitchedOffShowsNothingAndNoticesModesOnceOnAgain) {
 }
 
 TEST_F(Scheduler, AfterResetTheRotationStartsAtTheFirstCategory) {
-    MessageControl* line = Running(File(Records({Toilet("status", "she_concerns_cage"), Toilet("etc", "__NAME__seems_bad")}),
-                                        "status,etc", "1.0"));
+    MessageControl* line = Running(File(
+        Records({Toilet("status", "she_concerns_cage"), Toilet("etc", "__NAME__seems_bad")}), "status,etc", "1.0"));
     ASSERT_TRUE(StepUntilShown(kCage, 20));
     ASSERT_EQ(line->m_cur, 1);
     G::msg_reset();
@@ -238,7 +241,8 @@ using NoHomeScreen = MessageLineWorld;
 
 TEST_F(NoHomeScreen, TheLineWaitsForTheHomeScreen) {
     SetFrameSeconds(1.0 / 30.0);
-    MessageControl* line = Line(File(Record("status", "she_concerns_cage", "ai_check", "param_toiletnum,>=3,>=1"), "status"));
+    MessageControl* line =
+        Line(File(Record("status", "she_concerns_cage", "ai_check", "param_toiletnum,>=3,>=1"), "status"));
     G::pp()->set_toiletnum(3);
     G::play_ui_mode = PlayUIMode::Home;
     line->SetEnable(true);

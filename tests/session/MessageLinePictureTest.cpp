@@ -56,7 +56,9 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const engine::Color32 p = t.GetPixel32(x, y);
-                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) ++n;
+                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                    std::abs(p.b - c.b) <= tolerance)
+                    ++n;
             }
         return n;
     }
@@ -113,7 +115,8 @@ TEST_F(MessageLinePicture, TheHomeScreenTellsThatTheHamsterIsHungry) {
     G::msg_gamestart();
     G::set_msg_onoff(true);
 
-    const auto* text = HierarchyUtility::FindGameObject(home->m_panel.get(), "Text_Message")->GetComponent<engine::Text>();
+    const auto* text =
+        HierarchyUtility::FindGameObject(home->m_panel.get(), "Text_Message")->GetComponent<engine::Text>();
     ASSERT_NE(text, nullptr);
     const std::string hungry = TP::Get(TID::she_is_hungry);
     EXPECT_EQ(hungry, "Looks like someone is getting hungry...");

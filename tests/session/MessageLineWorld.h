@@ -49,9 +49,8 @@ protected:
         TP::CreateList();
         TP::Lang(Lang::ENG);
         G::pp()->set_name("Mochi");
-        engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType) {
-            m_errors.push_back(m);
-        });
+        engine().log().Subscribe(
+            [this](const std::string& m, const std::string&, engine::LogType) { m_errors.push_back(m); });
     }
 
     void SetFrameSeconds(double s) { dynamic_cast<engine::FakeClock&>(engine().clock()).step = s; }

@@ -30,11 +30,16 @@ protected:
 
 // The moment whose pass or notice acts on each kind of record.
 const std::map<std::string, std::string> kKindTiming = {
-    {"param_hunger", "ai_check"},      {"param_thirsty", "ai_check"},
-    {"param_toiletnum", "ai_check"},   {"param_rgroup", "ai_check"},
-    {"motion", "ai_check"},            {"param_rgroup_changed", "ai_check"},
-    {"baby_in_house", "ai_check"},     {"skip_ad", "ai_check"},
-    {"touch", "friendship_mid"},       {"param_rgroup_between", "friendship_start"},
+    {"param_hunger", "ai_check"},
+    {"param_thirsty", "ai_check"},
+    {"param_toiletnum", "ai_check"},
+    {"param_rgroup", "ai_check"},
+    {"motion", "ai_check"},
+    {"param_rgroup_changed", "ai_check"},
+    {"baby_in_house", "ai_check"},
+    {"skip_ad", "ai_check"},
+    {"touch", "friendship_mid"},
+    {"param_rgroup_between", "friendship_start"},
     {"param_rgroup_once", "friendship_start"},
 };
 
@@ -70,7 +75,7 @@ TEST_F(PackagedConditions, EveryKindIsThereWithTheMomentThatRunsIt) {
     }
     for (const auto& [kind, timing] : kKindTiming) EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_EQ(notices, (std::set<MsgCheckTiming>{MsgCheckTiming::give_food, MsgCheckTiming::purchased,
-                                                  MsgCheckTiming::friendship_comp}));
+                                                 MsgCheckTiming::friendship_comp}));
     // The notices name what was bought or given.
     for (const auto& wk : line->m_mcc->m_workdata) {
         if (wk.timing == MsgCheckTiming::purchased) {
@@ -96,9 +101,9 @@ TEST_F(PackagedConditions, EveryModeHasItsCategories) {
     std::set<MsgType> shown(pri.begin(), pri.end());
     for (MsgType mode : {MsgType::feed, MsgType::shop, MsgType::friendship}) {
         shown.insert(mode);
-        EXPECT_TRUE(std::any_of(line->m_mcc->m_workdata.begin(), line->m_mcc->m_workdata.end(),
-                                [&](const auto& wk) { return wk.type == mode; }))
-            << EnumUtil::ToString(mode);
+        EXPECT_TRUE(std::any_of(line->m_mcc->m_workdata.begin(), line->m_mcc->m_workdata.end(), [&](const auto& wk) {
+            return wk.type == mode;
+        })) << EnumUtil::ToString(mode);
     }
     for (const auto& wk : line->m_mcc->m_workdata) EXPECT_TRUE(shown.count(wk.type)) << wk.cond.type;
 }
