@@ -223,7 +223,7 @@ void MessageCheckControl::init_workdata() {
             // A pattern is checked here, once: one that does not compile would fail every pass.
             if (Word(wk.prglist, 0) == "motion") {
                 try {
-                    RegexUtil::Get1stMatch(Word(wk.prglist, 1), "n");
+                    wk.motion.emplace(Word(wk.prglist, 1));
                 } catch (const std::exception& e) {
                     wk.bValid = false;
                     Debug::LogError(std::string(MessageControl::CONDITION_FILE) + ": record " + std::to_string(i) +
@@ -333,7 +333,7 @@ void MessageCheckControl::check_motion(WorkData& wk) {
     engine::Node* model = G::main_animal.get();
     if (!model || !model->activeInHierarchy() || !G::main_animal_renders_onoff()) return;
     try {
-        if (!RegexUtil::Get1stMatch(Word(wk.prglist, 1), G::main_animal_playing).empty()) set_msg_and_timestamp(wk);
+        if (wk.motion && !wk.motion->Get1stMatch(G::main_animal_playing).empty()) set_msg_and_timestamp(wk);
     } catch (const std::exception& e) {
         // A match that fails (a resource limit) counts as no match.
         Debug::LogError(std::string(MessageControl::CONDITION_FILE) + ": record " + std::to_string(wk.index) + ": " +

@@ -30,6 +30,7 @@
 #include "session/MsgType.h"
 #include "util/DateTime.h"
 #include "util/EnumInfo.h"
+#include "util/RegexUtil.h"
 
 class MessageControl;
 
@@ -53,6 +54,8 @@ public:
         TID tid = TID::st_NONE;
         // "program" split at commas, each word trimmed; empty when "program" is.
         std::vector<std::string> prglist;
+        // The "motion" pattern, compiled once at the init run.
+        std::optional<RegexUtil::Pattern> motion;
         // A level condition is inside its range.
         bool bEnter = false;
         // The message is taken away once it has been shown.

@@ -113,3 +113,17 @@ std::string RegexUtil::Replace1stMatch(std::string_view text, std::string_view p
     out += text.substr(m->end);
     return out;
 }
+
+RegexUtil::Pattern::Pattern(std::string_view pattern) {
+    if (pattern.empty()) return;
+    m_code = std::shared_ptr<const pcre2_code>(Compile(pattern).release(),
+                                               [](const pcre2_code* c) { pcre2_code_free(const_cast<pcre2_code*>(c)); });
+}
+
+std::string RegexUtil::Pattern::Get1stMatch(std::string_view text) const {
+    if (!m_code || text.empty()) return "";
+    const auto* code = static_cast<const pcre2_code*>(m_code.get());
+    const MatchData md = NewMatchData(code);
+    const auto m = Search(code, md.get(), text, 0);
+    return m ? std::string(text.substr(m->begin, m->end - m->begin)) : std::string();
+}

@@ -2,6 +2,7 @@
 // Regular-expression shortcuts that answer with an empty result instead of failing. Patterns are
 // Perl-style regular expressions over UTF-8 text (Unicode classes for \d, \w and \s), used
 // without options; matching runs on the heap, so long texts cannot overflow the stack.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,4 +22,17 @@ public:
     // The text with its first match replaced by the replacement taken literally; unchanged when
     // nothing matches. Throws as Get1stMatch.
     static std::string Replace1stMatch(std::string_view text, std::string_view pattern, std::string_view replacement);
+
+    // A pattern compiled once, for a caller that matches it again and again. Copies share the
+    // compiled code.
+    class Pattern {
+    public:
+        // Throws std::invalid_argument for an invalid pattern; an empty pattern never matches.
+        explicit Pattern(std::string_view pattern);
+        // As RegexUtil::Get1stMatch with this pattern.
+        std::string Get1stMatch(std::string_view text) const;
+
+    private:
+        std::shared_ptr<const void> m_code;
+    };
 };

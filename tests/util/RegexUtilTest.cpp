@@ -28,6 +28,17 @@ TEST(RegexUtil, FirstMatch) {
     EXPECT_THROW(RegexUtil::Get1stMatch("[", "abc"), std::invalid_argument);
 }
 
+TEST(RegexUtil, CompiledPatternMatchesLikeTheShortcut) {
+    const RegexUtil::Pattern sleep("n_sleep_0[14]");
+    const RegexUtil::Pattern copy = sleep;  // copies share the compiled code
+    EXPECT_EQ(sleep.Get1stMatch("n_sleep_01"), "n_sleep_01");
+    EXPECT_EQ(copy.Get1stMatch("e_n_sleep_04x"), "n_sleep_04");
+    EXPECT_EQ(sleep.Get1stMatch("n_sleep_02"), "");
+    EXPECT_EQ(sleep.Get1stMatch(""), "");
+    EXPECT_EQ(RegexUtil::Pattern("").Get1stMatch("abc"), "");
+    EXPECT_THROW(RegexUtil::Pattern("["), std::invalid_argument);
+}
+
 TEST(RegexUtil, AllMatchesInOrder) {
     EXPECT_EQ(RegexUtil::GetAllMatches("[0-9]+", "item_12_3"), (std::vector<std::string>{"12", "3"}));
     EXPECT_EQ(RegexUtil::GetAllMatches("x", "abc"), std::vector<std::string>{});
