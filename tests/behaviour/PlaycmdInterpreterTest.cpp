@@ -66,7 +66,7 @@ TEST_F(Interpreter, ErrorsAreReportedWithTheirLineAndTheScriptGoesOn) {
         const std::string expected = "ERROR AT " + std::to_string(first) + " : " + c.text;
         EXPECT_EQ(Count(expected), 1) << c.line;
         EXPECT_EQ(Var("$Z"), 1) << c.line << ": the script goes on";
-        for (const std::string& l : ErrorLines()) EXPECT_EQ(l.rfind("ERROR AT " + std::to_string(first) + " :", 0), 0u) << l;
+        for (const std::string& l : ErrorLines()) { EXPECT_EQ(l.rfind("ERROR AT " + std::to_string(first) + " :", 0), 0u) << l; }
         if (c.text == "PLACE ERROR") {
             EXPECT_EQ(ham->position(), engine::Vec3(0.0f, 1.0f, 0.0f)) << c.line;
         }
@@ -209,8 +209,8 @@ TEST_F(Interpreter, APauseCutsTheCommandShortAndIsAnsweredAtItsEnd) {
         for (int i = 0; i < 2 && answers.empty(); ++i) Step();
         EXPECT_EQ(answers, std::vector<bool>{true}) << c.what;
         EXPECT_FALSE(Var("$AFTER")) << c.what << ": paused at the end of the cut command";
-        if (c.what == "move") EXPECT_EQ(ham->position(), engine::Vec3(30.0f, 1.0f, 0.0f));
-        if (c.what == "play") EXPECT_DOUBLE_EQ(G::main_sa()->GetState("n_look_01")->normalizedTime(), 1.0);
+        if (c.what == "move") { EXPECT_EQ(ham->position(), engine::Vec3(30.0f, 1.0f, 0.0f)); }
+        if (c.what == "play") { EXPECT_DOUBLE_EQ(G::main_sa()->GetState("n_look_01")->normalizedTime(), 1.0); }
         Step(5);
         EXPECT_FALSE(Var("$AFTER")) << c.what << ": stays paused";
         cmd().PauseAndResume(Answer(answers));
