@@ -132,7 +132,8 @@ void Move_CMD::PauseAndResume(std::function<void(bool)> cb) {
     }
     const int serial = m_runexec->Request(std::move(cb));
     const double deadline = engine::Engine::Current().time() + kRequestTimeout;
-    // On the global host, so that stopping this component's routines does not stop the time-out.
+    // On the global host, so that stopping this component's routines does not stop the time-out
+    // (on this component only where no global host exists, as in a bare test scene).
     engine::Component* host = G::mono ? G::mono.get() : this;
     host->StartRoutine(_pauseAmdResume_wTO(m_runexec, serial, deadline));
 }

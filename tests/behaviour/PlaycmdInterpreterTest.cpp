@@ -67,6 +67,9 @@ TEST_F(Interpreter, ErrorsAreReportedWithTheirLineAndTheScriptGoesOn) {
         EXPECT_EQ(Count(expected), 1) << c.line;
         EXPECT_EQ(Var("$Z"), 1) << c.line << ": the script goes on";
         for (const std::string& l : ErrorLines()) { EXPECT_EQ(l.rfind("ERROR AT " + std::to_string(first) + " :", 0), 0u) << l; }
+        if (c.line == "MOVE @g 0") {
+            EXPECT_EQ(ham->position(), engine::Vec3(1.0f, 1.0f, 0.0f)) << "the goal at once";
+        }
         if (c.text == "PLACE ERROR") {
             EXPECT_EQ(ham->position(), engine::Vec3(0.0f, 1.0f, 0.0f)) << c.line;
         }
