@@ -260,10 +260,10 @@ TEST_F(PackagedScripts, TheEverydayScriptMovesTheHamsterInPictures) {
     auto shell = shellPkg ? std::dynamic_pointer_cast<engine::ObjectTemplate>(shellPkg->firstAsset()) : nullptr;
     ASSERT_TRUE(shell);
     engine::Node* cage = shell->Instantiate();
-    for (const char* piece : {"obj_house", "obj_wheel", "obj_water", "obj_sandpit", "obj_dish"}) {
-        auto pkg = Open(std::string("ham_bg_model/") + piece + "_a.fbx");
+    for (const char* furniture : {"obj_house", "obj_wheel", "obj_water", "obj_sandpit", "obj_dish"}) {
+        auto pkg = Open(std::string("ham_bg_model/") + furniture + "_a.fbx");
         auto t = pkg ? std::dynamic_pointer_cast<engine::ObjectTemplate>(pkg->firstAsset()) : nullptr;
-        if (engine::Node* mount = HierarchyUtility::FindGameObject(cage, piece); t && mount) t->Instantiate(mount);
+        if (engine::Node* mount = HierarchyUtility::FindGameObject(cage, furniture); t && mount) t->Instantiate(mount);
     }
     engine::Node* ham = StandIn("ham_gold_model/ham_gold_a.fbx", "ham_gold_a", false);
     ASSERT_TRUE(ham);
