@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
+#include "engine/Routine.h"
 
 class AnimalUnit : public engine::Cloneable<AnimalUnit> {
 public:
@@ -15,4 +16,14 @@ public:
     std::function<void()> m_lateUpdate;
     // The skinned body mesh of the model.
     engine::Ref<engine::SkinnedMeshRenderer> m_body_render;
+    // The external routine started through this unit (a background move of a motion script).
+    engine::RoutineHandle m_co;
+
+    // Keeps the routine and runs it on this unit; a routine kept before goes on unstopped.
+    void StartExternalCorountine(engine::Routine co) { m_co = StartRoutine(std::move(co)); }
+    // Stops the kept routine, if any, and forgets it.
+    void StopExternalCoroutine() {
+        StopRoutine(m_co);
+        m_co = {};
+    }
 };

@@ -55,6 +55,9 @@ seed dates regional '\377\377\377\377\377\377\377\07712/31/99 11:05 PM'
 seed dates format '\001\002\003\004\005\006\007\010yyyy-MM-dd HH:mm:ss.fffffff tt'
 seed friend_list two 'item_0=0,1,638000000000000000,638000000000000000,0,none,Momo\nitem_1=1,0,0,0,1,skin_02,Kuro\n'
 seed script steps 'wait 2\nload Test_Buttons\ntap Button_OK\ntype Field hello world\ndrag 1 2 3 4 5\nquit 3\n'
+for f in resources/playcmdscript/*.txt; do mkdir -p "$corpus/playcmd"; cp "$f" "$corpus/playcmd/$(basename "$f" .txt)"; done
+seed playcmd assorted '$a+=5\n@v.xz = 1 2\nIF $a >= 5 :L :M\n:L\nGOSUB :s :r\n:r\nRANDOM $r 0 9\nWAIT $r\nEXIT\n:s\nRETURN\n:M\nRUN M001Control 1\n'
+seed playcmd two_labels ':A\r\nJUMP :B\r\n:B\nJUMP :A'
 seed ini blocks '; comment\ntop=1\n\n[cat]\nlong=@@@\nline one\nline two\n@@@\n\nempty= \n'
 seed ini empty-value '\377\377= '
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"

@@ -1,0 +1,58 @@
+#pragma once
+// The kinds of token of a motion script; the numbers are fixed.
+#include <cstdint>
+
+namespace playcmd {
+
+enum class WORDID : std::int32_t {
+    UNKNOWN = 0,
+    BEGIN = 1,
+    EXIT = 2,
+    LABEL = 3,
+    COMMENT = 4,
+    VAR = 5,
+    VEC = 6,
+    VECSEL = 7,
+    VARSTR = 8,
+    INT = 9,
+    EQEQ = 10,
+    EQUAL = 11,
+    PLUSEQ = 12,
+    MINSEQ = 13,
+    NOTEQ = 14,
+    LESEQ = 15,
+    LES = 16,
+    GTREQ = 17,
+    GTR = 18,
+    IF = 19,
+    JUMP = 20,
+    PLAY = 21,
+    PLAYA = 22,
+    MOVE = 23,
+    MOVEA = 24,
+    ROT = 25,
+    RANDOM = 26,
+    LOG = 27,
+    WAIT = 28,
+    TICK = 29,
+    PLACE = 30,
+    EVBEGIN = 31,
+    EVBEGIN_C = 32,
+    EVBEGIN_PC = 33,
+    FADEOUT = 34,
+    FADEIN = 35,
+    RUN = 36,
+    GOSUB = 37,
+    RETURN = 38,
+    PAUSE = 39,
+    PRINT = 40,
+    TRACE = 41,
+    WORD = 42,
+    SETMVT = 43,
+    SETMVT_C = 44,
+    SETMVT_P = 45,
+    SETMVT_C_PH = 46,
+    SETMVT_P_CH = 47,
+};
+
+}  // namespace playcmd
