@@ -179,3 +179,9 @@ float AnimalManager::GetBlend(int index) const {
     if (!unit || !unit->m_body_render) return -2.0f;
     return unit->m_body_render->GetBlendShapeWeight(index);
 }
+
+void AnimalManager::RequestAll(const std::string& clip) {
+    for (const auto* list : {&m_units, &m_clone_units})
+        for (const auto& u : *list)
+            if (u && u->m_evmanager) u->m_evmanager->Push(std::make_shared<MotionControl::ClipEvent>(clip));
+}

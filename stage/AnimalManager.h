@@ -69,6 +69,9 @@ public:
     void SetBlend(int index, float v);
     float GetBlend(int index) const;
 
+    // Pushes the clip name as an event into the queue of every unit and clone that still lives.
+    void RequestAll(const std::string& clip);
+
     // The names under which a clip list goes onto a model of the animal being raised, in order:
     // {clip, name} pairs (the djungarian's house clips take the golden names).
     static std::vector<std::pair<std::shared_ptr<const engine::AnimationClip>, std::string>> ClipsFor(

@@ -15,7 +15,29 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+AnimalUnit::AnimalUnit(const AnimalUnit& o)
+    : engine::Cloneable<AnimalUnit>(o),
+      m_sanim(o.m_sanim),
+      m_body_render(o.m_body_render),
+      m_allctr(o.m_allctr),
+      m_allctr_child(o.m_allctr_child),
+      m_allctr_pos(o.m_allctr_pos),
+      m_allctr_pos_wo_noise(o.m_allctr_pos_wo_noise),
+      m_allctr_poslist(o.m_allctr_poslist),
+      m_lateUpdate(o.m_lateUpdate),
+      m_hip_collider_report(o.m_hip_collider_report),
+      m_hip_collider_state(o.m_hip_collider_state),
+      m_neck_collider_report(o.m_neck_collider_report),
+      m_neck_collider_state(o.m_neck_collider_state) {}
+
+void AnimalUnit::Update() {
+    if (m_evmachine) m_evmachine->Update();
+}
+
 void AnimalUnit::Start() {
+    m_evmachine = EventMachine::Of<MotionControl>();
+    m_mc = static_cast<MotionControl*>(m_evmachine->m_stateManager.get());
+    m_evmanager = m_evmachine->m_eventManager.get();
     engine::Node* self = node();
     engine::Node* model = self->childCount() > 0 ? self->GetChild(0) : nullptr;
     m_sanim = engine::Ref<engine::Animation>(model ? model->GetComponent<engine::Animation>() : nullptr);
@@ -26,6 +48,9 @@ void AnimalUnit::Start() {
     engine::Node* allctr = HierarchyUtility::FindGameObject(self, kAllCtrl, false);
     m_allctr = engine::Ref<engine::Node>(allctr);
     m_allctr_child = engine::Ref<engine::Node>(allctr && allctr->childCount() > 0 ? allctr->GetChild(0) : nullptr);
+    m_mc->m_unit = this;
+    m_mc->m_sanim = m_sanim;
+    m_evmachine->Start();
 }
 
 void AnimalUnit::LateUpdate() {

@@ -5,6 +5,7 @@
 // animation of the frame, and a slot for one external routine.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Animation.h"
@@ -13,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Routine.h"
+#include "framework/EventMachine.h"
+#include "stage/MotionControl.h"
 #include "util/EnumInfo.h"
 
 class AnimalUnit : public engine::Cloneable<AnimalUnit> {
@@ -26,8 +29,15 @@ public:
     static constexpr float kJumpDistance = 1.0f;
     static constexpr const char* kAllCtrl = "All_Ctrl";
 
-    // Finds the animation player, the body mesh and the control point.
+    AnimalUnit() = default;
+    // A copy (an event or partner copy) makes its own machine when it starts.
+    AnimalUnit(const AnimalUnit& o);
+
+    // Makes the unit's motion machine, finds the animation player, the body mesh and the
+    // control point, and starts the machine.
     void Start() override;
+    // Steps the motion machine: its event first, then one state.
+    void Update() override;
     // The control point, after all updates and animation of the frame; then m_lateUpdate.
     void LateUpdate() override;
     void OnCloned(const engine::CloneMap& map) override;
@@ -39,6 +49,10 @@ public:
     // A collider report: {own node name, other node name, state}; hip and neck reports are kept.
     void Report_collider(const std::string& ownName, const std::string& otherName, ColliderState state);
 
+    // The unit's event machine, its MotionControl and its event queue; null before Start.
+    std::unique_ptr<EventMachine> m_evmachine;
+    MotionControl* m_mc = nullptr;
+    EventManager* m_evmanager = nullptr;
     // The animation player of the model instance (the unit node's first child).
     engine::Ref<engine::Animation> m_sanim;
     // The skinned body mesh of the model: the last, in pre-order, whose node name holds "body".

@@ -266,3 +266,29 @@ TEST_F(ControlPoint, TheLateHookRunsAfterThePointIsTaken) {
     Frame(3.0f);
     EXPECT_EQ(seen, engine::Vec3(3.0f, 1.0f, 2.0f));
 }
+
+TEST_F(Units, TheDebugMotionMachinePlaysWhatItIsSent) {
+    AnimalUnit* unit = manager->Instance(*Template("ham_gold_model/ham_gold_a.fbx"), 1.0f,
+                                         Clips({"n_walk_01", "n_idle_01", "Stand_Tail"}));
+    unit->node()->SetActive(true);
+    Step();
+    ASSERT_TRUE(unit->m_mc);
+    manager->RequestAll("n_walk_01");
+    Step();
+    EXPECT_EQ(unit->m_mc->m_curclip, "n_walk_01");
+    EXPECT_TRUE(unit->m_sanim->IsPlaying("n_walk_01"));
+
+    int calls = 0;
+    auto play = std::make_shared<MotionControl::PlayRequest>();
+    play->clipname = "n_idle_01";
+    play->timeout = 0.5;
+    play->cb = [&] { ++calls; };
+    unit->m_evmanager->Push(play);
+    Step();
+    EXPECT_TRUE(unit->m_sanim->IsPlaying("n_idle_01"));
+    EXPECT_EQ(calls, 0);
+    Step(20);
+    EXPECT_EQ(calls, 1);
+    Step(5);
+    EXPECT_EQ(calls, 1);
+}
