@@ -1,11 +1,10 @@
 #include "stage/ABControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -96,7 +95,9 @@ std::shared_ptr<engine::AssetPackage> ABControl::cached(const std::string& path)
     return it == m_cache.end() ? nullptr : it->second;
 }
 
-std::string ABControl::getLocalHost() { return NetDefine::ABSERVER_LOCAL() + NetDefine::ABSERVER_AB_PATH + ABHOST_PLATFORM(); }
+std::string ABControl::getLocalHost() {
+    return NetDefine::ABSERVER_LOCAL() + NetDefine::ABSERVER_AB_PATH + ABHOST_PLATFORM();
+}
 
 std::string ABControl::getRemoteHost() {
     if (!NetDefine::HasServer()) return getLocalHost();

@@ -129,7 +129,8 @@ private:
     engine::Routine RemoteLoad(std::string path);
     // Checks a downloaded body against the trusted list, opens and caches it; null when refused
     // (m_error names the path) or when it is no package.
-    std::shared_ptr<engine::AssetPackage> AcceptDownload(const std::string& path, const std::vector<unsigned char>& body);
+    std::shared_ptr<engine::AssetPackage> AcceptDownload(const std::string& path,
+                                                         const std::vector<unsigned char>& body);
     const std::map<std::string, Trusted>& TrustedList();
     engine::Routine ClearRoutine(std::function<void()> cb);
 

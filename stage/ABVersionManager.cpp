@@ -1,12 +1,11 @@
 #include "stage/ABVersionManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "util/WebRequestUtil.h"

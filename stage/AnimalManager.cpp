@@ -1,5 +1,6 @@
 #include "stage/AnimalManager.h"
 
+#include <cctype>
 #include <utility>
 
 #include "data/AnimalType.h"
@@ -184,4 +185,20 @@ void AnimalManager::RequestAll(const std::string& clip) {
     for (const auto* list : {&m_units, &m_clone_units})
         for (const auto& u : *list)
             if (u && u->m_evmanager) u->m_evmanager->Push(std::make_shared<MotionControl::ClipEvent>(clip));
+}
+
+void AnimalManager::SetupModelDescription(const std::string& name) {
+    for (const auto& d : m_animalDescriptions) {
+        if (!d) continue;
+        std::string own = d->node()->name();
+        for (char& ch : own) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (own.rfind(name, 0) == 0) {
+            m_selectedAnimalDescriptions = d;
+            return;
+        }
+    }
+}
+
+AnimalManager::ClipList AnimalManager::m_clips() const {
+    return m_selectedAnimalDescriptions ? m_selectedAnimalDescriptions->m_clips : ClipList{};
 }

@@ -16,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "stage/AnimalDescription.h"
 #include "stage/AnimalUnit.h"
 
 class AnimalManager : public engine::Component {
@@ -77,8 +78,17 @@ public:
     static std::vector<std::pair<std::shared_ptr<const engine::AnimationClip>, std::string>> ClipsFor(
         const ClipList& aclist, bool golden);
 
+    // Selects the first descriptor whose node name, lower-cased, begins with name; keeps the
+    // selection when none does.
+    void SetupModelDescription(const std::string& name);
+    // The clips of the selected descriptor (empty without one).
+    ClipList m_clips() const;
+
     std::vector<engine::Ref<AnimalUnit>> m_units;
     std::vector<engine::Ref<AnimalUnit>> m_clone_units;
+    // The descriptors of the scene data (debug use) and the one selected.
+    std::vector<engine::Ref<AnimalDescription>> m_animalDescriptions;
+    engine::Ref<AnimalDescription> m_selectedAnimalDescriptions;
 
 private:
     engine::Node* Publish(int n, engine::Ref<engine::Node>& role);

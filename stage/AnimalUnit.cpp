@@ -66,7 +66,8 @@ void AnimalUnit::LateUpdate() {
     if (m_lateUpdate) m_lateUpdate();
 }
 
-engine::Vec3 AnimalUnit::Denoise(const std::array<engine::Vec3, ALLCTRPOSMAX>& ring, int f, const engine::Vec3& previous) {
+engine::Vec3 AnimalUnit::Denoise(const std::array<engine::Vec3, ALLCTRPOSMAX>& ring, int f,
+                                 const engine::Vec3& previous) {
     engine::Vec3 sum(0.0f);
     int count = 0;
     for (int i = 0; i < ALLCTRPOSMAX - 1; ++i) {

@@ -77,7 +77,8 @@ public:
     // The de-noised position of a ring whose newest entry is at index f: the mean of every entry
     // that lies within kJumpDistance of the entry after it, over the 39 pairs from f on. With
     // no such entry the previous value stays.
-    static engine::Vec3 Denoise(const std::array<engine::Vec3, ALLCTRPOSMAX>& ring, int f, const engine::Vec3& previous);
+    static engine::Vec3 Denoise(const std::array<engine::Vec3, ALLCTRPOSMAX>& ring, int f,
+                                const engine::Vec3& previous);
 };
 
 ENUM_INFO(AnimalUnit::ColliderState, ANIMALUNIT_COLLIDERSTATE_VALUES)

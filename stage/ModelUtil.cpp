@@ -154,7 +154,8 @@ void ModelUtil::Setup_materials(engine::Node* root, const std::string& materialD
             const std::string name = CleanName(slot->name);
             const std::shared_ptr<engine::Material> sub = engine::Material::Find(materialDir + "/" + name);
             if (!sub) return;
-            if (auto tex = engine::Texture::Load(textureDir + "/" + Before(name, "-") + suffix)) sub->SetMainTexture(tex);
+            if (auto tex = engine::Texture::Load(textureDir + "/" + Before(name, "-") + suffix))
+                sub->SetMainTexture(tex);
             list.push_back(sub);
         }
         r->SetSharedMaterials(std::move(list));

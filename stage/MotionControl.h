@@ -23,9 +23,9 @@ public:
     // A play with parameters; absent values take the defaults.
     struct PlayRequest : engine::Object {
         std::string clipname;
-        std::optional<float> fadetime;     // 0.3 s
-        std::optional<bool> play_end;      // no: do not wait for the clip's end
-        std::optional<double> timeout;     // none: no time limit
+        std::optional<float> fadetime;  // 0.3 s
+        std::optional<bool> play_end;   // no: do not wait for the clip's end
+        std::optional<double> timeout;  // none: no time limit
         std::function<void()> cb;
     };
 

@@ -163,8 +163,8 @@ TEST_F(Loader, LocalFailuresAnswerWithTheirText) {
         {"missing", std::nullopt, false, false, "Faild"},
         {"no assets", EmptyPackage(), false, true, "Faild"},
         {"random bytes", std::vector<unsigned char>{0x13, 0x37, 0x00, 0xFF, 'P', 'K', 0x03}, false, false, "Faild"},
-        {"truncated", std::vector<unsigned char>(real.begin(), real.begin() + static_cast<long>(real.size() / 2)), false,
-         false, "Faild"},
+        {"truncated", std::vector<unsigned char>(real.begin(), real.begin() + static_cast<long>(real.size() / 2)),
+         false, false, "Faild"},
         {"exception", real, true, false, "{1130A930-164E-4F8C-A213-84E17E52AEF5}\nthe disk went away"},
     };
     Signal();
@@ -174,7 +174,8 @@ TEST_F(Loader, LocalFailuresAnswerWithTheirText) {
         if (c.bytes) m_packages->Write(path, *c.bytes);
         ABControl::m_openPackage = {};
         if (c.throws)
-            ABControl::m_openPackage = [](const std::string&, const std::string&) -> std::shared_ptr<engine::AssetPackage> {
+            ABControl::m_openPackage = [](const std::string&,
+                                          const std::string&) -> std::shared_ptr<engine::AssetPackage> {
                 throw std::runtime_error("the disk went away");
             };
         const Answer a = Load(path);
@@ -263,8 +264,8 @@ TEST_F(Loader, ADownloadIsCheckedAgainstTheTrustedListAndSendsTheSystemsHeaders)
     };
     const std::vector<Case> cases = {
         {"listed", kWall, LoopbackHttpServer::Response("200 OK", body), true, ""},
-        {"wrong hash", kWall, LoopbackHttpServer::Response("200 OK", std::string(altered.begin(), altered.end())), false,
-         "Refused package ham_bg_texture/bg_a_wall.tga"},
+        {"wrong hash", kWall, LoopbackHttpServer::Response("200 OK", std::string(altered.begin(), altered.end())),
+         false, "Refused package ham_bg_texture/bg_a_wall.tga"},
         {"unlisted", "ham_bg_texture/not_listed.tga", LoopbackHttpServer::Response("200 OK", body), false,
          "Refused package ham_bg_texture/not_listed.tga"},
         {"missing", kWall, LoopbackHttpServer::Response("404 Not Found", ""), false, "HTTP/1.1 404 Not Found"},

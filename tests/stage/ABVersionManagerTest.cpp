@@ -85,11 +85,12 @@ TEST_F(VersionLists, BothListsAreReadAndMergedAndAFailedOneStaysEmpty) {
         std::string response;
         size_t remoteCount;
     };
-    for (const Case& c : {Case{"answered",
-                               LoopbackHttpServer::Response(
-                                   "200 OK", R"({"version": 2, "elements": [{"name": "p", "version": 4}, {"name": "q"}]})"),
-                               2},
-                          Case{"missing", LoopbackHttpServer::Response("404 Not Found", ""), 0}}) {
+    for (const Case& c :
+         {Case{"answered",
+               LoopbackHttpServer::Response(
+                   "200 OK", R"({"version": 2, "elements": [{"name": "p", "version": 4}, {"name": "q"}]})"),
+               2},
+          Case{"missing", LoopbackHttpServer::Response("404 Not Found", ""), 0}}) {
         SCOPED_TRACE(c.name);
         LoopbackHttpServer server(c.response);
         ASSERT_TRUE(server.ok());

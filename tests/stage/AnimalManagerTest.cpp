@@ -79,12 +79,12 @@ std::vector<std::string> Names(const AnimalManager::ClipList& list, bool golden)
 TEST_F(Units, TheClipsFollowTheAnimalBeingRaised) {
     const auto list = Clips({"n_walk_01", "o_house_01", "o_house_01b", "o_house_01__J", "o_house_01b__J", "o_house_02",
                              "o_house_04__J", "o_house_11", "n_eat_01__J"});
-    EXPECT_EQ(Names(list, true), (std::vector<std::string>{"n_walk_01>n_walk_01", "o_house_01>o_house_01",
-                                                           "o_house_01b>o_house_01b", "o_house_02>o_house_02",
-                                                           "o_house_11>o_house_11"}));
-    EXPECT_EQ(Names(list, false),
-              (std::vector<std::string>{"n_walk_01>n_walk_01", "o_house_01__J>o_house_01", "o_house_01b__J>o_house_01",
-                                        "o_house_02>o_house_02", "o_house_04__J>o_house_04", "n_eat_01__J>n_eat_01__J"}));
+    EXPECT_EQ(Names(list, true),
+              (std::vector<std::string>{"n_walk_01>n_walk_01", "o_house_01>o_house_01", "o_house_01b>o_house_01b",
+                                        "o_house_02>o_house_02", "o_house_11>o_house_11"}));
+    EXPECT_EQ(Names(list, false), (std::vector<std::string>{"n_walk_01>n_walk_01", "o_house_01__J>o_house_01",
+                                                            "o_house_01b__J>o_house_01", "o_house_02>o_house_02",
+                                                            "o_house_04__J>o_house_04", "n_eat_01__J>n_eat_01__J"}));
 }
 
 TEST_F(Units, AUnitIsANamedScaledInactiveNodeAroundTheModelWithItsClips) {
@@ -291,4 +291,41 @@ TEST_F(Units, TheDebugMotionMachinePlaysWhatItIsSent) {
     EXPECT_EQ(calls, 1);
     Step(5);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Units, TheEventCopiesStandBesideTheirModelsAndTheBabysIsHidden) {
+    ThreeUnits();
+    manager->SetMainAnimal();
+    manager->SetChildAnimal();
+    manager->SetBabyAnimal();
+    for (engine::Node* n : {G::main_animal.get(), G::child_animal.get(), G::baby_animal.get()}) n->SetActive(true);
+    manager->SetEventAnimal();
+    manager->SetChildEventAnimal();
+    manager->SetBabyEventAnimal();
+    const std::pair<engine::Node*, engine::Node*> pairs[] = {{G::main_animal.get(), G::event_animal.get()},
+                                                             {G::child_animal.get(), G::child_event_animal.get()},
+                                                             {G::baby_animal.get(), G::baby_event_animal.get()}};
+    for (const auto& [model, copy] : pairs) {
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy, model);
+        EXPECT_EQ(copy->name(), model->name());
+        EXPECT_EQ(copy->parent(), model->parent());
+    }
+    EXPECT_TRUE(G::event_animal->activeSelf());
+    EXPECT_FALSE(G::baby_event_animal->activeSelf());
+}
+
+TEST_F(Units, ADescriptorIsSelectedByTheStartOfItsName) {
+    for (const char* name : {"Golden_Adult", "Djungarian"}) {
+        engine::Node* n = engine::Node::Create(name);
+        auto* d = n->AddComponent<AnimalDescription>();
+        d->m_clips = Clips({std::string(name) + "_clip"});
+        manager->m_animalDescriptions.emplace_back(d);
+    }
+    EXPECT_TRUE(manager->m_clips().empty());
+    manager->SetupModelDescription("djung");
+    ASSERT_EQ(manager->m_clips().size(), 1u);
+    EXPECT_EQ(manager->m_clips()[0]->name, "Djungarian_clip");
+    manager->SetupModelDescription("nobody");
+    EXPECT_EQ(manager->m_clips()[0]->name, "Djungarian_clip");
 }

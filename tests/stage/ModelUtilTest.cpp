@@ -28,9 +28,9 @@ protected:
         TestWorld::SetUp();
         engine::Material::ClearCache();
         m_packages = std::make_unique<PrivatePackages>(TempDir("packed"));
-        for (const char* p : {"ham_bg_texture/bg_a_wall.tga", "ham_bg_texture/bg_a_wall-snow.tga",
-                              "ham_bg_texture/bg_a_floor.tga", "ham_bg_texture/bg_a_wall_normal",
-                              "ham_bg_texture/bg_b_wall.tga", "ham_bg_texture/bg_b_wall_normal"})
+        for (const char* p :
+             {"ham_bg_texture/bg_a_wall.tga", "ham_bg_texture/bg_a_wall-snow.tga", "ham_bg_texture/bg_a_floor.tga",
+              "ham_bg_texture/bg_a_wall_normal", "ham_bg_texture/bg_b_wall.tga", "ham_bg_texture/bg_b_wall_normal"})
             m_packages->Copy(p);
         host = engine::Node::Create("Static")->AddComponent<Host>();
         G::mono = engine::Ref<engine::Component>(host);
@@ -154,4 +154,27 @@ TEST_F(Materials, TheNormalMapComesFromTheSectionOfTheCurrentCage) {
         EXPECT_EQ(TextureOf(Packaged("bg_b_wall")), "bg_b_wall");
         EXPECT_EQ(TextureOf(Packaged("bg_b_wall"), "_BumpMap"), c.bump);
     }
+}
+
+TEST_F(Materials, ChangingAMaterialSwitchesEveryUserAndStoresTheSuffix) {
+    engine::MeshRenderer* a = Piece({Placeholder("bg_a_wall", "bg_a_wall")});
+    engine::MeshRenderer* b = Piece({Placeholder("bg_a_wall", "bg_a_wall")});
+    SetUpMaterials(a);
+    SetUpMaterials(b);
+    ASSERT_EQ(a->sharedMaterials()[0], b->sharedMaterials()[0]);
+    EXPECT_EQ(TextureOf(a->sharedMaterials()[0]), "bg_a_wall");
+
+    const engine::RoutineHandle h =
+        host->StartRoutine(ModelUtil::Change_material("bg_a_wall", "snow", "ham_bg_texture"));
+    for (int i = 0; i < 30 && !h.IsDone(); ++i) Step();
+    ASSERT_TRUE(h.IsDone());
+    EXPECT_EQ(TextureOf(b->sharedMaterials()[0]), "bg_a_wall-snow");
+    EXPECT_EQ(prefs().GetString("bg_a_wall", "(unset)"), "snow");
+    EXPECT_EQ(G::material_texs.at("bg_a_wall"), "snow");
+
+    // The suffix in use already: nothing is requested.
+    m_packages->Remove("ham_bg_texture/bg_a_wall.tga");
+    const engine::RoutineHandle same =
+        host->StartRoutine(ModelUtil::Change_material("bg_a_wall", "snow", "ham_bg_texture"));
+    EXPECT_TRUE(same.IsDone());
 }

@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         m_packages = std::make_unique<PrivatePackages>(TempDir("packed"));
-        for (const char* p : {"ham_bg_model/cage_a.fbx", "ham_bg_texture/bg_a_wall.tga", kSnow,
-                              "ham_bg_texture/bg_a_wall_normal", "ham_bg_texture/bg_a_floor.tga",
-                              "ham_bg_texture/bg_a_floor_normal", "ham_bg_texture/bg_a_bars.tga"})
+        for (const char* p :
+             {"ham_bg_model/cage_a.fbx", "ham_bg_texture/bg_a_wall.tga", kSnow, "ham_bg_texture/bg_a_wall_normal",
+              "ham_bg_texture/bg_a_floor.tga", "ham_bg_texture/bg_a_floor_normal", "ham_bg_texture/bg_a_bars.tga"})
             m_packages->Copy(p);
     }
     void TearDown() override {
