@@ -7,9 +7,11 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Layers.h"
+#include "engine/Physics.h"
 #include "model/G.h"
 #include "model/KohamForm.h"
 #include "model/PP.h"
+#include "stage/AnimalUnitCollider.h"
 #include "util/HierarchyUtility.h"
 #include "util/RandomUtil.h"
 
@@ -201,4 +203,17 @@ void AnimalManager::SetupModelDescription(const std::string& name) {
 
 AnimalManager::ClipList AnimalManager::m_clips() const {
     return m_selectedAnimalDescriptions ? m_selectedAnimalDescriptions->m_clips : ClipList{};
+}
+
+void AnimalManager::AddAllUnitsCollider(const std::string& bone, float scale, float x, float y, float z,
+                                        const std::string& name) {
+    for (const auto& u : m_units) {
+        engine::Node* at = u ? HierarchyUtility::FindGameObject(u->node(), bone, false) : nullptr;
+        if (!at) continue;
+        engine::Node* col = engine::Node::Create(name.empty() ? "col_" + bone : name, at);
+        col->SetLocalScale(engine::Vec3(scale));
+        col->SetLocalPosition(engine::Vec3(x, y, z));
+        col->AddComponent<engine::SphereCollider>();
+        col->AddComponent<AnimalUnitCollider>();
+    }
 }

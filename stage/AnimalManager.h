@@ -70,6 +70,9 @@ public:
     void SetBlend(int index, float v);
     float GetBlend(int index) const;
 
+    // Adds below the node `bone` of every unit a node named `name` (or "col_" + bone) at the
+    // local position (x, y, z), scaled by scale, with a sphere collider and an AnimalUnitCollider.
+    void AddAllUnitsCollider(const std::string& bone, float scale, float x, float y, float z, const std::string& name);
     // Pushes the clip name as an event into the queue of every unit and clone that still lives.
     void RequestAll(const std::string& clip);
 

@@ -12,6 +12,7 @@
 #include "engine/Animation.h"
 #include "engine/Layers.h"
 #include "engine/Node.h"
+#include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/PackageFolders.h"
@@ -20,6 +21,7 @@
 #include "model/PP.h"
 #include "stage/AnimalManager.h"
 #include "stage/AnimalUnit.h"
+#include "stage/AnimalUnitCollider.h"
 #include "tests/support/TestWorld.h"
 #include "util/EnumUtil.h"
 #include "util/HierarchyUtility.h"
@@ -328,4 +330,37 @@ TEST_F(Units, ADescriptorIsSelectedByTheStartOfItsName) {
     EXPECT_EQ(manager->m_clips()[0]->name, "Djungarian_clip");
     manager->SetupModelDescription("nobody");
     EXPECT_EQ(manager->m_clips()[0]->name, "Djungarian_clip");
+}
+
+TEST_F(Units, ColliderNodesReportTheirContactsAsHipOrNeckReports) {
+    ThreeUnits();
+    manager->AddAllUnitsCollider("joint_Hips", 0.5f, 0.0f, 0.1f, 0.0f, "");
+    manager->AddAllUnitsCollider("joint_Hips", 1.0f, 0.0f, 0.0f, 0.0f, "hip_sensor");
+    manager->AddAllUnitsCollider("joint_Neck", 1.0f, 0.0f, 0.0f, 0.0f, "neck_sensor");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engine::Node* unitNode = manager->GetUnitObj(i);
+        engine::Node* hip = HierarchyUtility::FindGameObject(unitNode, "col_joint_Hips", false);
+        ASSERT_TRUE(hip);
+        EXPECT_EQ(hip->parent()->name(), "joint_Hips");
+        EXPECT_EQ(hip->localScale(), engine::Vec3(0.5f));
+        EXPECT_EQ(hip->localPosition(), engine::Vec3(0.0f, 0.1f, 0.0f));
+        EXPECT_TRUE(hip->GetComponent<engine::SphereCollider>());
+        engine::Node* hipSensor = HierarchyUtility::FindGameObject(unitNode, "hip_sensor", false);
+        engine::Node* neck = HierarchyUtility::FindGameObject(unitNode, "neck_sensor", false);
+        ASSERT_TRUE(hipSensor && neck);
+        AnimalUnit* unit = unitNode->GetComponent<AnimalUnit>();
+        EXPECT_EQ(unit->m_hip_collider_state, AnimalUnit::ColliderState::UNKNOWN);
+
+        engine::Node* wheel = engine::Node::Create("obj_wheel_a");
+        // The name test is exact: "col_joint_Hips" holds no "hip".
+        hip->GetComponent<AnimalUnitCollider>()->OnTriggerEnter(wheel);
+        EXPECT_EQ(unit->m_hip_collider_state, AnimalUnit::ColliderState::UNKNOWN);
+        hipSensor->GetComponent<AnimalUnitCollider>()->OnTriggerEnter(wheel);
+        neck->GetComponent<AnimalUnitCollider>()->OnTriggerExit(wheel);
+        EXPECT_EQ(unit->m_hip_collider_report, "obj_wheel_a");
+        EXPECT_EQ(unit->m_hip_collider_state, AnimalUnit::ColliderState::ENTER);
+        EXPECT_EQ(unit->m_neck_collider_report, "obj_wheel_a");
+        EXPECT_EQ(unit->m_neck_collider_state, AnimalUnit::ColliderState::EXIT);
+    }
 }
