@@ -19,6 +19,8 @@
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
+#include "stage/ABControl.h"
+#include "stage/AnimalManager.h"
 #include "util/StaticObj.h"
 
 namespace {
@@ -63,7 +65,13 @@ void SceneChain::BuildBoot(engine::Engine&) {
 
 void SceneChain::BuildPostBoot(engine::Engine&) { engine::Node::Create("postboot")->AddComponent<postboot>(); }
 
-void SceneChain::BuildApp(engine::Engine&) { engine::Node::Create("app")->AddComponent<app>(); }
+void SceneChain::BuildApp(engine::Engine&) {
+    engine::Node* scene = engine::Node::Create("app");
+    scene->AddComponent<app>();
+    // The stage's one package loader and the owner of the hamster units live with the app scene.
+    scene->AddComponent<ABControl>();
+    scene->AddComponent<AnimalManager>();
+}
 
 void SceneChain::RegisterScenes(engine::Engine& e) {
     auto& s = e.scenes();

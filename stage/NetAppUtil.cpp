@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "data/SettingIni.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "model/G.h"
 #include "util/WebRequestUtil.h"
@@ -27,14 +29,13 @@ std::string NetAppUtil::server() {
 }
 
 void NetAppUtil::check_net_alive(std::function<void(bool)> act) {
-    engine::Component* host = G::mono.get();
-    if (!host) {
-        act(false);
+    const std::string base = server();
+    if (base.empty()) {
+        act(engine::Engine::Current().resources().Exists(kLocalIndex));
         return;
     }
-    const std::string base = server();
-    // An unset address cannot be reached; the transfer would only report a malformed address.
-    if (base.empty()) {
+    engine::Component* host = G::mono.get();
+    if (!host) {
         act(false);
         return;
     }

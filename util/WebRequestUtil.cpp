@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "util/Utf16.h"
@@ -164,13 +165,34 @@ engine::Routine Fetch(std::string url, std::function<void(const std::string&)> c
     if (cb) cb(text);
 }
 
+engine::Routine FetchBytes(std::string url, WebRequestUtil::BytesDone done) {
+    Transfer transfer(url);
+    while (!transfer.Poll()) co_await engine::NextFrame{};
+    if (transfer.failed()) {
+        WebRequestUtil::m_error = transfer.error();
+        if (done) done(transfer.error(), {});
+        co_return;
+    }
+    const std::string& body = transfer.body();
+    if (done) done(std::nullopt, std::vector<unsigned char>(body.begin(), body.end()));
+}
+
+engine::RoutineHandle Start(engine::Routine r, engine::Component* host) {
+    WebRequestUtil::m_error.reset();
+    engine::RoutineHandle h = engine::Engine::Current().StartRoutine(host, std::move(r));
+    // A host that cannot run routines would leave the request silent: report it as a failure.
+    if (!h.IsRunning() && !h.IsDone() && !WebRequestUtil::m_error)
+        WebRequestUtil::m_error = "The request has no active host to run on";
+    return h;
+}
+
 }  // namespace
 
 engine::RoutineHandle WebRequestUtil::GetTextFile(const std::string& url, std::function<void(const std::string&)> cb,
                                                   engine::Component* host) {
-    m_error.reset();
-    engine::RoutineHandle h = engine::Engine::Current().StartRoutine(host, Fetch(url, std::move(cb)));
-    // A host that cannot run routines would leave the request silent: report it as a failure.
-    if (!h.IsRunning() && !h.IsDone() && !m_error) m_error = "The request has no active host to run on";
-    return h;
+    return Start(Fetch(url, std::move(cb)), host);
+}
+
+engine::RoutineHandle WebRequestUtil::GetBytes(const std::string& url, BytesDone done, engine::Component* host) {
+    return Start(FetchBytes(url, std::move(done)), host);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -27,4 +28,12 @@ public:
     // The transfer is abandoned when the host is deactivated or destroyed.
     static engine::RoutineHandle GetTextFile(const std::string& url, std::function<void(const std::string&)> cb,
                                              engine::Component* host);
+
+    // Called once when a byte transfer ends: the error text and no bytes on failure, else none
+    // and the body as it came (decoded from its content encoding, otherwise untouched).
+    using BytesDone = std::function<void(const std::optional<std::string>& error, std::vector<unsigned char> body)>;
+    // The same GET for a binary body (a package download), with the same headers, checks and
+    // limits as GetTextFile; done runs on failure too (m_error is set as well). Stopping the
+    // routine, or losing its host, abandons the transfer without calling done.
+    static engine::RoutineHandle GetBytes(const std::string& url, BytesDone done, engine::Component* host);
 };

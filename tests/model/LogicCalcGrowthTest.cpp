@@ -244,6 +244,17 @@ TEST_F(Growth, TheBabyBecomesAChildInTheChain) {
     EXPECT_EQ(farewell->m_kick_count, 0);
 }
 
+TEST_F(Growth, WithoutContentServerTheBabyStillGrows) {
+    NetAppUtil::m_server_override.reset();  // the packaged origin: empty, no network
+    Baby(4.0);
+    calc->m_force_ai = true;
+    const RunLog log = Run(3, 2000);
+    EXPECT_EQ(log.callbacks, 1);
+    EXPECT_EQ(calc->m_kohamu_event_done, KOHAMEVENT::TO_CHILD);
+    EXPECT_EQ(growth->m_kick_count, 1);
+    EXPECT_EQ(pp.cur_koham_form(), KohamForm::child);
+}
+
 TEST_F(Growth, AFailedFetchOrAnUnreachableServerShowsNothingAndTheNextRunTriesAgain) {
     struct Case {
         const char* name;
@@ -256,7 +267,7 @@ TEST_F(Growth, AFailedFetchOrAnUnreachableServerShowsNothingAndTheNextRunTriesAg
         if (c.reachable)
             Reachable();
         else
-            NetAppUtil::m_server_override = "";
+            NetAppUtil::m_server_override = "http://127.0.0.1:1";  // nothing listens there
         skins->m_fail_with = c.fetchError;
         Baby(4.0);
         G::set_kohamu_event_status(std::nullopt);

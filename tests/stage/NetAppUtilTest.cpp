@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Node.h"
+#include "engine/Resources.h"
 #include "model/G.h"
 #include "stage/NetAppUtil.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -48,10 +49,8 @@ protected:
 
 }  // namespace
 
-TEST_F(NetCheck, ThePackagedAddressIsAnHttpsServer) {
-    const std::string s = NetAppUtil::server();
-    EXPECT_EQ(s.rfind("https://", 0), 0u) << s;
-    EXPECT_NE(s.back(), '/');
+TEST_F(NetCheck, NoServerIsPackagedAndAnOriginLosesItsTrailingSlashes) {
+    EXPECT_EQ(NetAppUtil::server(), "");
     NetAppUtil::m_server_override = "http://127.0.0.1:1//";
     EXPECT_EQ(NetAppUtil::server(), "http://127.0.0.1:1");
 }
@@ -78,15 +77,44 @@ TEST_F(NetCheck, TheAnswerFollowsTheTransfer) {
     }
 }
 
-TEST_F(NetCheck, WithoutAddressOrHostTheAnswerIsFalseAtOnce) {
-    NetAppUtil::m_server_override = "";
+TEST_F(NetCheck, WithoutServerThePackagedIndexAnswersAtOnce) {
     std::optional<bool> answer;
     NetAppUtil::check_net_alive([&](bool ok) { answer = ok; });
-    EXPECT_EQ(answer, std::optional<bool>(false));
+    EXPECT_EQ(answer, std::optional<bool>(true)) << "the shipped index is missing";
 
-    NetAppUtil::m_server_override = "http://127.0.0.1:1";
-    G::mono = {};
+    NetAppUtil::m_server_override = "";  // the settings stay behind with the old root
+    engine().resources().SetRoot(TempDir("no_index"));
     answer.reset();
     NetAppUtil::check_net_alive([&](bool ok) { answer = ok; });
     EXPECT_EQ(answer, std::optional<bool>(false));
+}
+
+TEST_F(NetCheck, WithAServerButNoHostTheAnswerIsFalseAtOnce) {
+    NetAppUtil::m_server_override = "http://127.0.0.1:1";
+    G::mono = {};
+    std::optional<bool> answer;
+    NetAppUtil::check_net_alive([&](bool ok) { answer = ok; });
+    EXPECT_EQ(answer, std::optional<bool>(false));
+}
+
+TEST_F(NetCheck, TheCheckSendsTheSystemsHeadersForTheIndex) {
+    LoopbackHttpServer server(LoopbackHttpServer::Response("200 OK", "index"));
+    ASSERT_TRUE(server.ok());
+    NetAppUtil::m_server_override = server.url();
+    EXPECT_EQ(Check(), std::optional<bool>(true));
+    ASSERT_EQ(server.requestCount(), 1);
+    const std::string req = server.request();
+    EXPECT_EQ(req.rfind("GET /appres/game_verinfo/index.txt HTTP/1.1\r\n", 0), 0u) << req;
+    for (const char* h : {"\r\nAccept: */*\r\n", "\r\nUser-Agent: runscope/0.1\r\n", "\r\nAccept-Encoding: *\r\n"})
+        EXPECT_NE(req.find(h), std::string::npos) << h;
+}
+
+TEST_F(NetCheck, ARefusedOrUncheckableServerAnswersFalse) {
+    LoopbackHttpServer tls(LoopbackHttpServer::Mode::Https, LoopbackHttpServer::Response("200 OK", "index"));
+    ASSERT_TRUE(tls.ok());
+    NetAppUtil::m_server_override = tls.url();
+    EXPECT_EQ(Check(), std::optional<bool>(false)) << "a self-signed certificate was accepted";
+
+    NetAppUtil::m_server_override = "http://127.0.0.1:1";  // nothing listens there
+    EXPECT_EQ(Check(), std::optional<bool>(false));
 }

@@ -1,18 +1,18 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
+#include <optional>
+#include <vector>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "engine/Node.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestWorld.h"
 #include "util/WebRequestUtil.h"
 
@@ -39,93 +39,8 @@ int LoopbackSocket(int* port) {
     return fd;
 }
 
-// A one-thread HTTP server on 127.0.0.1 and a free port. It answers every request with the
-// given response, or in silent mode reads the request and never answers. It stops when
-// destroyed, and by itself after ten seconds at the latest.
-class LoopbackServer {
-public:
-    enum class Mode { Answer, Silent };
-
-    LoopbackServer(Mode mode, std::string response) : m_mode(mode), m_response(std::move(response)) {
-        m_listen = LoopbackSocket(&m_port);
-        if (m_listen >= 0 && ::listen(m_listen, 4) == 0) m_thread = std::thread([this] { Run(); });
-    }
-    ~LoopbackServer() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        if (m_listen >= 0) ::close(m_listen);
-    }
-
-    bool ok() const { return m_thread.joinable(); }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    std::string request() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_request;
-    }
-    bool peerClosed() const { return m_peerClosed; }
-
-private:
-    bool Running() const { return !m_stop && SecondsSince(m_started) < 10.0; }
-
-    void Run() {
-        while (Running()) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int conn = ::accept(m_listen, nullptr, nullptr);
-            if (conn < 0) continue;
-            Serve(conn);
-            ::close(conn);
-        }
-    }
-
-    void Serve(int conn) {
-        std::string got;
-        char buf[4096];
-        while (Running() && got.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{conn, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::recv(conn, buf, sizeof(buf), 0);
-            if (n <= 0) return;
-            got.append(buf, static_cast<size_t>(n));
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_request = got;
-        }
-        if (m_mode == Mode::Answer) {
-            size_t sent = 0;
-            while (sent < m_response.size()) {
-                const ssize_t n = ::send(conn, m_response.data() + sent, m_response.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) return;
-                sent += static_cast<size_t>(n);
-            }
-            return;
-        }
-        while (Running()) {  // silent: hold the connection until the client gives up
-            pollfd p{conn, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            if (::recv(conn, buf, sizeof(buf), 0) <= 0) {
-                m_peerClosed = true;
-                return;
-            }
-        }
-    }
-
-    Mode m_mode;
-    std::string m_response;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_peerClosed{false};
-    SteadyClock::time_point m_started = SteadyClock::now();
-    mutable std::mutex m_mutex;
-    std::string m_request;
-    std::thread m_thread;
-};
-
 std::string Response(const std::string& statusLine, const std::string& body, const std::string& extra = "") {
-    return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+    return LoopbackHttpServer::Response(statusLine, body, extra);
 }
 
 std::string Gzip(const std::string& text) {
@@ -196,7 +111,7 @@ protected:
 };
 
 TEST_F(WebRequestUtilTest, FetchesTheTextWithTheSystemsHeaders) {
-    LoopbackServer server(LoopbackServer::Mode::Answer, Response("200 OK", "and_ver=1.0.0\npethotel=1\n"));
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Answer, Response("200 OK", "and_ver=1.0.0\npethotel=1\n"));
     ASSERT_TRUE(server.ok());
     WebRequestUtil::m_error = "an earlier failure";
     const Outcome o = Fetch(server.url("/appres/game_verinfo/version100.txt"));
@@ -212,7 +127,7 @@ TEST_F(WebRequestUtilTest, FetchesTheTextWithTheSystemsHeaders) {
 }
 
 TEST_F(WebRequestUtilTest, DecodesACompressedAnswerAndRepairsBadUtf8) {
-    LoopbackServer server(LoopbackServer::Mode::Answer,
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Answer,
                           Response("200 OK", Gzip("sp_cage=1\n\xFF"), "Content-Encoding: gzip\r\n"));
     ASSERT_TRUE(server.ok());
     const Outcome o = Fetch(server.url("/index.txt"));
@@ -221,7 +136,7 @@ TEST_F(WebRequestUtilTest, DecodesACompressedAnswerAndRepairsBadUtf8) {
 }
 
 TEST_F(WebRequestUtilTest, AnHttpErrorStatusFailsWithoutCallback) {
-    LoopbackServer server(LoopbackServer::Mode::Answer, Response("404 Not Found", "no such file"));
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Answer, Response("404 Not Found", "no such file"));
     ASSERT_TRUE(server.ok());
     const Outcome o = Fetch(server.url("/missing.txt"));
     EXPECT_FALSE(o.called);
@@ -240,7 +155,7 @@ TEST_F(WebRequestUtilTest, ARefusedConnectionFailsWithoutCallback) {
 }
 
 TEST_F(WebRequestUtilTest, AServerThatNeverAnswersTimesOutWhileFramesGoOn) {
-    LoopbackServer server(LoopbackServer::Mode::Silent, "");
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Silent, "");
     ASSERT_TRUE(server.ok());
     const Outcome o = Fetch(server.url("/index.txt"));
     EXPECT_FALSE(o.called);
@@ -260,7 +175,7 @@ TEST_F(WebRequestUtilTest, OnlyHttpAndHttpsAreFetched) {
 }
 
 TEST_F(WebRequestUtilTest, DestroyingTheHostAbandonsTheTransfer) {
-    LoopbackServer server(LoopbackServer::Mode::Silent, "");
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Silent, "");
     ASSERT_TRUE(server.ok());
     WebRequestUtil::m_timeoutSec = 5.0;
     bool called = false;
@@ -284,4 +199,49 @@ TEST_F(WebRequestUtilTest, AnInactiveHostIsReportedAsAFailure) {
         "http://127.0.0.1:1/", [](const std::string&) {}, host);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(WebRequestUtil::m_error);
+}
+
+TEST_F(WebRequestUtilTest, ABytesTransferHandsOverTheBodyUntouchedOrTheError) {
+    const std::string body("PK\x03\x04\x00\xFF\xFE binary", 15);
+    struct Case {
+        const char* name;
+        std::string response;
+        std::optional<std::string> error;
+    };
+    const std::vector<Case> cases = {
+        {"found", Response("200 OK", body), std::nullopt},
+        {"missing", Response("404 Not Found", "no such file"), "HTTP/1.1 404 Not Found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server(LoopbackHttpServer::Mode::Answer, c.response);
+        ASSERT_TRUE(server.ok());
+        int calls = 0;
+        std::optional<std::string> error;
+        std::vector<unsigned char> got;
+        const auto h = WebRequestUtil::GetBytes(
+            server.url("/appres/game_asset/ab2022/android/x"),
+            [&](const std::optional<std::string>& e, std::vector<unsigned char> b) {
+                ++calls;
+                error = e;
+                got = std::move(b);
+            },
+            host);
+        const auto start = SteadyClock::now();
+        while (h.IsRunning() && SecondsSince(start) < 3.0) Step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(std::string(got.begin(), got.end()), c.error ? "" : body);
+        EXPECT_EQ(server.lastPath(), "/appres/game_asset/ab2022/android/x");
+    }
+}
+
+TEST_F(WebRequestUtilTest, AServerWithASelfSignedCertificateIsRefused) {
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::Https, Response("200 OK", "index"));
+    ASSERT_TRUE(server.ok());
+    const Outcome o = Fetch(server.url("/appres/game_verinfo/index.txt"));
+    EXPECT_TRUE(server.accepted());
+    EXPECT_FALSE(o.called);
+    ASSERT_TRUE(WebRequestUtil::m_error);
+    EXPECT_EQ(server.requestCount(), 0) << "the request went out over an unchecked connection";
 }
