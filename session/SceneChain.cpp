@@ -14,10 +14,12 @@
 #include "session/BaseMain.h"
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
+#include "session/TipsControl.h"
 #include "session/app.h"
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
+#include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
 
 namespace {
@@ -49,6 +51,8 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<LogicManpukuParamControl>();
     root->AddComponent<LogicCalcControl>();
     root->AddComponent<LogicBeginningOfGameControl>();
+    root->AddComponent<TipsControl>();
+    root->AddComponent<TutoFlow_Gender_Control>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 
