@@ -1,5 +1,8 @@
 #include "tutorial/TutoFlow_Gender_Control.h"
 
+#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "data/SettingIni.h"
@@ -17,7 +20,12 @@ void TutoFlow_Gender_Control::Start() {
 }
 
 Sex TutoFlow_Gender_Control::StandInSex() {
-    const auto text = SettingIni::get(SETTING_FILE, SETTING_KEY);
+    std::optional<std::string> text;
+    try {
+        text = SettingIni::get(SETTING_FILE, SETTING_KEY);
+    } catch (const std::exception&) {
+        // Without the packaged file the choice still ends with a sex.
+    }
     const Sex sex = text ? EnumUtil::TryParse<Sex>(*text, Sex::MALE) : Sex::MALE;
     return sex == Sex::FEMALE ? Sex::FEMALE : Sex::MALE;
 }

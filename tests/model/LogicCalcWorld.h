@@ -121,6 +121,8 @@ protected:
         pp.set_name("Hamu");
         pp.set_date(kNow.AddDays(-20));
         SetCloseness(0);
+        // Its group's new-arrival pages already seen: a test that wants pages stores an earlier group.
+        SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(GAD::RGroup::group_03);
         pp.set_coin(100);
         SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(GameTime::localnow().AddMinutes(-30));
         AwayHours(0.5);
