@@ -15,12 +15,14 @@
 #include "session/MessageControl.h"
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
+#include "session/TipsControl.h"
 #include "session/app.h"
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
 #include "stage/ABControl.h"
 #include "stage/AnimalManager.h"
+#include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
 
 namespace {
@@ -54,6 +56,8 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<LogicBeginningOfGameControl>();
     // The home screen's message line reads its conditions once and runs for the whole run.
     root->AddComponent<MessageControl>();
+    root->AddComponent<TipsControl>();
+    root->AddComponent<TutoFlow_Gender_Control>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
 

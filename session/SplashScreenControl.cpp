@@ -9,6 +9,7 @@
 #include "engine/ui/Sprite.h"
 #include "framework/ScreenDef.h"
 #include "model/G.h"
+#include "util/HierarchyUtility.h"
 
 namespace {
 
@@ -89,11 +90,17 @@ std::string SplashScreenControl::stateName() const {
     return names[static_cast<int>(m_state)];
 }
 
+void SplashScreenControl::ShowCanvas(bool b) {
+    // Without its camera the canvas would draw as an overlay over everything: it goes too.
+    if (engine::Node* canvas = HierarchyUtility::FindGameObject(node(), "SplashCanvas")) canvas->SetActive(b);
+}
+
 void SplashScreenControl::OnDestroy() {
     if (V == this) V = nullptr;
 }
 
 void SplashScreenControl::CameraOn() {
+    ShowCanvas(true);
     if (engine::Camera* cam = m_cam.get()) {
         cam->orthographicSize = ScreenDef::orthographicSize;
         cam->node()->SetActive(true);
@@ -141,6 +148,7 @@ void SplashScreenControl::Step() {
             break;
         case St::S_OFF_CAM:
             if (engine::Camera* cam = m_cam.get()) cam->node()->SetActive(false);
+            ShowCanvas(false);
             Go(St::S_CB);
             break;
         case St::S_CB: {

@@ -40,5 +40,6 @@ private:
     St m_state = St::S_START;
     void Go(St next) { m_state = next; }
     void CameraOn();
+    void ShowCanvas(bool b);
     void Step();
 };

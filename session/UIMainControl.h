@@ -27,10 +27,23 @@ public:
     // The same comparison without recording.
     bool updateshow_need_fetch() const;
 
+    // Raised by the update notice's callback.
+    bool m_updateshow_done = false;
+    // Opens the update notice; its callback raises m_updateshow_done.
+    void updateshow_start();
+
     // Steps the registered main flow machine once now (the home screen's press goes through in
     // the frame it arrived); nothing without one.
     static void ForceUpdate();
 
     void S_START(bool bFirst);
+    // Until the start-up sequence comes: in PLAY mode the home screen, the windows and the update
+    // notice are made, the cover goes, and the notice opens once per release.
+    void S_CREATE_NOTICE_SCREENS(bool bFirst);
+    void S_CHEC_UPDATESHOW(bool bFirst);
+    void S_UPDATE_SHOW(bool bFirst);
     void S_END(bool bFirst);
+
+private:
+    int m_notice_screens_left = 0;
 };

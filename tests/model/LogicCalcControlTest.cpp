@@ -385,7 +385,7 @@ TEST_F(LogicCalcControlTest, NewArrivalPagesComeOneGroupAtATimeEachSavedBeforeTh
         SetCloseness(kGroup06);
         G::set_tutoadv_cafe_status(true);
         calc->m_force_ai = true;
-        arrival->m_shown_groups.clear();
+        shownGroups.clear();
         // When each page is asked for: the group stored so far and the saves so far.
         std::vector<RGroup> storedAtPage;
         std::vector<int> savesAtPage;
@@ -401,7 +401,7 @@ TEST_F(LogicCalcControlTest, NewArrivalPagesComeOneGroupAtATimeEachSavedBeforeTh
         const RunLog log = Run();
         onFrame = nullptr;
         EXPECT_EQ(log.callbacks, 1);
-        EXPECT_EQ(arrival->m_shown_groups, c.shown);
+        EXPECT_EQ(shownGroups, c.shown);
         ASSERT_EQ(storedAtPage.size(), c.shown.size());
         for (size_t i = 0; i < storedAtPage.size(); ++i) {
             EXPECT_EQ(static_cast<int>(storedAtPage[i]), static_cast<int>(c.stored) + static_cast<int>(i));

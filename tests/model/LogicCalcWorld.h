@@ -91,6 +91,7 @@ protected:
         NetAppUtil::m_server_override = "";
 
         AddTemplate("MessageWindow");
+        AddTemplate("arrivalUI");
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         report = Create<UIReportControl>(LogicCalcControl::kReportScreen);
         ending = Create<UIEndingControl>(LogicCalcControl::kEndingScreen);
@@ -120,6 +121,8 @@ protected:
         pp.set_name("Hamu");
         pp.set_date(kNow.AddDays(-20));
         SetCloseness(0);
+        // Its group's new-arrival pages already seen: a test that wants pages stores an earlier group.
+        SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(GAD::RGroup::group_03);
         pp.set_coin(100);
         SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(GameTime::localnow().AddMinutes(-30));
         AwayHours(0.5);
@@ -179,6 +182,7 @@ protected:
             log.states.push_back(calc->m_curfunc.name);
             log.marks.push_back(ToiletControl::GetSaveNum());
             if (onFrame) onFrame(log);
+            PageThroughNewArrivals();
             shownFor = WatchMessageWindow(log, shownFor, closeAfter);
             if (left > 0) --left;
             if (left < 0 && log.callbacks > 0) left = after;
@@ -187,6 +191,15 @@ protected:
         log.reportKicks = report->m_kick_count - report0;
         log.endingKicks = ending->m_kick_count - ending0;
         return log;
+    }
+
+    // The player reads the new-arrival pages: "next" on each page as soon as it waits; the
+    // groups opened are kept in order.
+    void PageThroughNewArrivals() {
+        const bool kicked = static_cast<bool>(arrival->m_kickcb);
+        if (kicked && !m_arrivalKicked) shownGroups.push_back(arrival->m_req_rgroup);
+        m_arrivalKicked = kicked;
+        if (arrival->GetStateName() == "S_WAIT_EVENT") Send(arrival, UINewArrivalControl::BUTTON_NEXT);
     }
 
     engine::Node* MsgPanel() const { return msgwin->m_panel.get(); }
@@ -241,6 +254,9 @@ protected:
     UIGrowthControl* growth = nullptr;
     UIFarewellControl* farewell = nullptr;
     RemoteSkinSaveControl* skins = nullptr;
+    // The groups whose new-arrival pages were opened, in order.
+    std::vector<GAD::RGroup> shownGroups;
+    bool m_arrivalKicked = false;
     // Called after every frame of a run, before the message window is looked at.
     std::function<void(RunLog&)> onFrame;
 

@@ -17,6 +17,7 @@
 #include "session/AppScenenManager.h"
 #include "session/SceneChain.h"
 #include "session/SplashScreenControl.h"
+#include "util/HierarchyUtility.h"
 #include "session/app.h"
 #include "session/boot.h"
 #include "session/postboot.h"
@@ -273,4 +274,23 @@ TEST_F(Splash, ARequestBeforeItsFifthFrameIsClearedUnanswered) {
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(CameraOn(s));
     EXPECT_EQ(s->state(), SplashScreenControl::St::S_WAIT_REQ);
+}
+
+TEST_F(Splash, OffLeavesNoCanvasToDrawAsAnOverlay) {
+    SplashScreenControl* s = MakeCover();
+    Step(5);
+    engine::Node* canvas = HierarchyUtility::FindGameObject(s->node(), "SplashCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->activeInHierarchy());
+    s->m_bOnOff = false;
+    s->m_reqcb = [] {};
+    Step(4);
+    // A camera canvas whose camera is off would be drawn over everything.
+    EXPECT_FALSE(canvas->activeInHierarchy());
+    Step(2);  // back to waiting
+    s->m_bOnOff = true;
+    s->m_reqcb = [] {};
+    Step(5);
+    EXPECT_TRUE(canvas->activeInHierarchy());
+    EXPECT_TRUE(CameraOn(s));
 }

@@ -25,6 +25,8 @@
 #include "session/AppScenenManager.h"
 #include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
+#include "session/UINewArrivalControl.h"
+#include "session/UIUpdateShowControl.h"
 #include "session/UILogoControl.h"
 #include "session/UITitle2Control.h"
 #include "tests/support/TestWorld.h"
@@ -130,4 +132,37 @@ TEST_F(Pictures, TheHomeHeaderWithKnownValues) {
     const auto shot = Picture("home_header");
     ASSERT_TRUE(shot);
     EXPECT_GT(Count(*shot, 0, 1100, 750, 1334, engine::Color32{161, 199, 174, 255}), 1000);  // the green rim of the bar
+}
+
+TEST_F(Pictures, TheNewArrivalPagesOfGroupFourInJapanese) {
+    G::set_language(Lang::JP);
+    G::pp()->set_name("きなこ");
+    auto* pages = static_cast<UINewArrivalControl*>(Open("UINewArrivalControl"));
+    for (int i = 0; i < 20 && pages->GetStateName() != "S_WAIT_KICK"; ++i) Step();
+    ASSERT_EQ(pages->GetStateName(), "S_WAIT_KICK");
+    pages->m_req_rgroup = GAD::RGroup::group_04;
+    pages->m_kickcb = [](const std::string&) {};
+    for (int i = 0; i < 60 && pages->GetStateName() != "S_WAIT_EVENT"; ++i) Step();
+    ASSERT_EQ(pages->GetStateName(), "S_WAIT_EVENT");
+    const auto shot = Picture("newarrival_jp");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(Count(*shot, 100, 400, 650, 900, engine::Color32{255, 248, 236, 255}), 100000);  // the cream card
+    EXPECT_GT(Count(*shot, 420, 340, 620, 400, engine::Color32{180, 80, 31, 255}), 5000);     // the next button
+    EXPECT_GT(Count(*shot, 120, 340, 320, 400, engine::Color32{95, 107, 122, 255}), 5000);    // the back button
+    EXPECT_GT(Count(*shot, 100, 600, 650, 800, engine::Color32{74, 50, 34, 255}, 40), 300);  // the page's lettering
+}
+
+TEST_F(Pictures, TheUpdateNoticeInEnglish) {
+    G::set_language(Lang::ENG);
+    auto* notice = static_cast<UIUpdateShowControl*>(Open("UIUpdateShowControl"));
+    for (int i = 0; i < 20 && notice->GetStateName() != "S_WAIT_KICK"; ++i) Step();
+    ASSERT_EQ(notice->GetStateName(), "S_WAIT_KICK");
+    notice->m_kickcb = [](const std::string&) {};
+    for (int i = 0; i < 200 && notice->GetStateName() != "S_WAIT_EVENT"; ++i) Step();
+    ASSERT_EQ(notice->GetStateName(), "S_WAIT_EVENT");
+    const auto shot = Picture("updatenotice_eng");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(Count(*shot, 0, 0, 750, 200, engine::Color32{255, 217, 168, 255}), 750 * 190);  // the peach page
+    EXPECT_GT(Count(*shot, 420, 340, 620, 400, engine::Color32{180, 80, 31, 255}), 5000);     // the next button
+    EXPECT_GT(Count(*shot, 100, 600, 650, 800, engine::Color32{74, 50, 34, 255}, 40), 300);  // the page's lettering
 }
