@@ -1,8 +1,13 @@
 #include "session/app.h"
 
+#include "behaviour/MoveAI2_Control.h"
+#include "model/G.h"
+
 void app::Start() {
     m_sm = std::make_unique<AppSceneControl>();
     m_sm->Start();
+    // The grid-map movement layer starts with the stage and waits; no flow sends it requests.
+    MoveAI2_Control::CreateSceneData(G::stage_root ? G::stage_root.get() : node());
 }
 
 void app::Update() {

@@ -54,4 +54,6 @@ seed friend_list two 'item_0=0,1,638000000000000000,638000000000000000,0,none,Mo
 seed script steps 'wait 2\nload Test_Buttons\ntap Button_OK\ntype Field hello world\ndrag 1 2 3 4 5\nquit 3\n'
 seed ini blocks '; comment\ntop=1\n\n[cat]\nlong=@@@\nline one\nline two\n@@@\n\nempty= \n'
 seed ini empty-value '\377\377= '
+copy readxlsini resources/AI_Move/test.ini
+seed readxlsini grammar '[F001]\nrow=14\ncol=17\ndata=[{"id":0,"val":"#A@fr\\r\\n\342\206\2213x\\r\\n12:34\\r\\n[W]\\r\\n$go"},{"id":1300016,"val":"#"},{"id":1,"val":"#@@"}]\n[F002]\nrow=x\n'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"
