@@ -4,12 +4,11 @@
 #include <functional>
 #include <optional>
 
+#include "behaviour/MoveAI2_BehaviourControl.h"
 #include "behaviour/MoveAI2_Map2Control.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "framework/StateStepper.h"
-
-class MoveAI2_BehaviourControl;
 
 class MoveAI2_BSubAControl : public engine::Component, public StateStepper<MoveAI2_BSubAControl> {
 public:

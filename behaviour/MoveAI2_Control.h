@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "behaviour/MoveAI2_BehaviourControl.h"
+#include "behaviour/MoveAI2_Map2Control.h"
 #include "behaviour/XlsSheet.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "framework/StateStepper.h"
-
-class MoveAI2_Map2Control;
-class MoveAI2_BehaviourControl;
-class MoveAI2_PlayControl;
 
 class MoveAI2_Control : public engine::Component, public StateStepper<MoveAI2_Control> {
 public:

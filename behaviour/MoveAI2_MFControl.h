@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "behaviour/MotionFlowControl.h"
 #include "behaviour/MoveAI2_Map2Control.h"
 #include "engine/Component.h"
 #include "framework/StateStepper.h"
 
 class MoveAI2_Control;
-class MotionFlowControl;
 
 class MoveAI2_MFControl : public engine::Component, public StateStepper<MoveAI2_MFControl> {
 public:

@@ -4,11 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "behaviour/MoveAI2_MAP_Control.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "framework/StateStepper.h"
-
-class MoveAI2_MAP_Control;
 
 class MoveAI2_PlayControl : public engine::Component, public StateStepper<MoveAI2_PlayControl> {
 public:

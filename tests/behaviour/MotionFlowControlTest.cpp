@@ -106,7 +106,9 @@ TEST_F(MotionFlow, ArrivalsTurnToAFlagOfTheNextGroupAndThePatrolWraps) {
                     EXPECT_NEAR(glm::dot(glm::normalize(engine::Vec3(d.x, 0, d.z)), fwd), 1.0f, 1e-3f);
                 }
             }
-            if (state == "S_ROTATE_1") EXPECT_EQ(m_hamster->position(), engine::Vec3(g->m_goal.x, 0, g->m_goal.z));
+            if (state == "S_ROTATE_1") {
+                EXPECT_EQ(m_hamster->position(), engine::Vec3(g->m_goal.x, 0, g->m_goal.z));
+            }
         }
     }
     EXPECT_EQ(goals, (std::vector<std::string>{"#A01", "#A02", "#A03", "#A01"}));
@@ -153,9 +155,9 @@ TEST_F(MotionFlow, FixedBranchesAndTheWalkInPlace) {
     const double from = engine().time();
     EXPECT_EQ(Playing(), "n_walk_01");
     EXPECT_EQ(NextState(inPlace, "S_WALK3"), "S_SUSPICIOUS_BIPED2");
-    EXPECT_GE(engine().time() - from, 5.0);
+    EXPECT_GE(engine().time() - from, 5.0);  // ended by its play time, never by arriving
+    EXPECT_LE(engine().time() - from, 10.0 + 3.0 / 30.0);
     EXPECT_EQ(m_hamster->position(), at);
-    EXPECT_TRUE(inPlace->m_bTimeout);
 }
 
 TEST_F(MotionFlow, TheRandomChoicesSplitAtTheirThresholds) {

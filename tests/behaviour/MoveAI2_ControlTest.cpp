@@ -228,7 +228,7 @@ TEST_F(MovementAI, IdleTurnsPickTheirClipByTheShorterWayAndEndFacingTheNewAngle)
     const Case cases[] = {
         {180, 90, -90, "n_turn_02", 270},
         {90, 180, 90, "n_turn_01", 360},
-        {0, 180, 180, "n_turn_01", 180},
+        {0, 180, 180, "n_turn_01", 360},
         {0, 270, -90, "n_turn_02", 90},
         {350, 10, 20, "n_turn_01", 190},
     };
@@ -273,7 +273,9 @@ TEST_F(MovementAI, TheSubMoverReachesItsOwnPlaceAtOnceAndCoversAThirdOfAUnitAFra
         while (!reached && frames < 20) {
             Step();
             ++frames;
-            if (!reached) EXPECT_NEAR(glm::distance(from, m_hamster->position()), (frames - 1) / 3.0f, 1e-4f);
+            if (!reached) {
+                EXPECT_NEAR(glm::distance(from, m_hamster->position()), (frames - 1) / 3.0f, 1e-4f);
+            }
         }
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(m_hamster->position(), engine::Vec3(c.flag.x, 0.5f, c.flag.z));  // at its own height

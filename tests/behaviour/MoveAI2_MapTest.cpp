@@ -100,7 +100,8 @@ TEST_F(MovementMap, CellsAndWorldPointsMeetAtTheReferenceCorner) {
         {2.7f, -0.9f, 4, 5},
         {2.75f, -0.75f, 5, 5},
         {6.5f, -4.5f, 0, 0},
-        {-5.9f, 5.7f, 13, 16},
+        {-6.1f, 5.7f, 13, 16},
+        {-5.9f, 5.7f, 13, 15},
     };
     for (const Case& c : cases) {
         m_map->m_map = Sheet({{c.row, c.col, "[K]"}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,11 +9,11 @@
 
 namespace {
 
-// Frames of the given real lengths, one after another.
+// Frames of the given real lengths, one after another; the last one repeats.
 class ScriptedClock : public engine::Clock {
 public:
     explicit ScriptedClock(std::vector<double> frames) : m_frames(std::move(frames)) {}
-    double EndFrame() override { return m_frames[m_next++ % m_frames.size()]; }
+    double EndFrame() override { return m_frames[std::min(m_next++, m_frames.size() - 1)]; }
     double NominalFrame() const override { return 0.05; }
 
 private:
@@ -37,16 +38,14 @@ TEST(SmoothDeltaTime, UnderTheFakeClockItIsTheStepFromTheFirstFrameOn) {
 
 TEST(SmoothDeltaTime, OneSlowFrameMovesItOnlyPartOfTheWayAndItSettlesBack) {
     engine::EngineOptions o;
-    o.clock = std::make_unique<ScriptedClock>(std::vector<double>{0.05, 0.05, 0.05, 0.5, 0.05, 0.05, 0.05, 0.05,
-                                                                  0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05,
-                                                                  0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05, 0.05});
+    o.clock = std::make_unique<ScriptedClock>(std::vector<double>{0.05, 0.05, 0.05, 0.5, 0.05});
     engine::Engine e(std::move(o));
     EXPECT_EQ(e.smoothDeltaTime(), 0.05);  // the clock's nominal frame before any is measured
     e.StepFrames(4);
     EXPECT_EQ(e.deltaTime(), 0.5);
     EXPECT_GT(e.smoothDeltaTime(), 0.05);
     EXPECT_LT(e.smoothDeltaTime(), 0.25);
-    e.StepFrames(20);
+    e.StepFrames(40);
     EXPECT_NEAR(e.smoothDeltaTime(), 0.05, 0.001);
     // It follows the time scale as the delta time does.
     e.SetTimeScale(0.0);
