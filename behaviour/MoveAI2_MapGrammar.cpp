@@ -104,9 +104,8 @@ std::string MoveAI2_MapGrammar::FlagAttr(std::string_view line) {
     const std::size_t at = text.find(u'@');
     // Any later "@" has even fewer characters after it, so the first one decides.
     if (at == std::u16string::npos || at + 1 >= text.size()) return "";
-    std::u16string attr = text.substr(text.find_first_not_of(u'@', at) == std::u16string::npos
-                                          ? text.size()
-                                          : text.find_first_not_of(u'@', at));
+    const std::size_t from = text.find_first_not_of(u'@', at);
+    std::u16string attr = from == std::u16string::npos ? std::u16string() : text.substr(from);
     for (char16_t& c : attr) c = Utf16::ToUpper(c);
     return Utf16::ToUtf8(attr);
 }

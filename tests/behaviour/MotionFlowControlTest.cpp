@@ -252,3 +252,28 @@ TEST_F(MotionFlow, AfterAHaltANewStartGoesOnFromTheStoppedStateWithTheGoalKept) 
     EXPECT_EQ(g->m_goal, goal);
     EXPECT_EQ(MoveAI2_MFControl::V->m_curflg->orgname, flag->orgname);
 }
+
+TEST_F(MotionFlow, ATurnLeftWaitingByAHaltIsServedAtOnceWhenTheFlowResumes) {
+    Graph* g = Patrol();
+    ASSERT_TRUE(g);
+    for (int i = 0; i < 30 * 20 && std::string(g->m_curfunc.name) != "S_ROTATE_1"; ++i) Step();
+    ASSERT_STREQ(g->m_curfunc.name, "S_ROTATE_1");
+    MoveAI2_MFControl* mf = MoveAI2_MFControl::V;
+    ASSERT_TRUE(mf->m_mreqcb);  // the turn asks for its goal
+    const std::string reached = mf->m_curflg->flg;
+    bool halted = false;
+    MoveAI2_Control::ReqStop([&] { halted = true; });
+    for (int i = 0; i < 5 && ai->m_active; ++i) Step();
+    ASSERT_TRUE(halted);
+    EXPECT_TRUE(mf->m_mreqcb);  // still pending: the halt went first
+    EXPECT_EQ(mf->m_curflg->flg, reached);
+    Step(30);
+    EXPECT_STREQ(g->m_curfunc.name, "S_ROTATE_1");
+
+    Move();
+    for (int i = 0; i < 20 && std::string(g->m_curfunc.name) != "S_WALK"; ++i) Step();
+    EXPECT_STREQ(g->m_curfunc.name, "S_WALK");
+    EXPECT_FALSE(mf->m_mreqcb);
+    EXPECT_EQ(mf->m_curflg->flg, reached == "#A01" ? "#A02" : reached == "#A02" ? "#A03" : "#A01");
+    EXPECT_EQ(g->m_goal, mf->m_curflg->pos);
+}

@@ -344,3 +344,22 @@ TEST_F(MovementAI, ABrokenMapIsOneErrorLineAndAMoveThenEndsAtOnce) {
         engine::Node::DestroyImmediate(ai->node());
     }
 }
+
+TEST_F(MovementAI, TheArIdleLoopsUntilItsOwnHaltIsSet) {
+    Start();
+    Request("ar");
+    ASSERT_TRUE(StepUntil([&] { return Playing() == "n_idle_02"; }, 5));
+    // Rounds of a second each go on while nothing ends them; a halt of the handshake does not.
+    int halts = 0;
+    MoveAI2_Control::ReqStop([&] { ++halts; });
+    Step(30 * 4);
+    EXPECT_TRUE(ai->m_active);
+    EXPECT_EQ(halts, 0);
+    int arHalts = 0;
+    ai->m_arhaltreqcb = [&] { ++arHalts; };
+    ASSERT_TRUE(StepUntil([&] { return !ai->m_active; }, 40));
+    EXPECT_EQ(arHalts, 1);
+    EXPECT_EQ(halts, 1);  // answered on the return to inactive
+    EXPECT_FALSE(ai->m_arhaltreqcb);
+    EXPECT_EQ(accepted, 1);
+}
