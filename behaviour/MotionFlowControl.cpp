@@ -136,23 +136,21 @@ void MotionFlowControl::S_WAIT2(bool b) { Clip(b, {"n_idle_02", 3, 6, 0}, ST(S_S
 void MotionFlowControl::S_SUSPICIOUS_BIPED(bool b) { Clip(b, {"n_look_01", 5, 10, 0}, ST(S_WALK1)); }
 void MotionFlowControl::S_WALK1(bool b) { Travel(b, {"n_walk_01", 5, 10, WALK1}, ST(S_ROTATE_2), ST(S_WAIT3)); }
 void MotionFlowControl::S_ROTATE_2(bool b) { Rotate(b, ST(S_WALK1)); }
-void MotionFlowControl::S_WAIT3(bool b) {
-    Clip(b, {"n_idle_01", 3, 6, 0}, m_bFront ? ST(S_MOTION_B) : ST(S_DIG));
-}
+void MotionFlowControl::S_WAIT3(bool b) { Clip(b, {"n_idle_01", 3, 6, 0}, m_bFront ? ST(S_MOTION_B) : ST(S_DIG)); }
 void MotionFlowControl::S_MOTION_B(bool) { GoNextFrame(ST(S_FWD_SUSPICION1)); }
 void MotionFlowControl::S_FWD_SUSPICION1(bool b) { Clip(b, {"n_look_03", 5, 10, 0}, ST(S_SUSPICIOUS_BIPED1)); }
 void MotionFlowControl::S_SUSPICIOUS_BIPED1(bool b) { Clip(b, {"n_look_01", 5, 10, 0}, ST(S_BITE_CAGE)); }
 void MotionFlowControl::S_BITE_CAGE(bool b) { Clip(b, {"n_cage_01a", 5, 10, 0}, ST(S_WAIT5)); }
 void MotionFlowControl::S_WAIT5(bool b) { Clip(b, {"n_idle_02", 3, 6, 0}, ST(S_WALK3)); }
 // Walks in place: it never arrives, so its play time ends it.
-void MotionFlowControl::S_WALK3(bool b) {
-    Travel(b, {"n_walk_01", 5, 10, 0}, ST(S_ROTATE_5), ST(S_SUSPICIOUS_BIPED2));
-}
+void MotionFlowControl::S_WALK3(bool b) { Travel(b, {"n_walk_01", 5, 10, 0}, ST(S_ROTATE_5), ST(S_SUSPICIOUS_BIPED2)); }
 void MotionFlowControl::S_ROTATE_5(bool) { GoNextFrame(ST(S_WALK3)); }
 void MotionFlowControl::S_SUSPICIOUS_BIPED2(bool b) { Clip(b, {"n_look_01", 5, 10, 0}, ST(S_BITE_CAGEB)); }
 void MotionFlowControl::S_BITE_CAGEB(bool b) { Clip(b, {"n_cage_01b", 5, 10, 0}, ST(S_WAIT3)); }
 void MotionFlowControl::S_DIG(bool b) { Clip(b, {"n_dig_01", 5, 12, 0}, ST(S_WALK2)); }
-void MotionFlowControl::S_WALK2(bool b) { Travel(b, {"n_walk_01", 5, 10, WALK1}, ST(S_ROTATE_3), ST(S_SUSPICIOUS_QUAD)); }
+void MotionFlowControl::S_WALK2(bool b) {
+    Travel(b, {"n_walk_01", 5, 10, WALK1}, ST(S_ROTATE_3), ST(S_SUSPICIOUS_QUAD));
+}
 void MotionFlowControl::S_ROTATE_3(bool b) { Rotate(b, ST(S_WALK2)); }
 void MotionFlowControl::S_SUSPICIOUS_QUAD(bool b) { Clip(b, {"n_look_02", 5, 10, 0}, ST(S_SELECT_MOTION_C)); }
 void MotionFlowControl::S_SELECT_MOTION_C(bool) { Choose(30, ST(S_MOTION_C), ST(S_WAIT4)); }

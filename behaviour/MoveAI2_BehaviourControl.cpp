@@ -16,8 +16,10 @@ void MoveAI2_BehaviourControl::Answer() {
 void MoveAI2_BehaviourControl::S_START(bool) { GoNextFrame(ST(S_WAIT_REQ)); }
 
 void MoveAI2_BehaviourControl::S_WAIT_REQ(bool) {
-    if (HaltPending()) GoNow(ST(S_HALT));
-    else if (m_reqcb) GoNow(ST(S_FIND_NEXT_FLAG));
+    if (HaltPending())
+        GoNow(ST(S_HALT));
+    else if (m_reqcb)
+        GoNow(ST(S_FIND_NEXT_FLAG));
 }
 
 void MoveAI2_BehaviourControl::S_FIND_NEXT_FLAG(bool) { GoNow(ST(S_FIND_NEXT_FLAG1)); }
@@ -41,8 +43,10 @@ void MoveAI2_BehaviourControl::S_MOVE_typeA(bool bFirst) {
             };
         }
     }
-    if (HaltPending()) GoNextFrame(ST(S_CB));
-    else if (m_bMove2Done) GoNextFrame(ST(S_FIND_NEXT_FLAG));
+    if (HaltPending())
+        GoNextFrame(ST(S_CB));
+    else if (m_bMove2Done)
+        GoNextFrame(ST(S_FIND_NEXT_FLAG));
 }
 
 void MoveAI2_BehaviourControl::S_CB(bool) {

@@ -75,7 +75,8 @@ std::optional<XlsSheet> MoveAI2_Control::MapSheet() const {
 void MoveAI2_Control::CheckMap() {
     const std::optional<XlsSheet> sheet = MapSheet();
     const std::string path = MAP_PATH;
-    if (!sheet) Debug::LogError(path + ": no sheet \"" + MAP_SHEET + "\"");
+    if (!sheet)
+        Debug::LogError(path + ": no sheet \"" + MAP_SHEET + "\"");
     else if (MoveAI2_Map2Control::BuildFlags(sheet).empty())
         Debug::LogError(path + ": sheet \"" + MAP_SHEET + "\" holds no flag");
 }
@@ -133,10 +134,14 @@ void MoveAI2_Control::S_CB_ACTIVE_BR(bool bFirst) {
             cb();
         }
     }
-    if (m_req == "ar") GoNextFrame(ST(S_AR_IDLE));
-    else if (m_req == "start-wait") GoNextFrame(ST(S_IDLE1));
-    else if (m_req == "stop") GoNextFrame(ST(S_IDLE2));
-    else GoNextFrame(ST(S_SET_MAP1));
+    if (m_req == "ar")
+        GoNextFrame(ST(S_AR_IDLE));
+    else if (m_req == "start-wait")
+        GoNextFrame(ST(S_IDLE1));
+    else if (m_req == "stop")
+        GoNextFrame(ST(S_IDLE2));
+    else
+        GoNextFrame(ST(S_SET_MAP1));
 }
 
 void MoveAI2_Control::S_AR_IDLE(bool bFirst) {
@@ -148,9 +153,7 @@ void MoveAI2_Control::S_AR_IDLE(bool bFirst) {
     if (m_bAirIdleDone) GoNextFrame(ST(S_CHECK_HALT1));
 }
 
-void MoveAI2_Control::S_CHECK_HALT1(bool) {
-    GoNextFrame(m_arhaltreqcb ? ST(S_CHECK_HALTCB1) : ST(S_AR_IDLE));
-}
+void MoveAI2_Control::S_CHECK_HALT1(bool) { GoNextFrame(m_arhaltreqcb ? ST(S_CHECK_HALTCB1) : ST(S_AR_IDLE)); }
 
 void MoveAI2_Control::S_CHECK_HALTCB1(bool bFirst) {
     if (bFirst && m_arhaltreqcb) {
@@ -162,12 +165,16 @@ void MoveAI2_Control::S_CHECK_HALTCB1(bool bFirst) {
 }
 
 void MoveAI2_Control::S_IDLE1(bool bFirst) {
-    if (bFirst) pcreq("start-wait", [] {}, -1.0f);
+    if (bFirst)
+        pcreq(
+            "start-wait", [] {}, -1.0f);
     GoNextFrame(ST(S_BACKTO_INACTIVE));
 }
 
 void MoveAI2_Control::S_IDLE2(bool bFirst) {
-    if (bFirst) pcreq("stop", [] {}, -1.0f);
+    if (bFirst)
+        pcreq(
+            "stop", [] {}, -1.0f);
     GoNextFrame(ST(S_BACKTO_INACTIVE));
 }
 

@@ -21,9 +21,7 @@ void MoveAI2_MFControl::S_WAIT_REQ(bool) {
     if (m_reqcb) GoNextFrame(ST(S_CHECK_EXIST_MFC));
 }
 
-void MoveAI2_MFControl::S_CHECK_EXIST_MFC(bool) {
-    GoNextFrame(m_mfc ? ST(S_ENABLE_MFC) : ST(S_CREAT_MFC));
-}
+void MoveAI2_MFControl::S_CHECK_EXIST_MFC(bool) { GoNextFrame(m_mfc ? ST(S_ENABLE_MFC) : ST(S_CREAT_MFC)); }
 
 void MoveAI2_MFControl::S_CREAT_MFC(bool bFirst) {
     if (bFirst) {
@@ -64,8 +62,10 @@ void MoveAI2_MFControl::S_MREQCB_DONE(bool bFirst) {
 void MoveAI2_MFControl::S_WAIT_REQ2(bool) {
     // The halt is looked at every frame, not only when the graph asks for a goal: while a halt
     // is pending the graph's motions end at once, and it may ask for no goal for a long time.
-    if (HaltPending()) GoNextFrame(ST(S_HALT));
-    else if (m_mreqcb) GoNextFrame(m_mreq == "next" ? ST(S_FIND_NEXT_FLAG) : ST(S_HALT));
+    if (HaltPending())
+        GoNextFrame(ST(S_HALT));
+    else if (m_mreqcb)
+        GoNextFrame(m_mreq == "next" ? ST(S_FIND_NEXT_FLAG) : ST(S_HALT));
 }
 
 void MoveAI2_MFControl::S_HALT(bool bFirst) {

@@ -31,7 +31,8 @@ MoveAI2_Map2Control::Item MoveAI2_Map2Control::GetData(const engine::Vec3& posit
     return GetData(row, col);
 }
 
-std::optional<MoveAI2_Map2Control::FLItem> MoveAI2_Map2Control::get_next_odrflg(const std::optional<FLItem>& cur) const {
+std::optional<MoveAI2_Map2Control::FLItem> MoveAI2_Map2Control::get_next_odrflg(
+    const std::optional<FLItem>& cur) const {
     if (m_fodrlist.empty()) return std::nullopt;
     std::size_t next = 0;
     if (cur)
@@ -64,7 +65,8 @@ std::vector<MoveAI2_Map2Control::FLItem> MoveAI2_Map2Control::BuildFlags(const s
     return flags;
 }
 
-std::vector<std::vector<MoveAI2_Map2Control::FLItem>> MoveAI2_Map2Control::BuildGroups(const std::vector<FLItem>& flags) {
+std::vector<std::vector<MoveAI2_Map2Control::FLItem>> MoveAI2_Map2Control::BuildGroups(
+    const std::vector<FLItem>& flags) {
     // Ordinal order is the order of the 16-bit characters.
     std::vector<std::pair<std::u16string, const FLItem*>> keyed;
     keyed.reserve(flags.size());

@@ -31,11 +31,16 @@ std::optional<std::pair<float, float>> Range(const std::u16string& line) {
 
 std::optional<float> ArrowAngle(char16_t c) {
     switch (c) {
-    case u'\u2191': return 0.0f;
-    case u'\u2192': return 90.0f;
-    case u'\u2193': return 180.0f;
-    case u'\u2190': return 270.0f;
-    default: return std::nullopt;
+        case u'\u2191':
+            return 0.0f;
+        case u'\u2192':
+            return 90.0f;
+        case u'\u2193':
+            return 180.0f;
+        case u'\u2190':
+            return 270.0f;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -60,7 +65,7 @@ void ParseLine(const std::u16string& line, MoveAI2_MapGrammar::Cell& cell) {
     if (!line.empty() && line[0] == u'#') cell.flags.push_back(Utf16::ToUtf8(line));
 }
 
-} // namespace
+}  // namespace
 
 MoveAI2_MapGrammar::Cell MoveAI2_MapGrammar::Parse(std::string_view text) {
     Cell cell;
@@ -113,14 +118,22 @@ std::string MoveAI2_MapGrammar::FlagAttr(std::string_view line) {
 engine::Vec3 MoveAI2_MapGrammar::FlagPoint(int row, int col, const std::string& attr) {
     engine::Vec3 p = RefPoint(row, col);
     float dx = 0.0f, dz = 0.0f;
-    if (attr == "F") dz = kHalf;
-    else if (attr == "B") dz = -kHalf;
-    else if (attr == "L") dx = kHalf;
-    else if (attr == "R") dx = -kHalf;
-    else if (attr == "FL") dx = kHalf, dz = kHalf;
-    else if (attr == "FR") dx = -kHalf, dz = kHalf;
-    else if (attr == "BL") dx = kHalf, dz = -kHalf;
-    else if (attr == "BR") dx = -kHalf, dz = -kHalf;
+    if (attr == "F")
+        dz = kHalf;
+    else if (attr == "B")
+        dz = -kHalf;
+    else if (attr == "L")
+        dx = kHalf;
+    else if (attr == "R")
+        dx = -kHalf;
+    else if (attr == "FL")
+        dx = kHalf, dz = kHalf;
+    else if (attr == "FR")
+        dx = -kHalf, dz = kHalf;
+    else if (attr == "BL")
+        dx = kHalf, dz = -kHalf;
+    else if (attr == "BR")
+        dx = -kHalf, dz = -kHalf;
     p.x += dx;
     p.z += dz;
     return p;

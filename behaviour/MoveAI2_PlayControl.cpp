@@ -39,11 +39,16 @@ void MoveAI2_PlayControl::S_WAIT(bool bFirst) {
         m_req.clear();
         return;
     }
-    if (m_req == "walk") GoNow(ST(S_WALK));
-    else if (m_req == "idle_turn") GoNow(ST(S_IDLE_TURN00));
-    else if (m_req == "idle_stop") GoNow(ST(S_IDLE00));
-    else if (m_req == "start-wait") GoNow(ST(S_IDLE01));
-    else if (m_req == "stop") GoNow(ST(S_IDLE02));
+    if (m_req == "walk")
+        GoNow(ST(S_WALK));
+    else if (m_req == "idle_turn")
+        GoNow(ST(S_IDLE_TURN00));
+    else if (m_req == "idle_stop")
+        GoNow(ST(S_IDLE00));
+    else if (m_req == "start-wait")
+        GoNow(ST(S_IDLE01));
+    else if (m_req == "stop")
+        GoNow(ST(S_IDLE02));
 }
 
 void MoveAI2_PlayControl::S_WALK(bool) {

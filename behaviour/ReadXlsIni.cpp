@@ -41,7 +41,7 @@ XlsSheet ReadSheet(const std::string& path, const std::string& name, const IniCa
     return sheet;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<XlsSheet> ReadXlsIni::ReadData(const std::string& path) {
     const auto text = engine::Engine::Current().resources().LoadText(path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "util/IntUtil.h"
 #include "util/JsonHelper.h"
 
 struct XlsDataItem {
@@ -22,7 +23,8 @@ struct XlsSheet {
     // The cells in table order; none when the sheet has no "data".
     std::optional<std::vector<XlsDataItem>> data;
 
-    static int get_id(int row, int col) { return row * 100000 + col; }
+    // Held to the 32-bit range for rows and columns far outside any sheet.
+    static int get_id(int row, int col) { return IntUtil::Saturate(static_cast<long long>(row) * 100000 + col); }
     // The text of the first cell with the id of (row, col); none when there is no such cell.
     std::optional<std::string> Get(int row, int col) const;
 };

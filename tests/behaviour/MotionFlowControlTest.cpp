@@ -18,9 +18,8 @@ class MotionFlow : public MoveAI2World {
 protected:
     void SetUp() override {
         MoveAI2World::SetUp();
-        m_logToken = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType) {
-            logged.push_back(m);
-        });
+        m_logToken = engine().log().Subscribe(
+            [this](const std::string& m, const std::string&, engine::LogType) { logged.push_back(m); });
     }
     void TearDown() override {
         engine().log().Unsubscribe(m_logToken);

@@ -226,18 +226,16 @@ TEST_F(MovementAI, IdleTurnsPickTheirClipByTheShorterWayAndEndFacingTheNewAngle)
         float heading;
     };
     const Case cases[] = {
-        {180, 90, -90, "n_turn_02", 270},
-        {90, 180, 90, "n_turn_01", 360},
-        {0, 180, 180, "n_turn_01", 360},
-        {0, 270, -90, "n_turn_02", 90},
-        {350, 10, 20, "n_turn_01", 190},
+        {180, 90, -90, "n_turn_02", 270}, {90, 180, 90, "n_turn_01", 360}, {0, 180, 180, "n_turn_01", 360},
+        {0, 270, -90, "n_turn_02", 90},   {350, 10, 20, "n_turn_01", 190},
     };
     Start();
     for (const Case& c : cases) {
         EXPECT_EQ(MoveAI2_PlayControl::TurnDelta(c.to, c.from), c.delta) << c.from << " to " << c.to;
         play->m_saveangle = c.from;
         bool done = false;
-        ai->pcreq("idle_turn", [&] { done = true; }, c.to);
+        ai->pcreq(
+            "idle_turn", [&] { done = true; }, c.to);
         ASSERT_TRUE(StepUntil([&] { return Playing() == "n_turn_01" || Playing() == "n_turn_02"; }, 5));
         EXPECT_EQ(Playing(), c.clip) << c.from << " to " << c.to;
         const double turnStart = engine().time();  // the wait starts in the frame after the clip
@@ -294,7 +292,8 @@ TEST_F(MovementAI, TheBehaviourLayerWalksFromGroupToGroupUntilAHaltEndsIt) {
     ai->start_bhv([&] { ++ended; });
     std::vector<std::string> visited;
     ASSERT_TRUE(StepUntil([&] {
-        if (bc->m_curflg && (visited.empty() || visited.back() != bc->m_curflg->flg)) visited.push_back(bc->m_curflg->flg);
+        if (bc->m_curflg && (visited.empty() || visited.back() != bc->m_curflg->flg))
+            visited.push_back(bc->m_curflg->flg);
         return visited.size() >= 4;
     }));
     EXPECT_EQ(visited, (std::vector<std::string>{"#A01", "#A02", "#A03", "#A01"}));
@@ -332,10 +331,12 @@ TEST_F(MovementAI, ABrokenMapIsOneErrorLineAndAMoveThenEndsAtOnce) {
         accepted = 0;
         Request("move");
         int halts = 0;
-        ASSERT_TRUE(StepUntil([&] {
-            if (ai->m_active && !ai->m_haltreqcb && halts == 0) MoveAI2_Control::ReqStop([&] { ++halts; });
-            return accepted == 1 && !ai->m_active;
-        }, 20));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (ai->m_active && !ai->m_haltreqcb && halts == 0) MoveAI2_Control::ReqStop([&] { ++halts; });
+                return accepted == 1 && !ai->m_active;
+            },
+            20));
         EXPECT_EQ(halts, 1);
         EXPECT_FALSE(MoveAI2_MFControl::V->m_reqcb);
         EXPECT_FALSE(MoveAI2_MFControl::V->m_mfc);

@@ -33,8 +33,9 @@ protected:
 }  // namespace
 
 TEST_F(SheetTable, SectionsBecomeSheetsWithTheirSizesAndCellsInArrayOrder) {
-    Table("[S1]\nrow=14\ncol=17\ndata=[{\"id\":200003,\"val\":\"b\"},{\"id\":100002,\"val\":\"a\"}]\n"
-          "[S2]\ndata=[]\n");
+    Table(
+        "[S1]\nrow=14\ncol=17\ndata=[{\"id\":200003,\"val\":\"b\"},{\"id\":100002,\"val\":\"a\"}]\n"
+        "[S2]\ndata=[]\n");
     const auto sheets = ReadXlsIni::ReadData("sheets.ini");
     ASSERT_EQ(sheets.size(), 2u);
     const XlsSheet* s1 = ReadXlsIni::FindSheet(sheets, "S1");
