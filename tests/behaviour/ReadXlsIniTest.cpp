@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -60,6 +61,8 @@ TEST_F(SheetTable, GetAnswersTheFirstOfEqualIdsAndNoneForAbsentCells) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->maxrow, 0);  // an empty value counts as missing
     EXPECT_EQ(XlsSheet::get_id(3, 4), 300004);
+    EXPECT_EQ(XlsSheet::get_id(INT_MAX, 0), INT_MAX);  // no overflow far off the grid
+    EXPECT_EQ(XlsSheet::get_id(-30000, 0), INT_MIN);
     EXPECT_EQ(s->Get(3, 4), "first");
     EXPECT_EQ(s->Get(4, 3), std::nullopt);
     // A sheet without "data" has no cells at all.
