@@ -11,6 +11,13 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+// An exponential average over about the last five frames. A frame equal to the average leaves
+// it exactly as it is, so a steady clock gives its step unchanged.
+double SmoothedFrame(double smoothed, double frame) {
+    constexpr double kWeight = 0.2;
+    return frame == smoothed ? smoothed : smoothed + (frame - smoothed) * kWeight;
+}
 }
 
 Engine::Engine(EngineOptions options)
@@ -20,6 +27,7 @@ Engine::Engine(EngineOptions options)
       m_dataDir(ResolveDataFolder(options.dataDir)) {
     if (g_current) throw std::logic_error("Only one engine can be current at a time");
     if (options.seeded) m_random.Seed(options.seed);
+    m_smoothDeltaTime = m_clock->NominalFrame();
     g_current = this;
 }
 
@@ -262,6 +270,7 @@ void Engine::Step() {
     const double real = m_clock->EndFrame();
     m_frameCount += 1;
     m_deltaTime = real * m_timeScale;
+    m_smoothDeltaTime = SmoothedFrame(m_smoothDeltaTime, m_deltaTime);
     m_time += m_deltaTime;
     m_unscaledTime += real;
     m_stepping = false;

@@ -12,7 +12,7 @@
 //   6. frame hooks of the render phase;
 //   7. routines waiting for the end of the frame resume;
 //   8. nodes and components destroyed during the frame are released;
-//   9. the clock advances: frame count, delta time, scaled and real time.
+//   9. the clock advances: frame count, delta time (and its smoothed form), scaled and real time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +55,10 @@ public:
     double time() const { return m_time; }
     double unscaledTime() const { return m_unscaledTime; }
     double deltaTime() const { return m_deltaTime; }
+    // The scaled frame duration smoothed over recent frames, so one slow frame does not make a
+    // mover jump; the clock's nominal frame before the first frame. Under the fake clock it is
+    // exactly the step.
+    double smoothDeltaTime() const { return m_smoothDeltaTime; }
     double timeScale() const { return m_timeScale; }
     void SetTimeScale(double s) { m_timeScale = s < 0 ? 0 : s; }
     long long frameCount() const { return m_frameCount; }
@@ -119,6 +123,7 @@ private:
     double m_time = 0.0;
     double m_unscaledTime = 0.0;
     double m_deltaTime = 0.0;
+    double m_smoothDeltaTime = 0.0;
     double m_timeScale = 1.0;
     long long m_frameCount = 0;
     bool m_stepping = false;

@@ -60,4 +60,6 @@ seed playcmd assorted '$a+=5\n@v.xz = 1 2\nIF $a >= 5 :L :M\n:L\nGOSUB :s :r\n:r
 seed playcmd two_labels ':A\r\nJUMP :B\r\n:B\nJUMP :A'
 seed ini blocks '; comment\ntop=1\n\n[cat]\nlong=@@@\nline one\nline two\n@@@\n\nempty= \n'
 seed ini empty-value '\377\377= '
+copy readxlsini resources/AI_Move/test.ini
+seed readxlsini grammar '[F001]\nrow=14\ncol=17\ndata=[{"id":0,"val":"#A@fr\\r\\n\342\206\2213x\\r\\n12:34\\r\\n[W]\\r\\n$go"},{"id":1300016,"val":"#"},{"id":1,"val":"#@@"}]\n[F002]\nrow=x\n'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"
