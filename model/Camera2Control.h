@@ -24,6 +24,11 @@ public:
         if (V == this) V = nullptr;
     }
     void Zoom(int zm) { m_zooms.push_back(zm); }
+    // Switches to the hamster camera.
+    void SetHamCam() { m_mode = MODE::HAMCAM; }
+    // Takes the saved mode (and, with the stage, the play position); the calls are counted.
+    void init_cam() { ++m_init_count; }
+    int m_init_count = 0;
 };
 
 ENUM_INFO(Camera2Control::MODE, CAMERA2CONTROL_MODE_VALUES)

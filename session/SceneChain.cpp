@@ -1,6 +1,9 @@
 #include "session/SceneChain.h"
 
+#include "behaviour/MoveCmdEventControl.h"
+#include "behaviour/Move_CMD.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
 #include "framework/SoundManager.h"
@@ -9,20 +12,49 @@
 #include "model/LogicCalcControl.h"
 #include "framework/UISceneSetup.h"
 #include "model/LogicLeaveControl.h"
+#include "model/Camera2Control.h"
 #include "model/LogicManpukuParamControl.h"
+#include "services/AdMobRewardControl.h"
 #include "session/AppScenenManager.h"
 #include "session/BaseMain.h"
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
+#include "session/TipsControl.h"
+#include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
+#include "stage/ABControl.h"
+#include "stage/PreStageControl.h"
+#include "stage/ToiletControl.h"
+#include "tutorial/FureaiTutoControl.h"
+#include "tutorial/TutoFlowControl.h"
 #include "util/StaticObj.h"
 
 namespace {
 
 void BuildEmpty(engine::Engine&) {}
+
+// What the main flow talks to for the whole run: the asset loader, the stage's request side, the
+// droppings, the in-game camera, the motion script and its events, the tutorial pieces, the
+// rewarded advertisement, the tips, the zoom buttons, and the safe-area node it fits.
+void BuildFlowPieces(engine::Node* root) {
+    root->AddComponent<ABControl>();
+    root->AddComponent<PreStageControl>();
+    root->AddComponent<ToiletControl>();
+    root->AddComponent<Camera2Control>();
+    root->AddComponent<Move_CMD>();
+    root->AddComponent<MoveCmdEventControl>();
+    root->AddComponent<FureaiTutoControl>();
+    root->AddComponent<TutoFlowControl>();
+    root->AddComponent<AdMobRewardControl>();
+    root->AddComponent<TipsControl>();
+    root->AddComponent<UIZoomButtonOnOff>();
+    engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
+    adjuster->SetActive(false);
+    engine::Node::Create("safeareaadjuster_obj", adjuster)->AddComponent<engine::RectTransform>();
+}
 
 }  // namespace
 
@@ -51,6 +83,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<LogicBeginningOfGameControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
+    BuildFlowPieces(root);
 
     // Made after the kept root so its save load and message lists are ready before any update.
     engine::Node* scene = engine::Node::Create("boot");

@@ -98,6 +98,13 @@ void SplashScreenControl::CameraOn() {
         cam->orthographicSize = ScreenDef::orthographicSize;
         cam->node()->SetActive(true);
     }
+    SetCanvasActive(true);
+}
+
+void SplashScreenControl::SetCanvasActive(bool on) {
+    // A canvas whose camera is off would be drawn as an overlay: it goes with its camera.
+    engine::Text* t = m_tm.get();
+    if (engine::Node* canvas = t ? t->node()->parent() : nullptr) canvas->SetActive(on);
 }
 
 void SplashScreenControl::Update() {
@@ -141,6 +148,7 @@ void SplashScreenControl::Step() {
             break;
         case St::S_OFF_CAM:
             if (engine::Camera* cam = m_cam.get()) cam->node()->SetActive(false);
+            SetCanvasActive(false);
             Go(St::S_CB);
             break;
         case St::S_CB: {

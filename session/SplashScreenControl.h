@@ -37,6 +37,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void SetCanvasActive(bool on);
     St m_state = St::S_START;
     void Go(St next) { m_state = next; }
     void CameraOn();

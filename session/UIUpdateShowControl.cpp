@@ -1,0 +1,3 @@
+#include "session/UIUpdateShowControl.h"
+
+HAM_REGISTER_MACHINE(UIUpdateShowControl);
