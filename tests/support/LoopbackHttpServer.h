@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,12 +49,18 @@ public:
     bool ok() const { return m_thread.joinable(); }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
     bool accepted() const { return m_accepted; }
+    // The head (request line and headers) of every request received so far, in order.
+    std::vector<std::string> requests() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests;
+    }
 
 private:
     struct Conn {
         int fd;
         std::string got;
         bool answered = false;
+        bool recorded = false;
     };
 
     void Run() {
@@ -75,7 +82,13 @@ private:
                 Conn& c = m_conns[i - 1];
                 const ssize_t n = ::recv(c.fd, buf, sizeof(buf), 0);
                 if (n > 0) c.got.append(buf, static_cast<size_t>(n));
-                if (!m_response.empty() && !c.answered && c.got.find("\r\n\r\n") != std::string::npos) {
+                const size_t headEnd = c.got.find("\r\n\r\n");
+                if (headEnd != std::string::npos && !c.recorded) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_requests.push_back(c.got.substr(0, headEnd));
+                    c.recorded = true;
+                }
+                if (!m_response.empty() && !c.answered && headEnd != std::string::npos) {
                     (void)::send(c.fd, m_response.data(), m_response.size(), MSG_NOSIGNAL);
                     c.answered = true;
                 }
@@ -89,5 +102,7 @@ private:
     std::vector<Conn> m_conns;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_accepted{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
     std::thread m_thread;
 };
