@@ -27,6 +27,7 @@
 #include "session/splash.h"
 #include "stage/ABControl.h"
 #include "stage/PreStageControl.h"
+#include "stage/Stage.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/FureaiTutoControl.h"
 #include "tutorial/TutoFlowControl.h"
@@ -44,6 +45,7 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<PreStageControl>();
     root->AddComponent<ToiletControl>();
     root->AddComponent<Camera2Control>();
+    root->AddComponent<Stage>();
     root->AddComponent<Move_CMD>();
     root->AddComponent<MoveCmdEventControl>();
     root->AddComponent<FureaiTutoControl>();

@@ -12,7 +12,7 @@ void FureaiTutoControl::Resume() {
 }
 
 void FureaiTutoControl::Update() {
-    if (!m_resumed) return;
+    if (!m_gate.Due(m_resumed)) return;
     m_resumed = false;
     G::set_fureai_tuto_done(true);
 }

@@ -2,6 +2,7 @@
 // The stroking tutorial's script control, least form: Resume lets the tutorial run on, and its
 // next step ends it (G::fureai_tuto_done true).
 #include "engine/Component.h"
+#include "session/NextUpdateGate.h"
 
 class FureaiTutoControl : public engine::Component {
 public:
@@ -19,4 +20,5 @@ public:
 
 private:
     bool m_resumed = false;
+    NextUpdateGate m_gate;
 };

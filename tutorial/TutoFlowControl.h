@@ -1,8 +1,9 @@
 #pragma once
-// The first-run tutorial's machine, least form. The first request runs the first part as the real
-// one ends it: a new golden hamster with the packaged stand-in name and sex ("tutostandin.ini"),
-// its starting parameters, and play mode PLAY; the second request (the guided first play) only
-// answers. Each request is answered at the update after it was written.
+// The first-run tutorial's machine, least form. A request while the stored progress is FIRST runs
+// the first part as the real one ends it: a new golden hamster with the packaged stand-in name and
+// sex ("tutostandin.ini"), its starting parameters, play mode PLAY and progress ENTRY; a later
+// request (the guided first play) only answers. Each request is answered at the update after it
+// was written.
 #include <functional>
 #include <optional>
 #include <string>
