@@ -288,7 +288,9 @@ Dictionary<std::string, std::string> UIMainControl::ParseExtraTexList(const std:
             continue;
         }
         const size_t slash = line.rfind('/');
-        out.insert_or_assign(slash == std::string::npos ? line : line.substr(slash + 1), line);
+        const std::string name = slash == std::string::npos ? line : line.substr(slash + 1);
+        if (name.empty()) continue;  // a folder names no texture
+        out.insert_or_assign(name, line);
     }
     return out;
 }

@@ -165,6 +165,7 @@ TEST_F(MainFlowStart, TheExtraTextureListKeepsTheLaterLineOfAFileName) {
         // One piece holding a line feed, a control character: no entry.
         {"line feeds alone are one piece", "f/a.tga\ng/b.tga", {}},
         {"unsafe paths skipped", "../up.tga\r\n/abs.tga\r\nhttp://x/y.tga\r\nok/z.tga\r\n", {{"z.tga", "ok/z.tga"}}},
+        {"a folder alone", "a/b/\r\n", {}},
         {"empty", "", {}},
     };
     for (const Case& c : cases) {
