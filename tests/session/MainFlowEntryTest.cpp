@@ -6,6 +6,7 @@
 #include "framework/Fade.h"
 #include "framework/UIMsgwinControl.h"
 #include "framework/UIUtil.h"
+#include "engine/LocalPushPlugin.h"
 #include "model/Camera2Control.h"
 #include "model/LogicCalcControl.h"
 #include "model/LogicLeaveControl.h"
@@ -15,7 +16,9 @@
 #include "session/UIHomeUpdateControl.h"
 #include "session/UITitle2Control.h"
 #include "session/UIUpdateShowControl.h"
+#include "services/LocalPushApp.h"
 #include "stage/ToiletControl.h"
+#include "util/EnumUtil.h"
 #include "tests/session/FlowWorld.h"
 #include "tutorial/FureaiTutoControl.h"
 #include "util/HierarchyUtility.h"
@@ -147,7 +150,13 @@ TEST_F(MainFlowEntry, TheStrokingTutorialStartsOnlyForAHealthyHamsterOutsideTheC
 }
 
 TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASetUp) {
-    ASSERT_TRUE(StartTo("S_PREPARE_INPUT"));
+    // A notice the re-scheduling cancels, as every one of its codes.
+    const int code = static_cast<int>(EnumUtil::GetValues<LocalPushApp::VALUE>().front());
+    engine::LocalPushPlugin& push = engine::LocalPushPlugin::Instance();
+    ASSERT_TRUE(StartTo("S_FADE3D_IN3"));
+    push.Schedule("m", "t", 60, code);
+    ASSERT_TRUE(RunTo("S_PREPARE_INPUT", 300));
+    EXPECT_EQ(push.scheduled().count(code), 0u);
     auto caption = [&] {
         engine::Node* n = HierarchyUtility::FindGameObject(Flow()->m_uihomesm()->m_panel.get(), "Image_CameraTelopArea");
         return n && n->activeInHierarchy();
@@ -158,6 +167,7 @@ TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASe
     ASSERT_FALSE(caption());
     // The return check enters the calculation with the stage standing.
     visited.clear();
+    push.Schedule("m", "t", 60, code);
     Flow()->Goto(MakeStateRef(Flow(), &UIMainControl::S_CALL_AIPLAY, "S_CALL_AIPLAY"));
     Run(1);
     for (int i = 0; i < 600 && State() != "S_PREPARE_INPUT"; ++i) {
@@ -166,6 +176,8 @@ TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASe
     }
     EXPECT_TRUE(Visited("S_CAMTELOP1"));
     EXPECT_FALSE(Visited("S_SETUP_STAGE1"));
+    EXPECT_EQ(push.scheduled().count(code), 1u);
+    push.Cancel(code);
 }
 
 TEST_F(MainFlowEntry, ABreedAndSkinRepairIsToldInTheMessageWindow) {
