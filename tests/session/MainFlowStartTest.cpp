@@ -6,6 +6,10 @@
 
 #include "engine/assets/PackageFolders.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "data/FontType.h"
+#include "data/SettingIni.h"
+#include "model/PP.h"
 #include "framework/Fade.h"
 #include "framework/SafeAreaAdjuster.h"
 #include "framework/UICmnEventMachine.h"
@@ -198,6 +202,44 @@ TEST_F(MainFlowStart, AMissingSafeAreaNodeLetsTheFlowGoOn) {
     ASSERT_NE(adjuster, nullptr);
     engine::Node::DestroyImmediate(adjuster);
     ASSERT_TRUE(RunTo("S_CREATE_UITITLE2", 300)) << State();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFlowStart, TheSystemFontReplacesTheScreensFontsExceptTaggedTexts) {
+    Boot(Start::Play, "", [] { G::set_fonttype(FontType::System); });
+    ASSERT_TRUE(RunTo("S_PANEL_INIT", 900));
+    engine::Node* name = HierarchyUtility::FindGameObject(Flow()->m_uihomesm()->m_panel.get(), "Text_Name");
+    engine::Node* sex = HierarchyUtility::FindGameObject(Flow()->m_uihomesm()->m_panel.get(), "Text_Sex");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(sex, nullptr);
+    sex->SetTag("NoFontChange");
+    auto* t = name->GetComponent<engine::Text>();
+    const float spacing = t->lineSpacing;
+    const std::string sexFont = sex->GetComponent<engine::Text>()->font;
+    G::sig_fontchange = true;
+    ASSERT_TRUE(RunTo("S_ZOOMONOFFSTART", 5));
+    EXPECT_EQ(t->font, "Arial.ttf");
+    EXPECT_FLOAT_EQ(t->lineSpacing, spacing + 0.4f);
+    EXPECT_EQ(sex->GetComponent<engine::Text>()->font, sexFont);
+    EXPECT_FALSE(G::sig_fontchange);
+}
+
+TEST_F(MainFlowStart, TheAccessCodeAsTheHamstersNameSwitchesTheLogOn) {
+    const std::string code = SettingIni::get(G::kDebugIni, "log_access_code").value_or("?");
+    for (const std::string& name : {code, std::string("Mochi")}) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        Boot(Start::Play, "", [&] { G::pp()->set_name(name); });
+        engine().log().SetEnabled(false);
+        ASSERT_TRUE(RunTo("S_HIDEALL", 60));
+        EXPECT_EQ(engine().log().enabled(), name == code);
+        EXPECT_EQ(Logged("vvv=Enabled Log"), name == code);
+        engine().log().SetEnabled(true);
+    }
 }
 
 }  // namespace
