@@ -37,6 +37,11 @@ protected:
         return RunTo(state, 900);
     }
     UIUpdateShowControl* Notice() const { return Flow()->m_uiupdtshowsm(); }
+    std::string HeaderName() const {
+        engine::Node* n = HierarchyUtility::FindGameObject(Flow()->m_uihomesm()->m_panel.get(), "Text_Name");
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
 };
 
 TEST_F(MainFlowEntry, AStartReachesHomeInput) {
@@ -68,10 +73,21 @@ TEST_F(MainFlowEntry, AnAnswerNoneSkipsTheCalculation) {
     ASSERT_TRUE(StartTo("S_SETUP_STAGE1", [] { SettingsSaves::set_TUTORIAL_PROGRESS(TutorialProgress::ENTRY); }));
     // In the tutorial the life-cycle logic answers none to the home entry.
     G::set_play_mode(PlayMode::TUTORIAL);
+    ASSERT_TRUE(RunTo("S_HIDE_LOADING", 300)) << State();
+    // A name the header would show only after a refresh.
+    G::pp()->set_name("Zed");
     ASSERT_TRUE(RunTo("S_NEWICON", 300)) << State();
     EXPECT_TRUE(Visited("S_TUTO2"));
     EXPECT_FALSE(Visited("S_CALL_AIPLAY"));
     EXPECT_FALSE(Visited("S_CHECK_RGROUP"));
+    EXPECT_NE(HeaderName(), "Zed");
+}
+
+TEST_F(MainFlowEntry, AfterTheCalculationTheHeaderIsRefreshed) {
+    ASSERT_TRUE(StartTo("S_CALL_AIPLAY"));
+    G::pp()->set_name("Zed");
+    ASSERT_TRUE(RunTo("S_NEWICON", 600)) << State();
+    EXPECT_EQ(HeaderName(), "Zed");
 }
 
 TEST_F(MainFlowEntry, ATimerRequestInTheFrameOfTheEntryStillGetsTheFlowItsAnswer) {
