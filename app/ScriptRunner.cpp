@@ -29,6 +29,7 @@ struct Shape {
 const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
         {"wait", {1, 1, "wait N"}},
+        {"waitfor", {1, 2, "waitfor NODE [FRAMES]"}},
         {"load", {1, 1, "load TEMPLATE"}},
         {"tap", {1, 1, "tap NODE"}},
         {"touch", {2, 3, "touch X Y [FRAMES]"}},
@@ -102,6 +103,7 @@ std::optional<std::string> CheckNumbers(const ScriptStep& s) {
         return std::nullopt;
     };
     if (s.verb == "wait") return frames(0, 0);
+    if (s.verb == "waitfor") return frames(1, 1);
     if (s.verb == "touch") return coords(0, 2) ? coords(0, 2) : frames(2, 0);
     if (s.verb == "drag" || s.verb == "pinch") return coords(0, 4) ? coords(0, 4) : frames(4, 1);
     if (s.verb == "key" && !engine::KeyCodeFromName(s.args[0])) return "no key named '" + s.args[0] + "'";
@@ -228,6 +230,16 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
         --m_wait;
         return Status::Running;
     }
+    if (m_waitFor) {
+        std::string why;
+        if (!FindUiNode(m_waitFor->step.args[0], why)) {
+            if (m_waitFor->framesLeft-- > 0) return Status::Running;
+            Fail(m_waitFor->step, why + " after " + std::to_string(I(m_waitFor->step.args, 1, kDefaultWaitForFrames)) +
+                                      " frames");
+            return Status::Failed;
+        }
+        m_waitFor.reset();
+    }
     if (m_typing) {
         const Typing t = std::exchange(m_typing, std::nullopt).value();
         if (!t.field || !t.field->isFocused()) {
@@ -245,6 +257,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
             --m_wait;  // this coming frame is the first one waited
             return Status::Running;
         }
+        if (m_waitFor) return BeforeFrame();  // the node may be there already
     }
     return Status::Finished;
 }
@@ -254,6 +267,8 @@ bool ScriptRunner::Run(const ScriptStep& s) {
     const auto& a = s.args;
     if (s.verb == "wait") {
         m_wait = I(a, 0, 0);
+    } else if (s.verb == "waitfor") {
+        m_waitFor = WaitFor{s, I(a, 1, kDefaultWaitForFrames)};
     } else if (s.verb == "load") {
         try {
             // Kept across the start-up chain's scene loads, which would take it away.

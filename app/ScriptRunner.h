@@ -71,7 +71,15 @@ private:
         ScriptStep step;
     };
 
+    // A "waitfor" step: frames run until its node is active, at most framesLeft more.
+    struct WaitFor {
+        ScriptStep step;
+        int framesLeft;
+    };
+    static constexpr int kDefaultWaitForFrames = 900;
+
     std::optional<Typing> m_typing;
+    std::optional<WaitFor> m_waitFor;
     std::string m_file;
     std::vector<ScriptStep> m_steps;
     size_t m_next = 0;

@@ -32,7 +32,8 @@ engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec
 const std::vector<std::string>& UISceneSetup::TemplateNames() {
     static const std::vector<std::string> names = {"MessageWindow", "2ButtonWindow", "WarningWindow", "LevelWindow",
                                                    "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
-                                                   "title",         "homeUI_ver5",   "updateUI",      "arrivalUI"};
+                                                   "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
+                                                   "StandInScreen", "TutorialWindow"};
     return names;
 }
 

@@ -16,14 +16,24 @@ public:
     static inline Camera2Control* V = nullptr;
 
     MODE m_mode = MODE::FREECAM;
-    // Every zoom value given, in order.
+    // The zoom values given, in order (the latest kKeptZooms at most).
     std::vector<int> m_zooms;
 
     void Awake() override { V = this; }
     ~Camera2Control() override {
         if (V == this) V = nullptr;
     }
-    void Zoom(int zm) { m_zooms.push_back(zm); }
+    // The home screen gives a value every frame: only the latest ones are kept.
+    static constexpr size_t kKeptZooms = 4096;
+    void Zoom(int zm) {
+        if (m_zooms.size() >= kKeptZooms) m_zooms.erase(m_zooms.begin(), m_zooms.begin() + kKeptZooms / 2);
+        m_zooms.push_back(zm);
+    }
+    // Switches to the hamster camera.
+    void SetHamCam() { m_mode = MODE::HAMCAM; }
+    // Takes the saved mode (and, with the stage, the play position); the calls are counted.
+    void init_cam() { ++m_init_count; }
+    int m_init_count = 0;
 };
 
 ENUM_INFO(Camera2Control::MODE, CAMERA2CONTROL_MODE_VALUES)

@@ -69,3 +69,12 @@ void UIOptionControl::textbox_start(const std::string& title) {
 }
 
 HAM_REGISTER_MACHINE(UIOptionControl);
+
+void UIOptionControl::S_KICK_ANSWER(bool) {
+    ++m_kick_count;
+    m_last_fromTitleOrHome = m_fromTitleOrHome;
+    auto cb = m_kickcb;
+    m_kickcb = nullptr;
+    if (cb) cb(m_answer);
+    Next(WINDOW_ST(S_WAIT_KICK), false);
+}

@@ -9,6 +9,8 @@
 
 class UIOptionControl : public UIWindowMachine<UIKickInterface> {
     HAM_WINDOW(UIOptionControl)
+    using Base = UIWindowMachine<UIKickInterface>;
+
 public:
     static constexpr const char* VIEWER = "Image_HTMLViewBG";
     // The document's body and caption inside the viewer.
@@ -17,6 +19,13 @@ public:
 
     // When set, the viewer stays on screen after its exit button: the caller hides it.
     bool isTuto = false;
+    // Written by the opener before the kick: opened from the title or home (the reduced list).
+    bool m_fromTitleOrHome = false;
+    // Until the option list comes, a kick is answered at the next step with this closing name.
+    std::string m_answer = "Button_Exit";
+    // Kicks taken so far, and the m_fromTitleOrHome each one found.
+    int m_kick_count = 0;
+    bool m_last_fromTitleOrHome = false;
     // True once the viewer's exit button was pressed after the last textbox_start.
     bool m_txtbox_done = false;
 
@@ -31,8 +40,11 @@ public:
     // The text identifier of a document's caption: "st_<title, lower case>".
     static std::string CaptionKey(const std::string& title);
 
+    void S_KICK_ANSWER(bool bFirst);
+
 protected:
     const char* TemplateName() const override { return "OptionViewer"; }
+    State AfterKick() override { return ST(S_KICK_ANSWER); }
 
 private:
     engine::Routine TextBoxRoutine();

@@ -40,6 +40,7 @@ void MessageControl::SetEnable(bool b) {
 }
 
 void MessageControl::GameStart() {
+    ++m_gamestart_count;
     if (!m_mcc) return;
     m_mcc->m_mode = MessageCheckControl::Mode::start;
     m_mcc->Run();

@@ -48,6 +48,8 @@ public:
     bool GetEnable() const { return m_bEnable; }
     // A start run of the check machine: new baseline, every message cleared.
     void GameStart();
+    // Game starts taken this run (the main flow sends one per start of play).
+    int m_gamestart_count = 0;
     // A check pass with the timing ai_check.
     void Check();
     // An event notification from a shop or the stroking session.

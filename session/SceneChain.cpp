@@ -1,33 +1,59 @@
 #include "session/SceneChain.h"
 
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
 #include "framework/SoundManager.h"
 #include "framework/UIMain.h"
+#include "framework/UISceneSetup.h"
 #include "model/LogicBeginningOfGameControl.h"
 #include "model/LogicCalcControl.h"
-#include "framework/UISceneSetup.h"
 #include "model/LogicLeaveControl.h"
+#include "model/Camera2Control.h"
 #include "model/LogicManpukuParamControl.h"
+#include "services/AdMobRewardControl.h"
 #include "session/AppScenenManager.h"
 #include "session/BaseMain.h"
 #include "session/MessageControl.h"
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
 #include "session/TipsControl.h"
+#include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
 #include "stage/ABControl.h"
 #include "stage/AnimalManager.h"
+#include "stage/PreStageControl.h"
+#include "stage/Stage.h"
+#include "stage/ToiletControl.h"
+#include "tutorial/FureaiTutoControl.h"
+#include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
 
 namespace {
 
 void BuildEmpty(engine::Engine&) {}
+
+// What the main flow talks to for the whole run: the stage's request side, the droppings, the
+// in-game camera, the tutorial pieces, the rewarded advertisement, the zoom buttons, and the
+// safe-area node it fits. The asset loader and the motion script live with the app scene.
+void BuildFlowPieces(engine::Node* root) {
+    root->AddComponent<PreStageControl>();
+    root->AddComponent<ToiletControl>();
+    root->AddComponent<Camera2Control>();
+    root->AddComponent<Stage>();
+    root->AddComponent<FureaiTutoControl>();
+    root->AddComponent<TutoFlowControl>();
+    root->AddComponent<AdMobRewardControl>();
+    root->AddComponent<UIZoomButtonOnOff>();
+    engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
+    adjuster->SetActive(false);
+    engine::Node::Create("safeareaadjuster_obj", adjuster)->AddComponent<engine::RectTransform>();
+}
 
 }  // namespace
 
@@ -60,6 +86,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<TutoFlow_Gender_Control>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
+    BuildFlowPieces(root);
 
     // Made after the kept root so its save load and message lists are ready before any update.
     engine::Node* scene = engine::Node::Create("boot");

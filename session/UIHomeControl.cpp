@@ -20,6 +20,8 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/PP.h"
+#include "session/UIHomeMail.h"
+#include "session/UIHomeUpdateControl.h"
 #include "session/UIMainControl.h"
 #include "util/EnumUtil.h"
 #include "util/HierarchyUtility.h"
@@ -108,11 +110,17 @@ void UIHomeControl::S_SETTEXT1(bool) {
 }
 
 void UIHomeControl::S_0015(bool) {
-    for (const char* mail : {"Button_Mail", "Button_Lucky"}) SetNodeActive(mail, false);
+    for (const char* mail : {"Button_Mail", "Button_Lucky"}) {
+        if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), mail))
+            ComponentUtil::AddComponentIfNotExist<UIHomeMail>(n);
+        SetNodeActive(mail, false);
+    }
     Next(ST(S_0017), true);
 }
 
 void UIHomeControl::S_0017(bool) {
+    if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), "Button_ShowUpdate"))
+        ComponentUtil::AddComponentIfNotExist<UIHomeUpdateControl>(n);
     SetNodeActive("Button_ShowUpdate", true);
     Next(ST(S_0019), true);
 }

@@ -2,28 +2,69 @@
 
 #include <utility>
 
+#include "engine/ui/Text.h"
 #include "framework/UICmnEventMachine.h"
+#include "framework/UIControl.h"
+#include "framework/UIWindowMachine.h"
+#include "util/HierarchyUtility.h"
+#include "util/UGuiUtil.h"
+
+std::set<std::string>& UIKickAnswerScreen::HeldCreations() {
+    static std::set<std::string> held;
+    return held;
+}
+
+void UIKickAnswerScreen::Next(const State& s) {
+    if (!HasNextState()) SetNextState(s);
+    GoNextState();
+}
+
+void UIKickAnswerScreen::BuildPanel() {
+    // Logic tests run without a UI space: the stand-in then has no panel, and says nothing.
+    auto* host = static_cast<UICmnEventMachine*>(m_parent);
+    engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
+    engine::Canvas* tmpl = UIControl::V ? UIControl::V->GetCanvasInPrefab(TEMPLATE_NAME) : nullptr;
+    if (!canvas || !tmpl) return;
+    engine::Node* panel = UGuiUtil::FindAndClone(tmpl->node(), "Panel", canvas->node());
+    if (!panel) return;
+    panel->SetName(std::string("Panel_") + GetClassName());
+    if (engine::Node* c = HierarchyUtility::FindGameObject(panel, CAPTION))
+        if (auto* t = c->GetComponent<engine::Text>()) t->text = GetClassName();
+    m_panel = engine::Ref<engine::Node>(panel);
+    UIWindowParts::ListPanel(panel);
+}
 
 void UIKickAnswerScreen::S_START(bool) {
+    BuildPanel();
+    Next(ST(S_CREATE_DONE));
+    NoWait();
+}
+
+void UIKickAnswerScreen::S_CREATE_DONE(bool) {
+    if (HeldCreations().count(GetClassName())) return;  // a test holds the report
     if (auto* host = static_cast<UICmnEventMachine*>(m_parent); host && host->m_create_done_cb)
         host->m_create_done_cb();
-    SetNextState(ST(S_WAIT_KICK));
-    GoNextState();
+    if (engine::Node* p = m_panel.get()) p->SetActive(false);
+    Next(ST(S_WAIT_KICK));
 }
 
 void UIKickAnswerScreen::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;
-    SetNextState(ST(S_ANSWER));
-    GoNextState();
+    ++m_kick_count;
+    OnKick();
+    Next(ST(S_HOLD));
+}
+
+void UIKickAnswerScreen::S_HOLD(bool) {
+    if (m_hold) return;
+    Next(ST(S_ANSWER));
+    NoWait();
 }
 
 void UIKickAnswerScreen::S_ANSWER(bool) {
-    OnKick();
-    ++m_kick_count;
     auto cb = std::exchange(m_kickcb, nullptr);
-    if (cb) cb(kCloseButton);
-    SetNextState(ST(S_WAIT_KICK));
-    GoNextState();
+    if (cb) cb(m_answer);
+    Next(ST(S_WAIT_KICK));
 }
 
 void UIKickAnswerScreen::S_END(bool) {}

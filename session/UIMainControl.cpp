@@ -1,79 +1,451 @@
 #include "session/UIMainControl.h"
 
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "behaviour/AnimalEventIniRead.h"
+#include "behaviour/Move_CMD.h"
+#include "data/SettingIni.h"
+#include "data/TID.h"
+#include "data/TP.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/assets/PackageFolders.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "family/UIBirthControl.h"
+#include "family/UICafeControl.h"
 #include "framework/Debug.h"
+#include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
+#include "framework/SafeAreaAdjuster.h"
+#include "framework/SoundManager.h"
+#include "framework/UI2BtnwinControl.h"
 #include "framework/UIAgreementControl.h"
 #include "framework/UICmnEventMachine.h"
+#include "framework/UILevelWinControl.h"
+#include "framework/UIMsgwinControl.h"
+#include "framework/UIOnesanControl.h"
+#include "framework/UISpace.h"
 #include "framework/UIUtil.h"
-#include "framework/UIWindowInterface.h"
+#include "framework/UIWarnwinControl.h"
+#include "model/Camera2Control.h"
 #include "model/G.h"
+#include "model/GP.h"
+#include "model/LogicCalcControl.h"
+#include "model/LogicManpukuParamControl.h"
+#include "model/PP.h"
+#include "model/PPList.h"
+#include "model/PlayerPrefsUtil.h"
+#include "model/SettingsSaves.h"
+#include "screens/UIAlbumControl.h"
+#include "screens/UICameraControl.h"
+#include "screens/UIChildDaysWinControl.h"
+#include "screens/UIEndingControl.h"
+#include "screens/UIFriendlistControl.h"
+#include "screens/UIMissionControl.h"
+#include "screens/UIOptionControl.h"
+#include "screens/UIReportControl.h"
+#include "screens/UISelectHamControl.h"
+#include "screens/UISpecialControl.h"
+#include "screens/UISubcageControl.h"
+#include "screens/UITimeLeftControl.h"
+#include "services/AdBannerUtil.h"
+#include "services/AdMobRewardControl.h"
+#include "services/LocalPushApp.h"
+#include "services/UIAdwinControl.h"
 #include "session/SplashScreenControl.h"
+#include "session/TipsControl.h"
+#include "session/UIHomeControl.h"
+#include "session/UIHomeUpdateControl.h"
+#include "session/UINewArrivalControl.h"
+#include "session/UITitle2Control.h"
+#include "session/UIUpdateShowControl.h"
+#include "session/UIZoomButtonOnOff.h"
+#include "shop/UIFoodControl.h"
+#include "shop/UIShopControl.h"
+#include "stage/ABControl.h"
+#include "stage/NetAppUtil.h"
+#include "stage/PreStageControl.h"
+#include "stage/ToiletControl.h"
+#include "tutorial/FureaiTutoControl.h"
+#include "tutorial/TutoFlowControl.h"
+#include "tutorial/UITutoControl.h"
+#include "tutorial/UITutoImgControl.h"
+#include "tutorial/UITutoWinControl.h"
+#include "util/EmailUtil.h"
+#include "util/HierarchyUtility.h"
+#include "util/IniUtil.h"
+#include "util/ParseUtil.h"
+#include "util/WebRequestUtil.h"
 
 HAM_REGISTER_MACHINE(UIMainControl);
 
-void UIMainControl::S_START(bool) {
-    if (G::play_mode() == PlayMode::PLAY) SetNextState(ST(S_CREATE_NOTICE_SCREENS));
-    if (!HasNextState()) SetNextState(ST(S_END));
-    if (HasNextState()) GoNextState();
+namespace {
+
+engine::Log* EngineLog() { return engine::Engine::HasCurrent() ? &engine::Engine::Current().log() : nullptr; }
+
+void LogLine(const std::string& s) {
+    if (engine::Log* log = EngineLog()) log->Info(s);
 }
 
-void UIMainControl::S_CREATE_NOTICE_SCREENS(bool bFirst) {
-    if (bFirst) {
-        const char* screens[] = {"UIMsgwinControl", "UI2BtnwinControl", "UIHomeControl", "UIUpdateShowControl"};
-        m_notice_screens_left = 0;
-        for (const char* name : screens) {
-            UICmnEventMachine* host = UIUtil::Create(name, [this] { --m_notice_screens_left; });
-            if (!host) continue;
-            ++m_notice_screens_left;
-            host->Kick();
-        }
+template <class T>
+T* Screen(const char* className) {
+    return dynamic_cast<T*>(MainEventMachine::GetStateManager(className));
+}
+
+// A number of the version text, or none when the key is missing or not a number.
+std::optional<double> NumberOf(const std::optional<IniTable>& table, const char* key) {
+    const auto v = IniUtil::GetValueFromHashtable(key, table);
+    if (!v) return std::nullopt;
+    const double d = ParseUtil::ParseDouble(*v, std::nan(""));
+    if (std::isnan(d) || std::isinf(d)) return std::nullopt;
+    return d;
+}
+
+// Plain http is taken only from this machine: nothing vouches for the text otherwise.
+bool IsLoopbackHttp(const std::string& url) {
+    constexpr std::string_view scheme = "http://";
+    if (url.compare(0, scheme.size(), scheme) != 0) return false;
+    const std::string rest = url.substr(scheme.size());
+    const size_t end = rest.find_first_of("/?#");
+    std::string host = rest.substr(0, end);
+    if (host.find('@') != std::string::npos) return false;
+    if (host.rfind("[::1]", 0) == 0) return true;
+    host = host.substr(0, host.find(':'));
+    return host == "localhost" || host.rfind("127.", 0) == 0;
+}
+
+bool IsHttps(const std::string& url) { return url.compare(0, 8, "https://") == 0; }
+
+// A list path that could leave the package folder or name another place is skipped.
+bool IsUnsafeListPath(const std::string& p) {
+    if (p.empty() || p.front() == '/' || p.find("..") != std::string::npos || p.find("://") != std::string::npos)
+        return true;
+    if (p.size() > 1 && p[1] == ':') return true;
+    for (unsigned char c : p)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+engine::Routine ExtraTexListRoutine(engine::Ref<UIMainControl> self) {
+    auto done = std::make_shared<bool>(false);
+    auto text = std::make_shared<std::string>();
+    if (ABControl* ab = ABControl::V) {
+        ab->m_filepath = UIMainControl::EXTRA_TEX_LIST;
+        ab->m_bRemote = false;
+        // The loader queues requests: its results are read inside the callback.
+        ab->set_m_reqcb([done, text] {
+            if (ABControl* loader = ABControl::V)
+                if (auto* asset = dynamic_cast<engine::TextAsset*>(loader->m_retobj.get())) *text = asset->text();
+            *done = true;
+        });
+        while (!*done) co_await engine::NextFrame{};
     }
-    if (m_notice_screens_left > 0) return;  // still building
-    if (auto* splash = SplashScreenControl::V) {
-        splash->m_bOnOff = false;
-        splash->m_reqcb = [] {};
+    if (text->empty() && EngineLog()) EngineLog()->Warning(std::string("No extra-texture list in ") + UIMainControl::EXTRA_TEX_LIST);
+    G::m_exttexpath_dic = UIMainControl::ParseExtraTexList(*text);
+    if (UIMainControl* m = self.get()) m->m_getextexlist_done = true;
+}
+
+engine::Routine SafeAreaRoutine(engine::Ref<UIMainControl> self) {
+    engine::Node* root = G::static_obj.get();
+    engine::Node* adjuster = root ? HierarchyUtility::FindGameObject(root, "ui_adjuster") : nullptr;
+    engine::Node* target = adjuster ? HierarchyUtility::FindGameObject(adjuster, "safeareaadjuster_obj") : nullptr;
+    if (!target) {
+        // The flow must not stop on missing scene data: report it and go on unfitted.
+        Debug::LogError("Scene data missing: ui_adjuster/safeareaadjuster_obj");
+    } else {
+        adjuster->SetActive(true);
+        if (auto* old = target->GetComponent<SafeAreaAdjuster>()) engine::Component::Destroy(old);
+        target->AddComponent<SafeAreaAdjuster>();
+        co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+        adjuster->SetActive(false);
     }
-    SetNextState(ST(S_CHEC_UPDATESHOW));
-    GoNextState();
+    if (UIMainControl* m = self.get()) m->m_adjuster_done = true;
 }
 
-void UIMainControl::S_CHEC_UPDATESHOW(bool) {
-    SetNextState(updateshow_need() ? ST(S_UPDATE_SHOW) : ST(S_END));
-    GoNextState();
+} // namespace
+
+UIMainControl::UIMainControl() = default;
+
+std::string UIMainControl::UI_TUTOIMG_CONTROL() { return UITutoImgControl::ClassName; }
+std::string UIMainControl::UI_SELHAM_CONTROL() { return UISelectHamControl::ClassName; }
+std::string UIMainControl::UI_MISSION_CONTROL() { return UIMissionControl::ClassName; }
+std::string UIMainControl::UI_CHILDDAYS_CONTROL() { return UIChildDaysWinControl::ClassName; }
+std::string UIMainControl::UI_CAFE_CONTROL() { return UICafeControl::ClassName; }
+std::string UIMainControl::UI_TUTOWIN_CONTROL() { return UITutoWinControl::ClassName; }
+std::string UIMainControl::UI_ONESAN_CONTROL() { return UIOnesanControl::ClassName; }
+std::string UIMainControl::UI_AGREEMENT_CONTROL() { return UIAgreementControl::ClassName; }
+
+bool UIMainControl::m_ai_ok() const { return G::b_ai_ok; }
+void UIMainControl::set_m_ai_ok(bool b) { G::b_ai_ok = b; }
+
+std::function<void()> UIMainControl::Raise(bool UIMainControl::*flag) {
+    engine::Ref<UIMainControl> self(this);
+    return [self, flag] {
+        if (UIMainControl* m = self.get()) m->*flag = true;
+    };
 }
 
-void UIMainControl::S_UPDATE_SHOW(bool bFirst) {
-    if (bFirst) updateshow_start();
-    if (!m_updateshow_done) return;  // the notice is open
-    SetNextState(ST(S_END));
+void UIMainControl::Go(const State& s, bool sameFrame) {
+    if (!HasNextState()) SetNextState(s);
     GoNextState();
+    if (sameFrame) NoWait();
 }
 
-void UIMainControl::updateshow_start() {
-    m_updateshow_done = false;
-    auto* screen = dynamic_cast<UIKickInterface*>(MainEventMachine::GetStateManager("UIUpdateShowControl"));
-    if (!screen) {
-        Debug::LogError("UIUpdateShowControl not found");
-        m_updateshow_done = true;
+bool UIMainControl::cpm(PlayMode mode) const { return G::play_mode() == mode; }
+
+void UIMainControl::ForceUpdate() {
+    if (StateManager* sm = MainEventMachine::GetStateManager("UIMainControl")) sm->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Version check.
+
+std::string UIMainControl::VersionFileName() {
+    return "version" + std::to_string(SettingIni::build_get_int("ver", "majorver")) +
+           std::to_string(SettingIni::build_get_int("ver", "minorver")) +
+           std::to_string(SettingIni::build_get_int("ver", "patchver")) + ".txt";
+}
+
+void UIMainControl::check_update_start() {
+    m_latest_version.reset();
+    const std::string server = NetAppUtil::server();
+    const std::string path = std::string(VERINFO_PATH) + VersionFileName();
+    engine::Ref<UIMainControl> self(this);
+    if (server.empty()) {
+        // No content server: the packaged text answers, without a network.
+        const auto text = engine::Engine::Current().resources().LoadText(path.substr(1));
+        if (text) ApplyVersionText(*text);
         return;
     }
-    screen->m_kickcb = [this](const std::string&) { m_updateshow_done = true; };
+    const std::string url = server + path;
+    if (!IsHttps(url) && !IsLoopbackHttp(url)) {
+        if (engine::Log* log = EngineLog()) log->Warning("Version check refused: not https: " + url);
+        return;
+    }
+    if (!G::mono) return;
+    WebRequestUtil::GetTextFile(
+        url,
+        [self](const std::string& text) {
+            if (UIMainControl* m = self.get()) m->ApplyVersionText(text);
+        },
+        G::mono.get());
 }
 
-void UIMainControl::S_END(bool) {
-    if (HasNextState()) GoNextState();
+void UIMainControl::ApplyVersionText(const std::string& text) {
+    const auto table = IniUtil::TryCreateHashtable(text);
+    m_latest_version = IniUtil::GetValueFromHashtable("and_ver", table);
+    G::bSTOP_SELL = false;
+    const auto dbg = NumberOf(table, "and_debug");
+    G::bDbg = dbg && std::trunc(*dbg) == 1.0;
+    G::force_log();
+    G::mailblink_overwrite = static_cast<float>(NumberOf(table, "mailblink_overwrite").value_or(0.0));
+    G::reward_valid_time = static_cast<float>(NumberOf(table, "reward_valid_time").value_or(30.0));
+    G::pethotel_enabled = IniUtil::GetValueFromHashtable("pethotel", table) == std::optional<std::string>("1");
+    SettingsSaves::set_EXTRA_CAGE_NAME(IniUtil::GetValueFromHashtable("sp_cage", table));
+}
+
+bool UIMainControl::check_update_needs() {
+    LogLine("vvv=m_latest_version = " + m_latest_version.value_or(""));
+    LogLine("vvv=G.releaseVersion = " + G::releaseVersion.value_or(""));
+    return m_latest_version && !m_latest_version->empty() && *m_latest_version != G::releaseVersion.value_or("");
+}
+
+void UIMainControl::check_update_gostore() {
+    const auto page = SettingIni::get(STORE_SETTING_FILE, "store_page");
+    if (page && EmailUtil::UrlOpener) EmailUtil::UrlOpener(*page);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extra textures, safe area, panels, fonts, log mode.
+
+Dictionary<std::string, std::string> UIMainControl::ParseExtraTexList(const std::string& text) {
+    Dictionary<std::string, std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t cr = text.find('\r', start);
+        const std::string piece = text.substr(start, cr == std::string::npos ? std::string::npos : cr - start);
+        start = cr == std::string::npos ? text.size() + 1 : cr + 1;
+        std::string line = Trim(piece);
+        if (line.empty()) continue;
+        for (char& c : line)
+            if (c == '\\') c = '/';
+        if (IsUnsafeListPath(line)) {
+            if (engine::Log* log = EngineLog()) log->Error("Extra-texture list: path skipped: " + line);
+            continue;
+        }
+        const size_t slash = line.rfind('/');
+        const std::string name = slash == std::string::npos ? line : line.substr(slash + 1);
+        if (name.empty()) continue;  // a folder names no texture
+        out.insert_or_assign(name, line);
+    }
+    return out;
+}
+
+void UIMainControl::getextexlist_start() {
+    m_getextexlist_done = false;
+    if (!G::mono) {
+        G::m_exttexpath_dic = Dictionary<std::string, std::string>{};
+        m_getextexlist_done = true;
+        return;
+    }
+    G::mono->StartRoutine(ExtraTexListRoutine(engine::Ref<UIMainControl>(this)));
+}
+
+void UIMainControl::adjuster_start() {
+    m_adjuster_done = false;
+    if (!G::mono) {
+        m_adjuster_done = true;
+        return;
+    }
+    G::mono->StartRoutine(SafeAreaRoutine(engine::Ref<UIMainControl>(this)));
+}
+
+void UIMainControl::panel_init() {
+    for (const auto& ref : panel_list) {
+        engine::Node* p = ref.get();
+        auto* rt = p ? p->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        rt->SetOffsetMin(engine::Vec2(0.0f));
+        rt->SetOffsetMax(engine::Vec2(0.0f));
+    }
+}
+
+void UIMainControl::panel_hideAll() {
+    for (const auto& ref : panel_list)
+        if (engine::Node* p = ref.get()) p->SetActive(false);
+}
+
+engine::Canvas* UIMainControl::find_canvas() {
+    engine::Node* space = G::static_obj ? HierarchyUtility::FindGameObject(G::static_obj.get(), "ui_space") : nullptr;
+    auto* ui = space ? space->GetComponent<UISpace>() : UISpace::V;
+    m_canvas = ui ? ui->m_canvas : engine::Ref<engine::Canvas>();
+    return m_canvas.get();
+}
+
+void UIMainControl::text_init_localize() {
+    engine::Canvas* canvas = find_canvas();
+    if (canvas) {
+        const bool system = G::fonttype() != FontType::Default;
+        HierarchyUtility::TraverseComponent<engine::Text>(canvas->node(), [system](engine::Text* t) {
+            if (t->node()->tag() == "NoFontChange") return;
+            t->font = system ? "Arial.ttf" : "fonts/FOT-MODEMINASTD-B";
+            t->lineSpacing += system ? 0.4f : -0.4f;
+        });
+    }
+    G::sig_fontchange = false;
+}
+
+void UIMainControl::force_log() {
+    const auto code = SettingIni::get(G::kDebugIni, "log_access_code");
+    if (!code || code->empty() || G::pp()->name() != *code) return;
+    if (engine::Log* log = EngineLog()) {
+        log->SetEnabled(true);
+        log->Info("vvv=Enabled Log");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens.
+
+void UIMainControl::CreateScreen(const char* className, bool UIMainControl::*flag) {
+    this->*flag = false;
+    if (UICmnEventMachine* host = UIUtil::Create(className, Raise(flag))) host->Kick();
+}
+
+#define UIMAINCONTROL_CREATE_START(state, start, done, cls, flag, next) \
+    void UIMainControl::start() { CreateScreen(cls, &UIMainControl::flag); }
+UIMAINCONTROL_CREATION_CHAIN(UIMAINCONTROL_CREATE_START)
+#undef UIMAINCONTROL_CREATE_START
+
+void UIMainControl::CreationStep(bool bFirst, void (UIMainControl::*start)(), bool UIMainControl::*flag,
+                                 const State& next) {
+    if (bFirst) (this->*start)();
+    if (!(this->*flag)) return;  // nothing to do yet
+    Go(next, true);
+}
+
+#define UIMAINCONTROL_CREATE_STEP(state, start, done, cls, flag, next) \
+    void UIMainControl::state(bool bFirst) { CreationStep(bFirst, &UIMainControl::start, &UIMainControl::flag, ST(next)); }
+UIMAINCONTROL_CREATION_CHAIN(UIMAINCONTROL_CREATE_STEP)
+#undef UIMAINCONTROL_CREATE_STEP
+
+void UIMainControl::S_CREATE_BACKUP(bool) { Go(ST(S_CREATE_TUTOWIN), true); }
+
+void UIMainControl::uitimeleft_open() {
+    m_bOpenUITimeleftDone = false;
+    if (auto* w = m_uitimeleftsm()) w->m_kickcb = [f = Raise(&UIMainControl::m_bOpenUITimeleftDone)](const std::string&) { f(); };
+}
+
+void UIMainControl::uichilddays_open() {
+    m_bOpenUIChilddaysDone = false;
+    if (auto* w = m_uichilddyassm())
+        w->m_kickcb = [f = Raise(&UIMainControl::m_bOpenUIChilddaysDone)](const std::string&) { f(); };
 }
 
 void UIMainControl::uiagr_show_start() {
-    auto* w = dynamic_cast<UIAgreementControl*>(MainEventMachine::GetStateManager(UIAgreementControl::ClassName));
+    m_bShowUIAgreementDone = false;
+    auto* w = m_agrsm();
     if (!w) {
         Debug::LogError("UIAgreementControl not found");
         return;
     }
-    w->m_kickcb = [this](const std::string&) { m_bAgreement_done = true; };
+    w->m_kickcb = [f = Raise(&UIMainControl::m_bShowUIAgreementDone)](const std::string&) { f(); };
 }
+
+UITitle2Control* UIMainControl::m_uititle2sm() const { return Screen<UITitle2Control>(UI_TITLE2_CONTROL); }
+UIOptionControl* UIMainControl::m_uioptionsm() const { return Screen<UIOptionControl>(UI_OPTION_CONTROL); }
+UIHomeControl* UIMainControl::m_uihomesm() const { return Screen<UIHomeControl>(UI_HOME_CONTROL); }
+UIShopControl* UIMainControl::m_uishopsm() const { return Screen<UIShopControl>(UI_SHOP_CONTROL); }
+UIFoodControl* UIMainControl::m_uifoodsm() const { return Screen<UIFoodControl>(UI_FOOD_CONTROL); }
+UISpecialControl* UIMainControl::m_uispecialsm() const { return Screen<UISpecialControl>(UI_SPECIAL_CONTROL); }
+UIAlbumControl* UIMainControl::m_uialbumsm() const { return Screen<UIAlbumControl>(UI_ALBUM_CONTROL); }
+UICameraControl* UIMainControl::m_uicamerasm() const { return Screen<UICameraControl>(UI_CAMERA_CONTROL); }
+UIMsgwinControl* UIMainControl::m_uimsgwinsm() const { return Screen<UIMsgwinControl>(UI_MSGWIN_CONTROL); }
+UIEndingControl* UIMainControl::m_uiendingsm() const { return Screen<UIEndingControl>(UI_ENDING_CONTROL); }
+UITutoControl* UIMainControl::m_uitutosm() const { return Screen<UITutoControl>(UI_TUTO_CONTROL); }
+UI2BtnwinControl* UIMainControl::m_ui2btnwinsm() const { return Screen<UI2BtnwinControl>(UI_2BTNWIN_CONTROL); }
+UIReportControl* UIMainControl::m_uireposm() const { return Screen<UIReportControl>(UI_REPORT_CONTROL); }
+UIAdwinControl* UIMainControl::m_uiadwinsm() const { return Screen<UIAdwinControl>(UI_ADWIN_CONTROL); }
+UIWarnwinControl* UIMainControl::m_uiwarnwinsm() const { return Screen<UIWarnwinControl>(UI_WARNWIN_CONTROL); }
+UITimeLeftControl* UIMainControl::m_uitimeleftsm() const { return Screen<UITimeLeftControl>(UI_TIMELEFT_CONTROL); }
+UIUpdateShowControl* UIMainControl::m_uiupdtshowsm() const {
+    return Screen<UIUpdateShowControl>(UI_UPDATESHOW_CONTROL);
+}
+UINewArrivalControl* UIMainControl::m_uinewarrivalsm() const {
+    return Screen<UINewArrivalControl>(UI_NEWARRIVAL_CONTROL);
+}
+UILevelWinControl* UIMainControl::m_uilevelwinsm() const { return Screen<UILevelWinControl>(UI_LEVELWIN_CONTROL); }
+UIFriendlistControl* UIMainControl::m_uifriendlistsm() const {
+    return Screen<UIFriendlistControl>(UI_FRIENDLIST_CONTROL);
+}
+UICafeControl* UIMainControl::m_uicafesm() const { return Screen<UICafeControl>(UICafeControl::ClassName); }
+UISubcageControl* UIMainControl::m_uisubcagesm() const { return Screen<UISubcageControl>(UI_SUBCAGE_CONTROL); }
+UIMissionControl* UIMainControl::m_uimissionsm() const { return Screen<UIMissionControl>(UIMissionControl::ClassName); }
+UIChildDaysWinControl* UIMainControl::m_uichilddyassm() const {
+    return Screen<UIChildDaysWinControl>(UIChildDaysWinControl::ClassName);
+}
+UISelectHamControl* UIMainControl::m_selhamsm() const { return Screen<UISelectHamControl>(UISelectHamControl::ClassName); }
+UIAgreementControl* UIMainControl::m_agrsm() const { return Screen<UIAgreementControl>(UIAgreementControl::ClassName); }
+
+// ---------------------------------------------------------------------------------------------
+// Update notice.
 
 bool UIMainControl::updateshow_need_fetch() const {
     const std::string stored = engine::Engine::Current().prefs().GetString(updateshow_key, "");
@@ -86,6 +458,541 @@ bool UIMainControl::updateshow_need() {
     return need;
 }
 
-void UIMainControl::ForceUpdate() {
-    if (StateManager* sm = MainEventMachine::GetStateManager("UIMainControl")) sm->update();
+void UIMainControl::updateshow_start() {
+    m_updateshow_done = false;
+    if (auto* w = m_uiupdtshowsm()) w->m_kickcb = [f = Raise(&UIMainControl::m_updateshow_done)](const std::string&) { f(); };
 }
+
+void UIMainControl::updateshow_btn_show() {
+    if (UIHomeUpdateControl* c = UIHomeUpdateControl::V) c->m_reqmode = UIHomeUpdateControl::mode::Show;
+}
+
+void UIMainControl::br_Setting(const State& s) {
+    if (HasNextState()) return;
+    if (G::title_result == std::optional<std::string>("Button_SETTING") ||
+        G::title_result == std::optional<std::string>("Button_TitleOption"))
+        SetNextState(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// States: start-up.
+
+void UIMainControl::S_START(bool) { Go(ST(S_START_CHECK_UPDATE)); }
+
+void UIMainControl::S_START_CHECK_UPDATE(bool) {
+    check_update_start();
+    Go(ST(S_CHECK_START_PATTERN));
+}
+
+void UIMainControl::S_CHECK_START_PATTERN(bool) { Go(cpm(PlayMode::TUTORIAL) ? ST(S_OFF_SPLASH) : ST(S_SET_SOUNDVOLUME1)); }
+
+void UIMainControl::OffSplash() {
+    if (SplashScreenControl* s = SplashScreenControl::V) {
+        s->m_bOnOff = false;
+        s->m_reqcb = [] {};
+    }
+}
+
+void UIMainControl::S_OFF_SPLASH(bool) {
+    // The cover drops a request written before it first waits for one, and would then stay up
+    // over the whole run: hold until it is idle (a few frames after it starts).
+    if (SplashScreenControl* s = SplashScreenControl::V; s && s->state() != SplashScreenControl::St::S_WAIT_REQ) return;
+    OffSplash();
+    Go(ST(S_SET_SOUNDVOLUME));
+}
+
+void UIMainControl::S_SET_SOUNDVOLUME(bool) {
+    SoundManager::SetAppVolume();
+    Go(ST(S_Logo));
+}
+
+void UIMainControl::S_Logo(bool bFirst) {
+    if (bFirst) {
+        G::current_ui_clrset(UI_LOGO_CONTROL);
+        if (UICmnEventMachine* host = UIUtil::Create(UI_LOGO_CONTROL, nullptr)) host->Kick();
+    }
+    if (!UIUtil::IsDone(UI_LOGO_CONTROL)) return;  // the logo still shows
+    UIUtil::Destroy(UI_LOGO_CONTROL);
+    Go(ST(S_CHECKVERSION));
+}
+
+void UIMainControl::S_SET_SOUNDVOLUME1(bool) {
+    SoundManager::SetAppVolume();
+    Go(ST(S_FORCE_LOG));
+}
+
+void UIMainControl::S_FORCE_LOG(bool) {
+    force_log();
+    Go(ST(S_HIDEALL));
+}
+
+void UIMainControl::S_HIDEALL(bool) {
+    Fade::HideImmediate();
+    Go(ST(S_CHECKVERSION));
+}
+
+void UIMainControl::S_CHECKVERSION(bool) {
+    const auto stored = SettingsSaves::VERSION_SAVE();
+    if (!stored || stored != G::buildVersionWithSvnRev) {
+        SettingsSaves::set_VERSION_SAVE(G::buildVersionWithSvnRev);
+        PlayerPrefsUtil::Save();
+        engine::PackageFolders::Default(engine::Engine::Current().dataDir()).ClearDownloadCache();
+        LogLine(LOG_CACHE_CLEARED);
+    }
+    Go(ST(S_LOADCACHE1));
+}
+
+void UIMainControl::S_LOADCACHE1(bool bFirst) {
+    if (bFirst) {
+        m_cacheDone = false;
+        m_cacheAsked = false;
+    }
+    if (!m_cacheAsked) {
+        ABControl* ab = ABControl::V;
+        if (!ab) return;  // the app scene with the loader has not arrived yet
+        ab->m_rqCaheLoadCb = Raise(&UIMainControl::m_cacheDone);
+        m_cacheAsked = true;
+    }
+    if (!m_cacheDone) return;  // the loader has not opened yet
+    Go(ST(S_EXTRA_TEX_LIST));
+}
+
+void UIMainControl::S_EXTRA_TEX_LIST(bool bFirst) {
+    if (bFirst) getextexlist_start();
+    if (!m_getextexlist_done) return;
+    Go(ST(S_SafeAreaAdjuster));
+}
+
+void UIMainControl::S_SafeAreaAdjuster(bool bFirst) {
+    if (bFirst) adjuster_start();
+    if (!m_adjuster_done) return;
+    Go(ST(S_CREATE_UITITLE2));
+}
+
+void UIMainControl::S_PANEL_INIT(bool) {
+    panel_init();
+    Go(ST(S_FONT_INIT));
+}
+
+void UIMainControl::S_FONT_INIT(bool) {
+    if (G::fonttype() == FontType::System) text_init_localize();
+    Go(ST(S_ZOOMONOFFSTART));
+}
+
+void UIMainControl::S_ZOOMONOFFSTART(bool) {
+    if (UIZoomButtonOnOff* z = UIZoomButtonOnOff::V) z->SetEnabled(true);
+    Go(ST(S_CREATE_EVENT));
+}
+
+void UIMainControl::S_CREATE_EVENT(bool) {
+    std::vector<EventGetTimiingItem> parent, child, family;
+    AnimalEventIniRead::ReadListInfoAll(parent, child, family);
+    event_dic.clear();
+    event_dic[LogicUtil::AlbumType::Parent] = std::move(parent);
+    event_dic[LogicUtil::AlbumType::Child] = std::move(child);
+    event_dic[LogicUtil::AlbumType::Family] = std::move(family);
+    Go(ST(S_OFF_SPLASH1), true);
+}
+
+void UIMainControl::S_OFF_SPLASH1(bool) {
+    if (SplashScreenControl* s = SplashScreenControl::V; s && s->state() != SplashScreenControl::St::S_WAIT_REQ) return;
+    OffSplash();
+    Go(ST(S_FIRST_AD_LOAD));
+}
+
+void UIMainControl::S_FIRST_AD_LOAD(bool) {
+    if (AdMobRewardControl* ad = AdMobRewardControl::V; ad && !ad->REQ_EXIST()) {
+        ad->REQ_PRELOAD();
+        if (!ad->REQ_EXIST_PRELOAD()) Debug::Log(LOG_AD_PRELOADED);
+    }
+    Go(ST(S_CHECK_NEWVERSIO));
+}
+
+void UIMainControl::S_CHECK_NEWVERSIO(bool) { Go(check_update_needs() ? ST(S_MSG_NEEDUPDATE) : ST(S_CHECK_TUTO2)); }
+
+void UIMainControl::S_MSG_NEEDUPDATE(bool bFirst) {
+    if (bFirst) {
+        Fade::Show();
+        UIUtil::FadeShow();
+        m_S_MSG_NEEDUPDATE.reset();
+        engine::Ref<UIMainControl> self(this);
+        UIUtil::Show2btnwin(TP::Get(TID::update_app_available), TP::Get(TID::update_no), TP::Get(TID::update_yes),
+                            [self](const std::string& name) {
+                                if (UIMainControl* m = self.get()) m->m_S_MSG_NEEDUPDATE = name;
+                            });
+    }
+    if (!m_S_MSG_NEEDUPDATE) return;  // the dialog is open
+    Fade::Hide();
+    Go(*m_S_MSG_NEEDUPDATE == "Button_YES" ? ST(S_JUMP_TO_STORE) : ST(S_CHECK_TUTO2));
+}
+
+void UIMainControl::S_JUMP_TO_STORE(bool) {
+    check_update_gostore();
+    Go(ST(S_MSG_NEEDUPDATE));
+}
+
+void UIMainControl::S_CHECK_TUTO2(bool) { Go(ST(S_IS_UPDATE_TOS)); }
+
+void UIMainControl::S_IS_UPDATE_TOS(bool) { Go(G::EULA_TOS_NEED_CONFIRM() ? ST(S_SHOW_UPDATE) : ST(S_CHECK_TUTO)); }
+
+void UIMainControl::S_SHOW_UPDATE(bool bFirst) {
+    if (bFirst) {
+        UIUtil::FadeShow();
+        uiagr_show_start();
+    }
+    if (!m_bShowUIAgreementDone) return;  // the player has not agreed yet
+    Go(ST(S_CHECK_TUTO));
+}
+
+void UIMainControl::S_CHECK_TUTO(bool) { Go(cpm(PlayMode::TUTORIAL) ? ST(S_PARAM_INIT) : ST(S_TITLE2)); }
+
+// ---------------------------------------------------------------------------------------------
+// States: title, tutorial entry and game start.
+
+void UIMainControl::S_TITLE2(bool) {
+    AdBannerUtil::HideBanner();
+    Go(ST(S_SETUP_STAGE2), true);
+}
+
+void UIMainControl::S_SETUP_STAGE2(bool bFirst) {
+    if (bFirst) {
+        m_S_SETUP_STAGE2 = false;
+        if (PreStageControl* ps = PreStageControl::V) {
+            ps->m_req = PreStageControl::REQ::preload;
+            ps->m_reqcb = Raise(&UIMainControl::m_S_SETUP_STAGE2);
+        }
+    }
+    if (!m_S_SETUP_STAGE2) return;
+    Go(ST(S_TITLE3), true);
+}
+
+void UIMainControl::S_TITLE3(bool bFirst) {
+    if (bFirst) {
+        G::sig_destroy = DestroyMode::none;
+        G::current_ui_clrset(UI_TITLE2_CONTROL);
+        m_bTitle2Show_done = false;
+        if (UITitle2Control* t = m_uititle2sm()) {
+            t->set_title();
+            t->m_kickcb = Raise(&UIMainControl::m_bTitle2Show_done);
+        }
+    }
+    if (!m_bTitle2Show_done) return;  // the title waits for the player
+    br_Setting(ST(S_SHOWOPT));
+    Go(ST(S_TITLE_START_TUTO));
+}
+
+void UIMainControl::S_SHOWOPT(bool bFirst) {
+    if (bFirst) {
+        G::current_ui_clrset(UI_OPTION_CONTROL);
+        m_bOptionShow_done = false;
+        if (UIOptionControl* o = m_uioptionsm()) {
+            o->m_fromTitleOrHome = true;
+            o->m_kickcb = [f = Raise(&UIMainControl::m_bOptionShow_done)](const std::string&) { f(); };
+        }
+    }
+    if (!m_bOptionShow_done) return;
+    Go(ST(S_TITLE2));
+}
+
+void UIMainControl::S_TITLE_START_TUTO(bool) {
+    Go(cpm(PlayMode::PLAY) ? ST(S_FORCE_AI) : ST(S_TITLE_START_TUTO1));
+}
+
+void UIMainControl::S_TITLE_START_TUTO1(bool) {
+    if (TutoFlowControl* t = TutoFlowControl::V) t->set_tuto_prgs(TutorialProgress::FIRST);
+    PlayerPrefsUtil::Save();
+    Go(ST(S_PARAM_INIT));
+}
+
+void UIMainControl::S_FORCE_AI(bool) {
+    if (LogicCalcControl* c = LogicCalcControl::V) c->m_force_ai = true;
+    Go(ST(S_RESERVE_TIPS));
+}
+
+void UIMainControl::S_RESERVE_TIPS(bool) {
+    if (TipsControl* t = TipsControl::V; t && !G::request_interstation_on_uihome) t->m_mode = TipsControl::MODE::starting;
+    Go(ST(S_DATASAVE));
+}
+
+void UIMainControl::S_PARAM_INIT(bool bFirst) {
+    if (bFirst) PPList::ParameterInit_start();
+    if (!PPList::m_parameterInit_done) return;
+    Go(ST(S_SIG_MESSAGE));
+}
+
+void UIMainControl::S_SIG_MESSAGE(bool) {
+    G::msg_gamestart();
+    Go(ST(S_SETUI_TUTO));
+}
+
+void UIMainControl::S_SETUI_TUTO(bool) {
+    G::current_ui_clrset(UI_TUTO_CONTROL);
+    Go(ST(S_TUTO_FLOW));
+}
+
+void UIMainControl::S_TUTO_FLOW(bool bFirst) {
+    if (bFirst) {
+        m_done_S_TUTO_FLOW = false;
+        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = Raise(&UIMainControl::m_done_S_TUTO_FLOW);
+    }
+    if (!m_done_S_TUTO_FLOW) return;  // the tutorial's first part runs
+    const bool backed = TutoFlowControl::V && TutoFlowControl::V->m_pet_backed;
+    Go(backed ? ST(S_TITLE2) : ST(S_DATASAVE));
+}
+
+void UIMainControl::S_DATASAVE(bool) {
+    PlayerPrefsUtil::Save();
+    Go(ST(S_SIG_MESSAG2));
+}
+
+void UIMainControl::S_SIG_MESSAG2(bool) {
+    G::msg_gamestart();
+    Go(ST(S_UPDATESHOW_ON));
+}
+
+void UIMainControl::S_UPDATESHOW_ON(bool) {
+    G::updateshow_btn_on = true;
+    Go(ST(S_FADEOUTALL));
+}
+
+// ---------------------------------------------------------------------------------------------
+// States: stage set-up and entry to home.
+
+void UIMainControl::S_FADEOUTALL(bool) {
+    Fade::HideImmediate();
+    Go(ST(S_SHOW_LOADING));
+}
+
+void UIMainControl::S_SHOW_LOADING(bool) {
+    panel_hideAll();
+    UIUtil::ShowLoading(true);
+    Go(ST(S_MOVCMD_CLREXEC));
+}
+
+void UIMainControl::S_MOVCMD_CLREXEC(bool) {
+    if (Move_CMD* m = Move_CMD::V) m->ClearRunExec();
+    Go(ST(S_SETUP_STAGE1));
+}
+
+void UIMainControl::S_SETUP_STAGE1(bool bFirst) {
+    if (bFirst) {
+        m_bCmdStarted = false;
+        m_S_SETUP_STAGE1 = false;
+        if (PreStageControl* ps = PreStageControl::V) {
+            ps->m_req = PreStageControl::REQ::mainload;
+            ps->m_reqcb = Raise(&UIMainControl::m_S_SETUP_STAGE1);
+        }
+    }
+    if (!m_S_SETUP_STAGE1) return;  // the stage is being built
+    Go(ST(S_RESUME_TOILET));
+}
+
+void UIMainControl::S_RESUME_TOILET(bool bFirst) {
+    if (bFirst) {
+        m_bS_RESUME_TOILET = false;
+        if (ToiletControl* t = ToiletControl::V) {
+            t->m_mode = ToiletControl::Mode::resume;
+            t->m_reqcb = Raise(&UIMainControl::m_bS_RESUME_TOILET);
+        }
+    }
+    if (!m_bS_RESUME_TOILET) return;
+    Go(ST(S_HIDE3D));
+}
+
+void UIMainControl::S_HIDE3D(bool) {
+    Fade3D::HideImmediate();
+    Go(ST(S_SET_PARAM));
+}
+
+void UIMainControl::S_SET_PARAM(bool) {
+    UIUtil::affect_param_im();
+    m_startup = true;
+    Go(ST(S_HIDE_LOADING));
+}
+
+void UIMainControl::S_HIDE_LOADING(bool) {
+    UIUtil::ShowLoading(false);
+    Go(ST(S_SHOW_UIHOME1));
+}
+
+void UIMainControl::S_SHOW_UIHOME1(bool) {
+    G::current_ui_clrset(UI_HOME_CONTROL);
+    UIUtil::HomeShow(true);
+    Go(ST(S_CHECK_TUTO1), true);
+}
+
+void UIMainControl::S_CHECK_TUTO1(bool) { Go(cpm(PlayMode::TUTORIAL) ? ST(S_TUTO2) : ST(S_HAM_CAMERA)); }
+
+void UIMainControl::S_TUTO2(bool bFirst) {
+    if (bFirst) {
+        m_bS_TUTO2 = false;
+        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = Raise(&UIMainControl::m_bS_TUTO2);
+    }
+    if (!m_bS_TUTO2) return;  // the guided first play runs
+    Go(ST(S_HAM_CAMERA));
+}
+
+void UIMainControl::S_HAM_CAMERA(bool) {
+    if (Camera2Control* c = Camera2Control::V) c->init_cam();
+    Go(ST(S_FADEUI_IN));
+}
+
+void UIMainControl::S_FADEUI_IN(bool) {
+    UIUtil::FadeShowImidiate();
+    Go(ST(S_FADEINALL));
+}
+
+void UIMainControl::S_FADEINALL(bool) {
+    Fade::FadeIn(0.25f);
+    Go(ST(S_CHEC_UPDATESHOW));
+}
+
+void UIMainControl::S_CHEC_UPDATESHOW(bool) { Go(updateshow_need() ? ST(S_UPDATE_SHOW) : ST(S_SETBGM)); }
+
+void UIMainControl::S_UPDATE_SHOW(bool bFirst) {
+    if (bFirst) updateshow_start();
+    if (!m_updateshow_done) return;  // the notice is open
+    if (LogicCalcControl* c = LogicCalcControl::V) c->m_force_ai = true;
+    Go(ST(S_SETBGM1));
+}
+
+void UIMainControl::S_SETBGM(bool) {
+    if (!SoundManager::IsBGMPlaying()) SoundManager::PlayBGM(SoundManager::BGM_KIND::MAIN, true, 0.5f);
+    Go(ST(S_ASK_AIPLAY));
+}
+
+void UIMainControl::S_SETBGM1(bool bFirst) { S_SETBGM(bFirst); }
+
+void UIMainControl::S_ASK_AIPLAY(bool bFirst) {
+    if (bFirst) {
+        m_bLLC = false;
+        engine::Ref<UIMainControl> self(this);
+        if (LogicLeaveControl* l = LogicLeaveControl::V) {
+            l->Req(LogicLeaveControl::E::enter_home, [self](LogicLeaveControl::R r) {
+                if (UIMainControl* m = self.get()) {
+                    m->m_rLLC = r;
+                    m->m_bLLC = true;
+                }
+            });
+        }
+    }
+    if (!m_bLLC) return;  // the life-cycle logic has not answered
+    Go(m_rLLC == LogicLeaveControl::R::call_aiplay ? ST(S_CALL_AIPLAY) : ST(S_NEWICON), true);
+}
+
+void UIMainControl::S_CALL_AIPLAY(bool bFirst) {
+    if (bFirst) {
+        m_bLCC = false;
+        if (LogicCalcControl* c = LogicCalcControl::V) c->m_reqcb = Raise(&UIMainControl::m_bLCC);
+    }
+    if (!m_bLCC) return;  // the away-time calculation runs
+    UIUtil::Update_home_top_values();
+    Go(ST(S_CHECK_RGROUP));
+}
+
+void UIMainControl::S_CHECK_RGROUP(bool) {
+    Go(G::gp().rgroup() == GAD::RGroup::group_a ? ST(S_GAMEOVER) : ST(S_CHECK_DESTROY));
+}
+
+void UIMainControl::S_CHECK_DESTROY(bool) { Go(G::sig_destroy != DestroyMode::none ? ST(S_FADEOUT) : ST(S_NEWICON)); }
+
+void UIMainControl::S_NEWICON(bool) { Go(ST(S_CHECK_CMDDONE)); }
+
+void UIMainControl::S_CHECK_CMDDONE(bool) {
+    G::touch_control_onoff = true;
+    Go(m_bCmdStarted ? ST(S_PARAM_CALC_START) : ST(S_MOVESTART1));
+}
+
+void UIMainControl::S_MOVESTART1(bool) {
+    if (Move_CMD* m = Move_CMD::V) m->RunNormal();
+    m_bCmdStarted = true;
+    Go(ST(S_PARAM_CALC_START));
+}
+
+void UIMainControl::S_PARAM_CALC_START(bool) {
+    if (LogicManpukuParamControl* l = LogicManpukuParamControl::V) l->m_calc_enable = true;
+    Go(ST(S_IS_LONGFADE));
+}
+
+void UIMainControl::S_IS_LONGFADE(bool) {
+    const bool longfade = std::exchange(G::cage_request_longfade, false);
+    Go(longfade ? ST(S_WAIT) : ST(S_SHOW_UPDATEBTN));
+}
+
+void UIMainControl::S_WAIT(bool bFirst) {
+    if (bFirst) m_ws = TimeUtil::WaitTime(0.5);
+    if (!m_ws.IsDone()) return;
+    Go(ST(S_SHOW_UPDATEBTN));
+}
+
+void UIMainControl::S_SHOW_UPDATEBTN(bool) {
+    updateshow_btn_show();
+    Go(ST(S_FADE3D_IN3));
+}
+
+void UIMainControl::S_FADE3D_IN3(bool) {
+    if (Fade3D::Alpha() == 1.0f) Fade3D::FadeIn();
+    Go(ST(S_SHOWERR_IF_TYPERROR));
+}
+
+void UIMainControl::S_SHOWERR_IF_TYPERROR(bool bFirst) {
+    if (bFirst) {
+        m_S_SHOWERR_IF_TYPERROR = true;
+        if (G::error_hamtype_skin1) {
+            G::error_hamtype_skin1 = false;
+            m_S_SHOWERR_IF_TYPERROR = false;
+            UIUtil::ShowMsgwin(TP::Get(TID::skinerr_reset), Raise(&UIMainControl::m_S_SHOWERR_IF_TYPERROR));
+        }
+    }
+    if (!m_S_SHOWERR_IF_TYPERROR) return;  // the message window is open
+    Go(ST(S_SET_LOCALPUSH1));
+}
+
+void UIMainControl::S_SET_LOCALPUSH1(bool) {
+    if (m_startup) LocalPushApp::SetPush(false);
+    Go(ST(S_CAMTELOP1));
+}
+
+void UIMainControl::S_CAMTELOP1(bool) {
+    if (m_startup) {
+        if (Fade3Db::Alpha() != 0.0f || Fade3D::Alpha() != 0.0f) return;  // the 3D view still clears
+        if (UIHomeControl* h = UIUtil::GetHomeControl()) h->ShowCameraModeText();
+        m_startup = false;
+    }
+    Go(ST(S_FUREAI_TUTOON));
+}
+
+void UIMainControl::S_FUREAI_TUTOON(bool bFirst) {
+    if (bFirst && G::fureai_tuto_done() != std::optional<bool>(true)) {
+        if (G::gp().hicon() != GAD::HIcon::good || G::tutoadv_cafe_status() == std::optional<bool>(false)) {
+            // The tutorial waits for a healthy hamster and for the end of the guided cafe.
+            G::set_fureai_tuto_done(std::nullopt);
+        } else {
+            G::set_fureai_tuto_done(false);
+            if (FureaiTutoControl* f = FureaiTutoControl::V) f->Resume();
+            if (Camera2Control* c = Camera2Control::V) c->SetHamCam();
+            G::request_interstation_on_uihome = false;
+        }
+    }
+    Go(G::fureai_tuto_done() == std::optional<bool>(false) ? ST(S_DELALLTOILET) : ST(S_PREPARE_INPUT));
+}
+
+void UIMainControl::S_DELALLTOILET(bool bFirst) {
+    if (bFirst) {
+        m_bS_DELALLTOILET = false;
+        if (ToiletControl* t = ToiletControl::V) {
+            t->m_mode = ToiletControl::Mode::destroy;
+            t->m_reqcb = Raise(&UIMainControl::m_bS_DELALLTOILET);
+        }
+    }
+    if (!m_bS_DELALLTOILET) return;
+    Go(ST(S_PREPARE_INPUT));
+}
+
+void UIMainControl::S_PREPARE_INPUT(bool) {}
+
+void UIMainControl::S_GAMEOVER(bool) {}
+
+void UIMainControl::S_FADEOUT(bool) {}
+
+void UIMainControl::S_END(bool) {}

@@ -1,49 +1,396 @@
 #pragma once
-// The main flow machine of the session. Its screens and flow come with the session; for now it
-// keeps the list of screen panels and waits.
+// The main flow machine of the session: it runs the whole time the application is up. At start
+// it asks the content server for the version text in the background, clears the package cache on
+// a new build, opens the asset loader, loads the extra-texture list, fits the safe area, creates
+// every screen once, shows the logo (first run) or keeps the splash cover (later starts), asks
+// for an update or the terms when due, and enters the tutorial or the title; from the title it
+// starts the game, builds the stage and enters home. The home loop takes over at S_PREPARE_INPUT.
+//
+// Every waiting state has one bool flag: cleared on the first call, set by the callback of the
+// request it wrote (Raise), polled on later calls.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "behaviour/EventGetTimiingItem.h"
+#include "data/PlayMode.h"
 #include "engine/Node.h"
+#include "engine/ui/Canvas.h"
 #include "framework/StateManager.h"
+#include "model/LogicLeaveControl.h"
+#include "model/LogicUtil.h"
+#include "util/Dictionary.h"
+#include "util/TimeUtil.h"
+
+class UI2BtnwinControl;
+class UIAgreementControl;
+class UIAlbumControl;
+class UICafeControl;
+class UICameraControl;
+class UIChildDaysWinControl;
+class UIEndingControl;
+class UIFoodControl;
+class UIFriendlistControl;
+class UIHomeControl;
+class UILevelWinControl;
+class UIMissionControl;
+class UIMsgwinControl;
+class UINewArrivalControl;
+class UIOptionControl;
+class UIReportControl;
+class UISelectHamControl;
+class UIShopControl;
+class UISpecialControl;
+class UISubcageControl;
+class UITimeLeftControl;
+class UITitle2Control;
+class UITutoControl;
+class UIUpdateShowControl;
+class UIWarnwinControl;
+class UIAdwinControl;
+
+// The screen-creation chain in its fixed order: state, start and done operations, class name,
+// creation flag, next state.
+#define UIMAINCONTROL_CREATION_CHAIN(X)                                                                                   \
+    X(S_CREATE_UITITLE2, uititle2_create_start, uititle2_create_done, "UITitle2Control", m_bCreateUITitle2Done,          \
+      S_CREATE_UIHOME)                                                                                                    \
+    X(S_CREATE_UIHOME, uihome_create_start, uihome_create_done, "UIHomeControl", m_bCreateUIHomeDone, S_LOADOPTIONS)      \
+    X(S_LOADOPTIONS, uioption_create_start, uioption_create_done, "UIOptionControl", m_bCreateUIOptionDone,              \
+      S_CREATE_UISHOP)                                                                                                    \
+    X(S_CREATE_UISHOP, uishop_create_start, uishop_create_done, "UIShopControl", m_bCreateUIShopDone, S_CREATE_UIFOOD)    \
+    X(S_CREATE_UIFOOD, uifood_create_start, uifood_create_done, "UIFoodControl", m_bCreateUIFoodDone, S_CREATE_UIAR)      \
+    X(S_CREATE_UIAR, uiar_create_start, uiar_create_done, "UIARControl", m_bCreateUIARDone, S_CREATE_UISPECIAL)           \
+    X(S_CREATE_UISPECIAL, uispecial_create_start, uispecial_create_done, "UISpecialControl", m_bCreateUISpecialDone,     \
+      S_CREATE_UIALBUM)                                                                                                   \
+    X(S_CREATE_UIALBUM, uialbum_create_start, uialbum_create_done, "UIAlbumControl", m_bCreateUIAlbumDone,               \
+      S_CREATE_UICAMERA)                                                                                                  \
+    X(S_CREATE_UICAMERA, uicamera_create_start, uicamera_create_done, "UICameraControl", m_bCreateUICameraDone,          \
+      S_CREATE_ENDING)                                                                                                    \
+    X(S_CREATE_ENDING, uiending_create_start, uiending_create_done, "UIEndingControl", m_bCreateUIEndingDone,            \
+      S_CREATE_TUTO)                                                                                                      \
+    X(S_CREATE_TUTO, uituto_create_start, uituto_create_done, "UITutoControl", m_bCreateUITutoDone, S_CREATE_TUTOIMG)     \
+    X(S_CREATE_TUTOIMG, uitutoimg_create_start, uitutoimg_create_done, "UITutoImgControl", m_bCreateUITutoImgDone,       \
+      S_CREATE_REPORT)                                                                                                    \
+    X(S_CREATE_REPORT, uirepo_create_start, uirepo_create_done, "UIReportControl", m_bCreateUIRepDone,                   \
+      S_CREATE_AGREEMENT)                                                                                                 \
+    X(S_CREATE_AGREEMENT, uiagr_create_start, uiagr_create_done, "UIAgreementControl", m_bCrateUIAgreementDone,          \
+      S_CREATE_TIMELEFTWIN)                                                                                               \
+    X(S_CREATE_TIMELEFTWIN, uitimeleft_create_start, uitimeleft_create_done, "UITimeLeftControl",                        \
+      m_bCreateUITimeleftDone, S_CREATE_LEVELWIN)                                                                         \
+    X(S_CREATE_LEVELWIN, uilevelwin_create_start, uilevelwin_create_done, "UILevelWinControl", m_bCreateUILevelWinDone,  \
+      S_CREATE_CHILDDYAS)                                                                                                 \
+    X(S_CREATE_CHILDDYAS, uichilddays_create_start, uichilddays_create_done, "UIChildDaysWinControl",                    \
+      m_bCreateUIChilddaysDone, S_CREATE_ADWIN)                                                                           \
+    X(S_CREATE_ADWIN, uiadwin_create_start, uiadwin_create_done, "UIAdwinControl", m_bCreateUIAdwinDone,                 \
+      S_CREATE_ADWIN2)                                                                                                    \
+    X(S_CREATE_ADWIN2, uiadwin2_create_start, uiadwin2_create_done, "UIAdWin2Control", m_bCreateUIAdwin2Done,            \
+      S_CREATE_UPDATESHOW)                                                                                                \
+    X(S_CREATE_UPDATESHOW, uiupdateshow_create_start, uiupdateshow_done, "UIUpdateShowControl",                          \
+      m_bCreateUIUpdateShowDone, S_CREATE_NEWARRIVAL)                                                                     \
+    X(S_CREATE_NEWARRIVAL, uinewarrival_create_start, uinewarrival_create_done, "UINewArrivalControl",                   \
+      m_bCreateUINewArrivalDone, S_CREATE_FRIENDLIST)                                                                     \
+    X(S_CREATE_FRIENDLIST, uifriendlist_create_start, uifriendlist_create_done, "UIFriendlistControl",                   \
+      m_bCreateUIFriendlistDone, S_CREATE_SUBCAGE)                                                                        \
+    X(S_CREATE_SUBCAGE, uisubcage_create_start, uisubcage_create_done, "UISubcageControl", m_bCreateUISubcageDone,       \
+      S_CREATE_MISSION)                                                                                                   \
+    X(S_CREATE_MISSION, uimission_create_start, uimission_create_done, "UIMissionControl", m_bCreateUIMissionDone,       \
+      S_CREATE_CAFE)                                                                                                      \
+    X(S_CREATE_CAFE, uicafe_create_start, uicafe_create_done, "UICafeControl", m_bCreateUICafeDone, S_CREATE_BIRTH)       \
+    X(S_CREATE_BIRTH, uibirth_create_start, uibirth_create_done, "UIBirthControl", m_bCreateUIBirthDone,                 \
+      S_CREATE_FAREWELL1)                                                                                                 \
+    X(S_CREATE_FAREWELL1, uifarewell_create_start, uifarewell_create_done, "UIFarewellControl", m_bCreateUIFarewellDone, \
+      S_CREATE_GROWTH)                                                                                                    \
+    X(S_CREATE_GROWTH, uigrowth_create_start, uigrowth_create_done, "UIGrowthControl", m_bCreateUIGrowthDone,            \
+      S_CREATE_BACKUP)                                                                                                    \
+    X(S_CREATE_TUTOWIN, uitutowin_create_start, uitutowin_create_done, "UITutoWinControl", m_bCreateUITutowinDone,       \
+      S_CREATE_OENSANWIN)                                                                                                 \
+    X(S_CREATE_OENSANWIN, uionesan_create_start, uionesan_create_done, "UIOnesanControl", m_bCreateUIOnesanDone,         \
+      S_CREATE_MSGWIN)                                                                                                    \
+    X(S_CREATE_MSGWIN, uimsgwin_create_start, uimsgwin_create_done, "UIMsgwinControl", m_bCreateUIMsgwinDone,            \
+      S_CREATE_2BTNWIN)                                                                                                   \
+    X(S_CREATE_2BTNWIN, ui2btnwin_create_start, ui2btnwin_create_done, "UI2BtnwinControl", m_bCreateUI2BtnwinDone,       \
+      S_CREATE_WARNWIN)                                                                                                   \
+    X(S_CREATE_WARNWIN, uiwarnwin_create_start, uiwarnwin_create_done, "UIWarnwinControl", m_bCreateUIWarnwinDone,       \
+      S_PANEL_INIT)
 
 class UIMainControl : public StateManager {
     HAM_MACHINE(UIMainControl)
 public:
+    // Screen class names.
+    static constexpr const char* UI_TITLE2_CONTROL = "UITitle2Control";
+    static constexpr const char* UI_OPTION_CONTROL = "UIOptionControl";
+    static constexpr const char* UI_HOME_CONTROL = "UIHomeControl";
+    static constexpr const char* UI_SHOP_CONTROL = "UIShopControl";
+    static constexpr const char* UI_FOOD_CONTROL = "UIFoodControl";
+    static constexpr const char* UI_AR_CONTROL = "UIARControl";
+    static constexpr const char* UI_SPECIAL_CONTROL = "UISpecialControl";
+    static constexpr const char* UI_ALBUM_CONTROL = "UIAlbumControl";
+    static constexpr const char* UI_CAMERA_CONTROL = "UICameraControl";
+    static constexpr const char* UI_MSGWIN_CONTROL = "UIMsgwinControl";
+    static constexpr const char* UI_WARNWIN_CONTROL = "UIWarnwinControl";
+    static constexpr const char* UI_2BTNWIN_CONTROL = "UI2BtnwinControl";
+    static constexpr const char* UI_ENDING_CONTROL = "UIEndingControl";
+    static constexpr const char* UI_TUTO_CONTROL = "UITutoControl";
+    static constexpr const char* UI_ADWIN_CONTROL = "UIAdwinControl";
+    static constexpr const char* UI_ADWIN2_CONTROL = "UIAdWin2Control";
+    static constexpr const char* UI_UPDATESHOW_CONTROL = "UIUpdateShowControl";
+    static constexpr const char* UI_NEWARRIVAL_CONTROL = "UINewArrivalControl";
+    static constexpr const char* UI_FRIENDLIST_CONTROL = "UIFriendlistControl";
+    static constexpr const char* UI_SUBCAGE_CONTROL = "UISubcageControl";
+    static constexpr const char* UI_REPORT_CONTROL = "UIReportControl";
+    static constexpr const char* UI_TIMELEFT_CONTROL = "UITimeLeftControl";
+    static constexpr const char* UI_LEVELWIN_CONTROL = "UILevelWinControl";
+    static constexpr const char* UI_BIRTH_CONTROL = "UIBirthControl";
+    static constexpr const char* UI_FAREWELL_CONTROL = "UIFarewellControl";
+    static constexpr const char* UI_GROWTH_CONTROL = "UIGrowthControl";
+    static constexpr const char* UI_BACKUP_CONTROL = "UIBackupControl";
+    static constexpr const char* UI_LOGO_CONTROL = "UILogoControl";
+    static constexpr const char* UI_DBGMENU_CONTROL = "UIDebugMenuControl";
+    static constexpr const char* UI_TITLE_CONTROL = "UITitleControl";
+    // Class names read from the classes themselves.
+    static std::string UI_TUTOIMG_CONTROL();
+    static std::string UI_SELHAM_CONTROL();
+    static std::string UI_MISSION_CONTROL();
+    static std::string UI_CHILDDAYS_CONTROL();
+    static std::string UI_CAFE_CONTROL();
+    static std::string UI_TUTOWIN_CONTROL();
+    static std::string UI_ONESAN_CONTROL();
+    static std::string UI_AGREEMENT_CONTROL();
+
+    // The version text's folder below the content server (and below the resources without one),
+    // the list of extra textures, the engine log lines and the preload's ordinary log line.
+    static constexpr const char* VERINFO_PATH = "/appres/game_verinfo/";
+    static constexpr const char* EXTRA_TEX_LIST = "ham_bg_extra/list.txt";
+    static constexpr const char* LOG_CACHE_CLEARED = "vvv= VERSION DIFFERENCE!! THE CACHE WAS CLEARED!!";
+    static constexpr const char* LOG_AD_PRELOADED = "{C14A4C65-8125-4409-9E43-3935D14F4CCB}";
+    static constexpr const char* STORE_SETTING_FILE = "appstore.ini";
+
     // Every window's panel, appended once by the window.
     static inline std::vector<engine::Ref<engine::Node>> panel_list;
 
-    // Raised by the agreement window's callback once the player accepted the terms.
-    bool m_bAgreement_done = false;
-    // Opens the agreement window; its callback only raises m_bAgreement_done.
-    void uiagr_show_start();
+    UIMainControl();
 
-    // Key in the platform preference store (outside the key table) of the release that last
-    // passed the update-notice check.
+    // --- Fields of the start-up, the title and the entry to home.
+    engine::Ref<engine::Canvas> m_canvas;
+    std::map<LogicUtil::AlbumType, std::vector<EventGetTimiingItem>> event_dic;
+    std::optional<std::string> m_latest_version;
     std::string updateshow_key = "updateshow_version_key";
-    // Whether this release differs from the one stored under updateshow_key (empty when absent);
-    // records this release, so the notice opens once per release.
-    bool updateshow_need();
-    // The same comparison without recording.
-    bool updateshow_need_fetch() const;
+    std::optional<std::string> m_S_MSG_NEEDUPDATE;
+    std::optional<std::string> m_input_key_val;
+    bool m_startup = false;
+    bool m_bCmdStarted = false;
+    TimeUtil::WaitSet m_ws;
+    LogicLeaveControl::R m_rLLC = LogicLeaveControl::R::none;
+    bool m_ai_ok() const;
+    void set_m_ai_ok(bool b);
 
-    // Raised by the update notice's callback.
+    // Wait flags.
+    bool m_cacheDone = false;
+    // The loader (on the app scene, which may come later) has been given the start-up signal.
+    bool m_cacheAsked = false;
+    bool m_getextexlist_done = false;
+    bool m_adjuster_done = false;
+    bool m_bShowUIAgreementDone = false;
+    bool m_bTitle2Show_done = false;
+    bool m_bOptionShow_done = false;
+    bool m_done_S_TUTO_FLOW = false;
+    bool m_S_SETUP_STAGE2 = false;
+    bool m_S_SETUP_STAGE1 = false;
+    bool m_bS_RESUME_TOILET = false;
+    bool m_bS_TUTO2 = false;
     bool m_updateshow_done = false;
-    // Opens the update notice; its callback raises m_updateshow_done.
-    void updateshow_start();
+    bool m_bLLC = false;
+    bool m_bLCC = false;
+    bool m_S_SHOWERR_IF_TYPERROR = false;
+    bool m_bS_DELALLTOILET = false;
+    bool m_bOpenUITimeleftDone = false;
+    bool m_bOpenUIChilddaysDone = false;
+#define UIMAINCONTROL_FLAG(state, start, done, cls, flag, next) bool flag = false;
+    UIMAINCONTROL_CREATION_CHAIN(UIMAINCONTROL_FLAG)
+#undef UIMAINCONTROL_FLAG
 
+    // --- Operations.
     // Steps the registered main flow machine once now (the home screen's press goes through in
     // the frame it arrived); nothing without one.
     static void ForceUpdate();
+    bool cpm(PlayMode mode) const;
 
+    // Version check: starts the request (or reads the packaged text when no server is set).
+    void check_update_start();
+    // Whether the server names a release other than this one (logs both versions).
+    bool check_update_needs();
+    // Opens the store page with the platform's link opener.
+    void check_update_gostore();
+    // The version text's file name: "version" + major, minor and patch numbers + ".txt".
+    static std::string VersionFileName();
+    // Applies an answer's values to the hub, in the order the log switch needs.
+    void ApplyVersionText(const std::string& text);
+    // The extra-texture map of a list text: file name to path with forward slashes, the later of
+    // two lines winning; unsafe paths skipped with an error line.
+    static Dictionary<std::string, std::string> ParseExtraTexList(const std::string& text);
+
+    void getextexlist_start();
+    void adjuster_start();
+    void panel_init();
+    void panel_hideAll();
+    engine::Canvas* find_canvas();
+    void text_init_localize();
+    void force_log();
+
+    // Screen creation (the chain's table).
+#define UIMAINCONTROL_CREATE_OPS(state, start, done, cls, flag, next) \
+    void start();                                                   \
+    bool done() const { return flag; }
+    UIMAINCONTROL_CREATION_CHAIN(UIMAINCONTROL_CREATE_OPS)
+#undef UIMAINCONTROL_CREATE_OPS
+
+    // Window opens with a flag of the flow's own.
+    void uitimeleft_open();
+    bool uitimeleft_open_done() const { return m_bOpenUITimeleftDone; }
+    void uichilddays_open();
+    bool uichilddays_open_done() const { return m_bOpenUIChilddaysDone; }
+    void uiagr_show_start();
+    bool uiagr_show_done() const { return m_bShowUIAgreementDone; }
+
+    // Screen accessors: looked up by class name on every read; null when not registered.
+    UITitle2Control* m_uititle2sm() const;
+    UIOptionControl* m_uioptionsm() const;
+    UIHomeControl* m_uihomesm() const;
+    UIShopControl* m_uishopsm() const;
+    UIFoodControl* m_uifoodsm() const;
+    UISpecialControl* m_uispecialsm() const;
+    UIAlbumControl* m_uialbumsm() const;
+    UICameraControl* m_uicamerasm() const;
+    UIMsgwinControl* m_uimsgwinsm() const;
+    UIEndingControl* m_uiendingsm() const;
+    UITutoControl* m_uitutosm() const;
+    UI2BtnwinControl* m_ui2btnwinsm() const;
+    UIReportControl* m_uireposm() const;
+    UIAdwinControl* m_uiadwinsm() const;
+    UIWarnwinControl* m_uiwarnwinsm() const;
+    UITimeLeftControl* m_uitimeleftsm() const;
+    UIUpdateShowControl* m_uiupdtshowsm() const;
+    UINewArrivalControl* m_uinewarrivalsm() const;
+    UILevelWinControl* m_uilevelwinsm() const;
+    UIFriendlistControl* m_uifriendlistsm() const;
+    UICafeControl* m_uicafesm() const;
+    UISubcageControl* m_uisubcagesm() const;
+    UIMissionControl* m_uimissionsm() const;
+    UIChildDaysWinControl* m_uichilddyassm() const;
+    UISelectHamControl* m_selhamsm() const;
+    UIAgreementControl* m_agrsm() const;
+
+    // Update notice once per release: whether this release differs from the one stored under
+    // updateshow_key (empty when absent), recording this release.
+    bool updateshow_need();
+    // The same comparison without recording.
+    bool updateshow_need_fetch() const;
+    void updateshow_start();
+    void updateshow_btn_show();
+
+    // Stages the state when no next state is staged and the title closed on its option button.
+    void br_Setting(const State& s);
+
+    // --- States: start-up.
     void S_START(bool bFirst);
-    // Until the start-up sequence comes: in PLAY mode the home screen, the windows and the update
-    // notice are made, the cover goes, and the notice opens once per release.
-    void S_CREATE_NOTICE_SCREENS(bool bFirst);
+    void S_START_CHECK_UPDATE(bool bFirst);
+    void S_CHECK_START_PATTERN(bool bFirst);
+    void S_OFF_SPLASH(bool bFirst);
+    void S_SET_SOUNDVOLUME(bool bFirst);
+    void S_Logo(bool bFirst);
+    void S_SET_SOUNDVOLUME1(bool bFirst);
+    void S_FORCE_LOG(bool bFirst);
+    void S_HIDEALL(bool bFirst);
+    void S_CHECKVERSION(bool bFirst);
+    void S_LOADCACHE1(bool bFirst);
+    void S_EXTRA_TEX_LIST(bool bFirst);
+    void S_SafeAreaAdjuster(bool bFirst);
+#define UIMAINCONTROL_CREATE_STATE(state, start, done, cls, flag, next) void state(bool bFirst);
+    UIMAINCONTROL_CREATION_CHAIN(UIMAINCONTROL_CREATE_STATE)
+#undef UIMAINCONTROL_CREATE_STATE
+    void S_CREATE_BACKUP(bool bFirst);
+    void S_PANEL_INIT(bool bFirst);
+    void S_FONT_INIT(bool bFirst);
+    void S_ZOOMONOFFSTART(bool bFirst);
+    void S_CREATE_EVENT(bool bFirst);
+    void S_OFF_SPLASH1(bool bFirst);
+    void S_FIRST_AD_LOAD(bool bFirst);
+    void S_CHECK_NEWVERSIO(bool bFirst);
+    void S_MSG_NEEDUPDATE(bool bFirst);
+    void S_JUMP_TO_STORE(bool bFirst);
+    void S_CHECK_TUTO2(bool bFirst);
+    void S_IS_UPDATE_TOS(bool bFirst);
+    void S_SHOW_UPDATE(bool bFirst);
+    void S_CHECK_TUTO(bool bFirst);
+
+    // --- States: title, tutorial entry and game start.
+    void S_TITLE2(bool bFirst);
+    void S_SETUP_STAGE2(bool bFirst);
+    void S_TITLE3(bool bFirst);
+    void S_SHOWOPT(bool bFirst);
+    void S_TITLE_START_TUTO(bool bFirst);
+    void S_TITLE_START_TUTO1(bool bFirst);
+    void S_FORCE_AI(bool bFirst);
+    void S_RESERVE_TIPS(bool bFirst);
+    void S_PARAM_INIT(bool bFirst);
+    void S_SIG_MESSAGE(bool bFirst);
+    void S_SETUI_TUTO(bool bFirst);
+    void S_TUTO_FLOW(bool bFirst);
+    void S_DATASAVE(bool bFirst);
+    void S_SIG_MESSAG2(bool bFirst);
+    void S_UPDATESHOW_ON(bool bFirst);
+
+    // --- States: stage set-up and entry to home.
+    void S_FADEOUTALL(bool bFirst);
+    void S_SHOW_LOADING(bool bFirst);
+    void S_MOVCMD_CLREXEC(bool bFirst);
+    void S_SETUP_STAGE1(bool bFirst);
+    void S_RESUME_TOILET(bool bFirst);
+    void S_HIDE3D(bool bFirst);
+    void S_SET_PARAM(bool bFirst);
+    void S_HIDE_LOADING(bool bFirst);
+    void S_SHOW_UIHOME1(bool bFirst);
+    void S_CHECK_TUTO1(bool bFirst);
+    void S_TUTO2(bool bFirst);
+    void S_HAM_CAMERA(bool bFirst);
+    void S_FADEUI_IN(bool bFirst);
+    void S_FADEINALL(bool bFirst);
     void S_CHEC_UPDATESHOW(bool bFirst);
     void S_UPDATE_SHOW(bool bFirst);
+    void S_SETBGM(bool bFirst);
+    void S_SETBGM1(bool bFirst);
+    void S_ASK_AIPLAY(bool bFirst);
+    void S_CALL_AIPLAY(bool bFirst);
+    void S_CHECK_RGROUP(bool bFirst);
+    void S_CHECK_DESTROY(bool bFirst);
+    void S_NEWICON(bool bFirst);
+    void S_CHECK_CMDDONE(bool bFirst);
+    void S_MOVESTART1(bool bFirst);
+    void S_PARAM_CALC_START(bool bFirst);
+    void S_IS_LONGFADE(bool bFirst);
+    void S_WAIT(bool bFirst);
+    void S_SHOW_UPDATEBTN(bool bFirst);
+    void S_FADE3D_IN3(bool bFirst);
+    void S_SHOWERR_IF_TYPERROR(bool bFirst);
+    void S_SET_LOCALPUSH1(bool bFirst);
+    void S_CAMTELOP1(bool bFirst);
+    void S_FUREAI_TUTOON(bool bFirst);
+    void S_DELALLTOILET(bool bFirst);
+
+    // --- Where the home loop and the tear-down take over; they hold until those come.
+    void S_PREPARE_INPUT(bool bFirst);
+    void S_GAMEOVER(bool bFirst);
+    void S_FADEOUT(bool bFirst);
     void S_END(bool bFirst);
 
 private:
-    int m_notice_screens_left = 0;
+    // A callback that sets the flag on this machine while it lives.
+    std::function<void()> Raise(bool UIMainControl::*flag);
+    void CreateScreen(const char* className, bool UIMainControl::*flag);
+    // One creation state: start once, wait for the flag, then go on in the same frame.
+    void CreationStep(bool bFirst, void (UIMainControl::*start)(), bool UIMainControl::*flag, const State& next);
+    // Stages the state (unless one is staged) and switches to it; sameFrame runs it at once.
+    void Go(const State& s, bool sameFrame = false);
+    void OffSplash();
 };

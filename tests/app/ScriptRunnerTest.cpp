@@ -152,6 +152,20 @@ TEST_F(ScriptedProgram, ANodeThatCannotBeFoundStopsWithTwoAndNamesTheLine) {
     }
 }
 
+TEST_F(ScriptedProgram, WaitForGoesOnOnceTheNodeIsActiveAndFailsAfterItsFrames) {
+    // The node comes with the template: the step takes no frame once it is there.
+    ProgramRun r = RunScript("load Test_Buttons\nwaitfor Button_OK 1\ntap Button_OK\nquit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Count(r.out, "ui: click /Test_Buttons/Button_OK\n"), 1) << r.out;
+    r = RunScript("wait 1\nwaitfor Button_OK 5\nquit\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("steps.txt:2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'Button_OK' is not active after 5 frames"), std::string::npos) << r.err;
+    r = RunScript("waitfor Button_OK 0\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("steps.txt:1: '0' is not a frame count from 1"), std::string::npos) << r.err;
+}
+
 TEST_F(ScriptedProgram, AMissingScriptFileExitsWithTwo) {
     const std::string cmd = std::string("'") + HAMSTER_BINARY + "' --fast --script '" + (m_dir / "none.txt").string() +
                             "' >/dev/null 2>&1";

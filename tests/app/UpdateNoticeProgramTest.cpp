@@ -1,6 +1,6 @@
-// The update notice from outside: a PLAY save whose release check was never passed, started in a
-// Japanese locale, meets the notice; the script pages through it, declines the tips offer and
-// reaches home. The page's picture is kept for a look.
+// The update notice from outside: the prepared save without the release check passed, started in
+// a Japanese locale, goes through the title's own start and meets the notice; the script pages
+// through it, declines the tips offer and reaches home. The page's picture is kept for a look.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,10 +15,12 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Texture.h"
+#include "framework/VersionInfo.h"
 #include "model/G.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
@@ -36,19 +38,16 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
 
-    // A golden hamster in play with tips off; "updateshow_version_key" is not written.
+    // The prepared save with the one value changed: "updateshow_version_key" is left out.
     void WriteSave() {
         PlayerPrefsUtil::ResetTable();
         engine::EngineOptions o;
         o.resourcesRoot = HAMSTER_RESOURCES_DIR;
         o.dataDir = (m_dir / "data").string();
         engine::Engine e(std::move(o));
-        G::set_play_mode(PlayMode::PLAY);
-        PP* pp = G::pp();
-        pp->set_name("Kinako");
-        pp->set_sex(Sex::MALE);
-        pp->set_date(DateTime(2026, 4, 2, 10, 20, 30));
-        SettingsSaves::set_TIPS_ENABLE(false);
+        VersionInfo::CreateVersionInfo();
+        PreparedSave::Write();
+        e.prefs().DeleteKey("updateshow_version_key");
         PlayerPrefsUtil::Save();
         ASSERT_FALSE(e.prefs().HasKey("updateshow_version_key"));
     }
@@ -104,11 +103,14 @@ TEST_F(UpdateNoticeProgram, AFirstStartAfterTheReleasePagesThroughTheNoticeToHom
     std::filesystem::create_directories(pictures);
     const auto shot = pictures / "updatenotice_jp.png";
     std::ostringstream script;
-    script << "wait 240\n"
+    // The title starts the game by itself; the notice opens on the way home.
+    script << "wait 400\n"
            << "dump " << page.string() << "\n"
            << "screenshot " << shot.string() << "\n";
-    for (int i = 0; i < 13; ++i) script << "tap Button_UpdateTextNext\nwait 3\n";
-    script << "wait 90\n"
+    // The pages take a press once their 3-s fade-in is over.
+    script << "wait 100\n";
+    for (int i = 0; i < 13; ++i) script << "tap Button_UpdateTextNext\nwait 10\n";
+    script << "wait 150\n"
            << "tap Button_NO\n"
            << "wait 30\n"
            << "dump " << home.string() << "\n";

@@ -67,5 +67,6 @@ TEST_F(MovementLayerProgram, ABrokenMapShowsOneErrorLineAndTheProgramPlaysOn) {
         << run.before;
     // Closed, the dialog is gone and the start-up goes on as with the packaged map.
     EXPECT_EQ(Count(run.after, "ErrorDlgUI"), 0) << run.after;
-    EXPECT_NE(run.after.find("SplashCanvas"), std::string::npos) << run.after;
+    const Run packaged = RunWith(HAMSTER_RESOURCES_DIR, false);
+    EXPECT_EQ(run.after, packaged.after);
 }

@@ -20,6 +20,7 @@
 #include "session/UIHomeControl.h"
 #include "stage/PinchInOutControl.h"
 #include "stage/Stage.h"
+#include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ThrownBy.h"
 #include "util/HierarchyUtility.h"
@@ -37,6 +38,8 @@ protected:
         SceneChain::RegisterScenes(engine());
         engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
         engine().scenes().LoadScene(AppScenenManager::BOOT);
+        Step();
+        RemoveMainFlow();
         for (int i = 0; i < 100 && !Routing(); ++i) Step();
         ASSERT_TRUE(Routing());
         engine::Node* stage = engine::Node::Create("stage");

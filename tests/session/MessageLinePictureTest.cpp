@@ -27,6 +27,7 @@
 #include "session/MessageControl.h"
 #include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
+#include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -40,6 +41,8 @@ protected:
         SceneChain::RegisterScenes(engine());
         engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
         engine().scenes().LoadScene(AppScenenManager::BOOT);
+        Step();
+        RemoveMainFlow();  // the test makes its screens itself
         for (int i = 0; i < 100 && !Routing(); ++i) Step();
         ASSERT_TRUE(Routing());
     }

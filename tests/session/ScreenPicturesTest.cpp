@@ -29,6 +29,7 @@
 #include "session/UIUpdateShowControl.h"
 #include "session/UILogoControl.h"
 #include "session/UITitle2Control.h"
+#include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -41,6 +42,8 @@ protected:
         SceneChain::RegisterScenes(engine());
         engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
         engine().scenes().LoadScene(AppScenenManager::BOOT);
+        Step();
+        RemoveMainFlow();
         for (int i = 0; i < 100 && !Routing(); ++i) Step();
         ASSERT_TRUE(Routing());
     }

@@ -29,6 +29,7 @@
 #include "session/SceneChain.h"
 #include "session/UILogoControl.h"
 #include "session/UITitle2Control.h"
+#include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ThrownBy.h"
 #include "util/HierarchyUtility.h"
@@ -45,6 +46,8 @@ protected:
         SceneChain::RegisterScenes(engine());
         engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
         engine().scenes().LoadScene(AppScenenManager::BOOT);
+        Step();
+        RemoveMainFlow();
         for (int i = 0; i < 100 && !Routing(); ++i) Step();
         ASSERT_TRUE(Routing());
         engine::Node* bg = engine::Node::Create("BG");

@@ -14,6 +14,7 @@
 #include "model/G.h"
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
+#include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
 #include "util/DateTime.h"
 
@@ -33,6 +34,7 @@ void ResetGameState() {
     TP::ITEMID = GAD::ITID::none;
     TP::lastParseMessage.clear();
     UIMainControl::panel_list.clear();
+    UIKickAnswerScreen::ReleaseAllCreations();
     UICmnEventMachine::m_ui_dic().clear();
     ScreenDef::_screenheight = 0.0f;
     ScreenDef::_screenwidth = 0.0f;

@@ -1,0 +1,3 @@
+#include "family/UIBirthControl.h"
+
+HAM_REGISTER_MACHINE(UIBirthControl);

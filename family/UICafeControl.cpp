@@ -1,0 +1,3 @@
+#include "family/UICafeControl.h"
+
+HAM_REGISTER_MACHINE(UICafeControl);

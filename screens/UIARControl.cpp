@@ -1,0 +1,3 @@
+#include "screens/UIARControl.h"
+
+HAM_REGISTER_MACHINE(UIARControl);

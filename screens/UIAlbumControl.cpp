@@ -1,0 +1,3 @@
+#include "screens/UIAlbumControl.h"
+
+HAM_REGISTER_MACHINE(UIAlbumControl);

@@ -1,0 +1,3 @@
+#include "screens/UICameraControl.h"
+
+HAM_REGISTER_MACHINE(UICameraControl);

@@ -1,0 +1,3 @@
+#include "screens/UIChildDaysWinControl.h"
+
+HAM_REGISTER_MACHINE(UIChildDaysWinControl);

@@ -1,0 +1,3 @@
+#include "screens/UIFriendlistControl.h"
+
+HAM_REGISTER_MACHINE(UIFriendlistControl);

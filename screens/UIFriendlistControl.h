@@ -1,0 +1,9 @@
+#pragma once
+// The friend list. Stand-in until the screen's own feature comes: it is created and
+// registered with its panel and answers every kick at its next step (UIKickAnswerScreen).
+#include "framework/UIWindowMachine.h"
+#include "session/UIKickAnswerScreen.h"
+
+class UIFriendlistControl : public UIKickAnswerScreen {
+    HAM_WINDOW(UIFriendlistControl)
+};

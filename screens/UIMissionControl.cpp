@@ -1,0 +1,3 @@
+#include "screens/UIMissionControl.h"
+
+HAM_REGISTER_MACHINE(UIMissionControl);

@@ -1,0 +1,3 @@
+#include "screens/UISelectHamControl.h"
+
+HAM_REGISTER_MACHINE(UISelectHamControl);

@@ -1,0 +1,3 @@
+#include "screens/UISpecialControl.h"
+
+HAM_REGISTER_MACHINE(UISpecialControl);

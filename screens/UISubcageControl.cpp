@@ -1,0 +1,3 @@
+#include "screens/UISubcageControl.h"
+
+HAM_REGISTER_MACHINE(UISubcageControl);

@@ -1,0 +1,3 @@
+#include "screens/UITimeLeftControl.h"
+
+HAM_REGISTER_MACHINE(UITimeLeftControl);

@@ -1,0 +1,9 @@
+#pragma once
+// The food time-left window. Stand-in until the screen's own feature comes: it is created and
+// registered with its panel and answers every kick at its next step (UIKickAnswerScreen).
+#include "framework/UIWindowMachine.h"
+#include "session/UIKickAnswerScreen.h"
+
+class UITimeLeftControl : public UIKickAnswerScreen {
+    HAM_WINDOW(UITimeLeftControl)
+};

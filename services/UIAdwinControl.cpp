@@ -1,0 +1,3 @@
+#include "services/UIAdwinControl.h"
+
+HAM_REGISTER_MACHINE(UIAdwinControl);

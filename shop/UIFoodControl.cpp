@@ -1,0 +1,3 @@
+#include "shop/UIFoodControl.h"
+
+HAM_REGISTER_MACHINE(UIFoodControl);

@@ -1,0 +1,3 @@
+#include "shop/UIShopControl.h"
+
+HAM_REGISTER_MACHINE(UIShopControl);

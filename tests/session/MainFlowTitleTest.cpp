@@ -1,0 +1,115 @@
+#include <string>
+#include <vector>
+
+#include "framework/UIUtil.h"
+#include "model/LogicCalcControl.h"
+#include "model/SettingsSaves.h"
+#include "screens/UIOptionControl.h"
+#include "session/TipsControl.h"
+#include "session/UITitle2Control.h"
+#include "stage/PreStageControl.h"
+#include "tests/session/FlowWorld.h"
+#include "tutorial/TutoFlowControl.h"
+
+namespace {
+
+// The title of a later start, closed by a press the test makes.
+class MainFlowTitle : public FlowWorld {
+protected:
+    void ToTitle(const std::function<void()>& beforeBoot = {}) {
+        Boot(Start::Play, "", beforeBoot);
+        ASSERT_TRUE(RunTo("S_TITLE3", 900));
+        Run(20);  // the title shows and waits for a press
+    }
+    void PressOnTitle(const std::string& name) {
+        UITitle2Control* t = Flow()->m_uititle2sm();
+        ASSERT_NE(t, nullptr);
+        UIUtil::PushEvent_BUTTON(t, name, std::nullopt);
+    }
+    int GameStarts() const { return MessageControl::V ? MessageControl::V->m_gamestart_count : -1; }
+};
+
+TEST_F(MainFlowTitle, TheStartButtonInPlayStartsTheGame) {
+    ToTitle();
+    PressOnTitle("Button_Start");
+    ASSERT_TRUE(RunTo("S_FORCE_AI", 120)) << State();
+    EXPECT_TRUE(LogicCalcControl::V->m_force_ai);
+    ASSERT_TRUE(RunTo("S_FADEOUTALL", 30));
+    const std::vector<std::string> want = {"S_FORCE_AI", "S_RESERVE_TIPS", "S_DATASAVE", "S_SIG_MESSAG2",
+                                           "S_UPDATESHOW_ON", "S_FADEOUTALL"};
+    EXPECT_EQ(VisitedFrom("S_FORCE_AI"), want);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::starting);
+    EXPECT_TRUE(G::updateshow_btn_on);
+    EXPECT_EQ(GameStarts(), 1);
+    EXPECT_FALSE(Visited("S_PARAM_INIT"));
+}
+
+TEST_F(MainFlowTitle, ADueInterstitialReservesNoStartingTips) {
+    ToTitle();
+    G::request_interstation_on_uihome = true;
+    PressOnTitle("Button_Start");
+    ASSERT_TRUE(RunTo("S_DATASAVE", 120));
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::none);
+}
+
+TEST_F(MainFlowTitle, LeftInTutorialModeTheTutorialRestartsFromItsFirstStepAfterASave) {
+    ToTitle([] { SettingsSaves::set_TUTORIAL_PROGRESS(TutorialProgress::HOWTOPLAY); });
+    G::set_play_mode(PlayMode::TUTORIAL);
+    PressOnTitle("Button_Start");
+    ASSERT_TRUE(RunTo("S_PARAM_INIT", 120)) << State();
+    EXPECT_TRUE(Visited("S_TITLE_START_TUTO1"));
+    EXPECT_FALSE(Visited("S_FORCE_AI"));
+    EXPECT_EQ(TutoFlowControl::V->tuto_prgs(), TutorialProgress::FIRST);
+    // The progress reached the save on disk.
+    PlayerPrefsUtil::ResetTable();
+    PlayerPrefsUtil::Load();
+    EXPECT_EQ(SettingsSaves::TUTORIAL_PROGRESS(), TutorialProgress::FIRST);
+}
+
+TEST_F(MainFlowTitle, TheOptionButtonOpensTheReducedOptionsThenTheTitleWithANewPreload) {
+    ToTitle();
+    const size_t preloads = PreStageControl::V->m_answered.size();
+    UIOptionControl* opt = Flow()->m_uioptionsm();
+    ASSERT_NE(opt, nullptr);
+    PressOnTitle("Button_TitleOption");
+    ASSERT_TRUE(RunTo("S_SHOWOPT", 120)) << State();
+    ASSERT_TRUE(RunTo("S_TITLE3", 60)) << State();
+    EXPECT_EQ(opt->m_kick_count, 1);
+    EXPECT_TRUE(opt->m_last_fromTitleOrHome);
+    ASSERT_EQ(PreStageControl::V->m_answered.size(), preloads + 1);
+    EXPECT_EQ(PreStageControl::V->m_answered.back(), PreStageControl::REQ::preload);
+    EXPECT_FALSE(Visited("S_DATASAVE"));
+}
+
+TEST_F(MainFlowTitle, APendingDestroySignalIsDroppedWhenTheTitleShows) {
+    Boot(Start::Play);
+    ASSERT_TRUE(RunTo("S_SETUP_STAGE2", 900));
+    G::sig_destroy = DestroyMode::destroy_hamobj;
+    ASSERT_TRUE(RunTo("S_TITLE3", 30));
+    Run(1);
+    EXPECT_EQ(G::sig_destroy, DestroyMode::none);
+}
+
+// The tutorial path of a start whose animal type has not finished its tutorial.
+class TutorialPath : public MainFlowTitle {};
+
+TEST_F(TutorialPath, TheGameStartCheckRunsBeforeAndAfterTheFirstPart) {
+    Boot(Start::Play, "", [] { G::set_play_mode(PlayMode::TUTORIAL); });
+    ASSERT_TRUE(RunTo("S_FADEOUTALL", 900)) << State();
+    EXPECT_FALSE(Visited("S_TITLE3"));
+    EXPECT_EQ(GameStarts(), 2);
+    EXPECT_EQ(TutoFlowControl::V->m_parts_run, 1);
+    EXPECT_EQ(G::play_mode(), PlayMode::PLAY);
+}
+
+TEST_F(TutorialPath, AHamsterTakenBackFromTheHotelReturnsToTheTitleWithoutTheSave) {
+    Boot(Start::Play, "", [] { G::set_play_mode(PlayMode::TUTORIAL); });
+    ASSERT_TRUE(RunTo("S_TUTO_FLOW", 900)) << State();
+    TutoFlowControl::V->m_pet_backed = true;
+    ASSERT_TRUE(RunTo("S_TITLE3", 60)) << State();
+    EXPECT_FALSE(Visited("S_DATASAVE"));
+    EXPECT_FALSE(Visited("S_SIG_MESSAG2"));
+    EXPECT_EQ(GameStarts(), 1);
+}
+
+}  // namespace

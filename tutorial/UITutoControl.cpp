@@ -1,0 +1,3 @@
+#include "tutorial/UITutoControl.h"
+
+HAM_REGISTER_MACHINE(UITutoControl);

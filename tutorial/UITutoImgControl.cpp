@@ -1,0 +1,3 @@
+#include "tutorial/UITutoImgControl.h"
+
+HAM_REGISTER_MACHINE(UITutoImgControl);
