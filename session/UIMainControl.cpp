@@ -125,23 +125,6 @@ bool IsLoopbackHttp(const std::string& url) {
 
 bool IsHttps(const std::string& url) { return url.compare(0, 8, "https://") == 0; }
 
-// A list path that could leave the package folder or name another place is skipped.
-bool IsUnsafeListPath(const std::string& p) {
-    if (p.empty() || p.front() == '/' || p.find("..") != std::string::npos || p.find("://") != std::string::npos)
-        return true;
-    if (p.size() > 1 && p[1] == ':') return true;
-    for (unsigned char c : p)
-        if (c < 0x20 || c == 0x7f) return true;
-    return false;
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
-
 engine::Routine ExtraTexListRoutine(engine::Ref<UIMainControl> self) {
     auto done = std::make_shared<bool>(false);
     auto text = std::make_shared<std::string>();
@@ -157,7 +140,7 @@ engine::Routine ExtraTexListRoutine(engine::Ref<UIMainControl> self) {
         while (!*done) co_await engine::NextFrame{};
     }
     if (text->empty() && EngineLog()) EngineLog()->Warning(std::string("No extra-texture list in ") + UIMainControl::EXTRA_TEX_LIST);
-    G::m_exttexpath_dic = UIMainControl::ParseExtraTexList(*text);
+    G::m_exttexpath_dic = ABControl::ReadExtraTexList(*text);
     if (UIMainControl* m = self.get()) m->m_getextexlist_done = true;
 }
 
@@ -274,29 +257,6 @@ void UIMainControl::check_update_gostore() {
 
 // ---------------------------------------------------------------------------------------------
 // Extra textures, safe area, panels, fonts, log mode.
-
-Dictionary<std::string, std::string> UIMainControl::ParseExtraTexList(const std::string& text) {
-    Dictionary<std::string, std::string> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t cr = text.find('\r', start);
-        const std::string piece = text.substr(start, cr == std::string::npos ? std::string::npos : cr - start);
-        start = cr == std::string::npos ? text.size() + 1 : cr + 1;
-        std::string line = Trim(piece);
-        if (line.empty()) continue;
-        for (char& c : line)
-            if (c == '\\') c = '/';
-        if (IsUnsafeListPath(line)) {
-            if (engine::Log* log = EngineLog()) log->Error("Extra-texture list: path skipped: " + line);
-            continue;
-        }
-        const size_t slash = line.rfind('/');
-        const std::string name = slash == std::string::npos ? line : line.substr(slash + 1);
-        if (name.empty()) continue;  // a folder names no texture
-        out.insert_or_assign(name, line);
-    }
-    return out;
-}
 
 void UIMainControl::getextexlist_start() {
     m_getextexlist_done = false;

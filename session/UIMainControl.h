@@ -226,9 +226,6 @@ public:
     static std::string VersionFileName();
     // Applies an answer's values to the hub, in the order the log switch needs.
     void ApplyVersionText(const std::string& text);
-    // The extra-texture map of a list text: file name to path with forward slashes, the later of
-    // two lines winning; unsafe paths skipped with an error line.
-    static Dictionary<std::string, std::string> ParseExtraTexList(const std::string& text);
 
     void getextexlist_start();
     void adjuster_start();

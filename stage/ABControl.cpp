@@ -40,6 +40,16 @@ std::string Trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(ws) - a + 1);
 }
 
+// A list path that could leave the package folder or name another place.
+bool IsUnsafeListPath(const std::string& p) {
+    if (p.empty()) return false;
+    if (p.front() == '/' || p.find("..") != std::string::npos || p.find("://") != std::string::npos) return true;
+    if (p.size() > 1 && p[1] == ':') return true;
+    for (unsigned char c : p)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
 std::optional<std::vector<unsigned char>> ReadFile(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
@@ -120,9 +130,11 @@ Dictionary<std::string, std::string> ABControl::ReadExtraTexList(const std::stri
         const size_t cr = text.find('\r', start);
         const size_t end = cr == std::string::npos ? text.size() : cr;
         std::string line = Trim(text.substr(start, end - start));
-        if (!line.empty()) {
-            for (char& c : line)
-                if (c == '\\') c = '/';
+        for (char& c : line)
+            if (c == '\\') c = '/';
+        if (IsUnsafeListPath(line)) {
+            if (engine::Engine::HasCurrent()) engine::Engine::Current().log().Error("Extra-texture list: path skipped: " + line);
+        } else if (!line.empty() && !FileName(line).empty()) {  // a folder names no texture
             map.insert_or_assign(FileName(line), line);
         }
         if (cr == std::string::npos) break;

@@ -97,7 +97,8 @@ public:
     static std::string modify_filepath(const std::string& path);
     // The extra list's text ("ham_bg_extra/list.txt"): lines split at CR, trimmed, backslashes
     // made slashes; each non-empty line's file name maps to the whole line (a repeated name
-    // keeps its last line).
+    // keeps its last line). A path that could leave the package folder (absolute, "..", a
+    // scheme, a control character) is skipped with an error line; a folder gives no entry.
     static Dictionary<std::string, std::string> ReadExtraTexList(const std::string& text);
 
     // The cached package of a path, or null.

@@ -174,7 +174,7 @@ TEST_F(MainFlowStart, TheExtraTextureListKeepsTheLaterLineOfAFileName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto got = UIMainControl::ParseExtraTexList(c.text);
+        const auto got = ABControl::ReadExtraTexList(c.text);
         std::vector<std::pair<std::string, std::string>> pairs(got.begin(), got.end());
         EXPECT_EQ(pairs, c.want);
     }
