@@ -159,16 +159,19 @@ void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
 bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj) {
     if (!quality.shadows) return false;
     bool anyCaster = false, first = true;
-    Bounds box;
+    Bounds box, casters;
     for (const Item& item : items) {
         const Bounds b = WorldBox(item.model, *item.mesh);
         if (first) box = b;
         else box.Encapsulate(b);
         first = false;
-        anyCaster = anyCaster || (item.renderer->castShadows && !item.transparent);
+        if (!item.renderer->castShadows || item.transparent) continue;
+        if (!anyCaster) casters = b;
+        else casters.Encapsulate(b);
+        anyCaster = true;
     }
     if (!anyCaster || !m_shadows.Ensure(quality.shadowMapSize)) return false;
-    lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, box);
+    lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, casters, box);
     m_shadows.BeginCasters();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
