@@ -12,7 +12,7 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
     // sampling cost a third of a frame for a floor hardly sharper at the cage's distances.
     static const std::vector<QualityLevel> table = {
         {"Low", false, 512, false, 1.0f, 2, 4},
-        {"High", true, 1024, true, 1.0f, 4, 12},
+        {"High", true, 512, true, 1.0f, 4, 12},
     };
     return table;
 }
