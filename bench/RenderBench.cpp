@@ -2,8 +2,12 @@
 // (about 30,000 triangles, 20 textured materials, one skinned mesh of 60 bones with 14 blend
 // shapes, shadows on) under a full-screen UI of 200 sprites and 30 texts. Two figures: a frame
 // drawn and read back, and a frame of the loop that nothing reads (so nothing is drawn).
-// Take the medians of the repetitions.
+// Take the medians of the repetitions. The counter "all_threads_ms" is the processor time of
+// every thread (the rasterizer's included) per frame: on a busy machine it moves less than
+// the wall time, so compare it too.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
@@ -189,6 +193,14 @@ struct BenchWorld {
     }
 };
 
+// Processor time of all the process's threads so far, in milliseconds.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 // The argument is the quality level: 0 "Low", 1 "High".
 std::string LevelOf(const benchmark::State& state) {
     return engine::QualitySettings::levels()[static_cast<size_t>(state.range(0))].name;
@@ -197,12 +209,15 @@ std::string LevelOf(const benchmark::State& state) {
 void BM_DrawnFrame(benchmark::State& state) {
     BenchWorld w(LevelOf(state));
     engine::ScreenRenderer& r = engine::ScreenRenderer::Get();
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         w.Animate();
         w.e->Step();
         // Reading the frame is what makes a headless frame drawn, and waits for the rasterizer.
         benchmark::DoNotOptimize(r.ReadScreen());
     }
+    state.counters["all_threads_ms"] =
+        benchmark::Counter(ProcessCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawnFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
 

@@ -7,10 +7,12 @@ namespace engine {
 QualitySettings& QualitySettings::Get() { return PerEngine<QualitySettings>::Get(); }
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
-    // Low: no shadows, plain mipmaps, two bones per vertex and a short fur.
+    // Low: no shadows, plain mipmaps, two bones per vertex and a short fur. High blends
+    // between mipmaps but samples no more than that: on the software rasterizer anisotropic
+    // sampling cost a third of a frame for a floor hardly sharper at the cage's distances.
     static const std::vector<QualityLevel> table = {
         {"Low", false, 512, false, 1.0f, 2, 4},
-        {"High", true, 1024, true, 4.0f, 4, 12},
+        {"High", true, 512, true, 1.0f, 4, 12},
     };
     return table;
 }

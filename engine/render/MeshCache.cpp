@@ -2,8 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/Renderer.h"
 
@@ -60,7 +62,64 @@ std::vector<Vec4> Tangents(const Mesh& mesh, const std::vector<Vec3>& positions,
     return out;
 }
 
+// Welds positions closer than a millionth of the mesh's size: the rings of a sphere meet at
+// its poles and seams at positions that differ only by rounding.
+std::vector<int> WeldedIds(const std::vector<Vec3>& positions) {
+    Vec3 lo(0.0f), hi(0.0f);
+    bool first = true;
+    for (const Vec3& p : positions) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        lo = first ? p : glm::min(lo, p);
+        hi = first ? p : glm::max(hi, p);
+        first = false;
+    }
+    const Vec3 size = hi - lo;
+    const float step = std::max({size.x, size.y, size.z, 1e-20f}) * 1e-6f;
+    std::unordered_map<long long, int> ids;
+    std::vector<int> out;
+    out.reserve(positions.size());
+    for (const Vec3& p : positions) {
+        const Vec3 q = glm::round((p - lo) / step);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
+            out.push_back(-1 - static_cast<int>(out.size()));  // joined to nothing
+            continue;
+        }
+        // A million steps per axis fit 21 bits each.
+        const long long key = (static_cast<long long>(q.x) << 42) | (static_cast<long long>(q.y) << 21) |
+                              static_cast<long long>(q.z);
+        out.push_back(ids.emplace(key, static_cast<int>(ids.size())).first->second);
+    }
+    return out;
+}
+
+bool Closed(const std::vector<int>& indices, const std::vector<int>& welded) {
+    // Each directed edge once, and its reverse once.
+    std::unordered_map<long long, int> edges;
+    auto key = [](int a, int b) { return (static_cast<long long>(a) << 32) | static_cast<unsigned>(b); };
+    bool any = false;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const int v[3] = {welded[static_cast<size_t>(indices[t])], welded[static_cast<size_t>(indices[t + 1])],
+                          welded[static_cast<size_t>(indices[t + 2])]};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;  // a sliver that covers nothing
+        any = true;
+        for (int e = 0; e < 3; ++e)
+            if (++edges[key(v[e], v[(e + 1) % 3])] > 1) return false;
+    }
+    if (!any) return false;
+    for (const auto& [k, count] : edges)
+        if (!edges.contains(key(static_cast<int>(k & 0xffffffff), static_cast<int>(k >> 32)))) return false;
+    return true;
+}
+
 }  // namespace
+
+std::vector<bool> MeshCache::ClosedSubMeshes(const Mesh& mesh) {
+    std::vector<bool> out(static_cast<size_t>(mesh.subMeshCount()), false);
+    if (mesh.vertices.empty() || !IndicesValid(mesh)) return out;
+    const std::vector<int> welded = WeldedIds(mesh.vertices);
+    for (int s = 0; s < mesh.subMeshCount(); ++s) out[static_cast<size_t>(s)] = Closed(mesh.GetTriangles(s), welded);
+    return out;
+}
 
 bool MeshCache::Snapshot::Matches(const Mesh& mesh, const std::vector<float>* blendWeights) const {
     if (!SameBytes(vertices, mesh.vertices) || !SameBytes(normals, mesh.normals) || !SameBytes(uv, mesh.uv) ||
@@ -70,6 +129,14 @@ bool MeshCache::Snapshot::Matches(const Mesh& mesh, const std::vector<float>* bl
     for (int s = 0; s < mesh.subMeshCount(); ++s)
         if (!SameBytes(subMeshes[static_cast<size_t>(s)], mesh.GetTriangles(s))) return false;
     return !blendWeights || SameBytes(weights, *blendWeights);
+}
+
+bool MeshCache::Snapshot::SameShape(const Mesh& mesh) const {
+    if (!SameBytes(vertices, mesh.vertices) || subMeshes.size() != static_cast<size_t>(mesh.subMeshCount()))
+        return false;
+    for (int s = 0; s < mesh.subMeshCount(); ++s)
+        if (!SameBytes(subMeshes[static_cast<size_t>(s)], mesh.GetTriangles(s))) return false;
+    return true;
 }
 
 void MeshCache::Snapshot::Take(const Mesh& mesh, const std::vector<float>* blendWeights) {
@@ -169,6 +236,9 @@ bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, con
 const GpuMesh* MeshCache::Refresh(Entry& entry, const std::shared_ptr<Mesh>& mesh, const std::vector<float>* weights) {
     entry.used = true;
     if (entry.source.lock() == mesh && entry.gpu.vao && entry.snapshot.Matches(*mesh, weights)) return &entry.gpu;
+    // Blend weights move vertices but do not open or close the surface.
+    const bool sameShape = entry.gpu.vao && entry.snapshot.SameShape(*mesh);
+    std::vector<bool> closed = sameShape ? entry.gpu.closedSubMeshes : ClosedSubMeshes(*mesh);
     entry.source = mesh;
     entry.snapshot.Take(*mesh, weights);
     std::vector<Vec3> positions = mesh->vertices, normals = mesh->normals;
@@ -190,6 +260,7 @@ const GpuMesh* MeshCache::Refresh(Entry& entry, const std::shared_ptr<Mesh>& mes
         Release(entry.gpu);
         return nullptr;
     }
+    entry.gpu.closedSubMeshes = std::move(closed);
     return &entry.gpu;
 }
 

@@ -19,6 +19,7 @@ class SkinnedMeshRenderer;
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<int, int>> subMeshes;  // first index, index count
+    std::vector<bool> closedSubMeshes;           // per sub-mesh: a surface without holes
     bool hasNormals = false;
     bool hasTangents = false;
     Vec3 lo{0.0f}, hi{0.0f};  // the box of the uploaded positions
@@ -39,6 +40,13 @@ public:
     // Releases the meshes not drawn since the last call; the renderer calls it after each frame.
     void EndFrame();
 
+    // Per sub-mesh, whether its triangles close around a volume: every edge (between welded
+    // positions, so seams and split normals count as joined) is shared by exactly two
+    // triangles that run along it in opposite directions. The nearest surface of a closed
+    // sub-mesh seen from any direction faces that way, so its back faces may be culled
+    // without changing the depth it leaves.
+    static std::vector<bool> ClosedSubMeshes(const Mesh& mesh);
+
 private:
     // What was uploaded, kept to see whether the mesh changed since.
     struct Snapshot {
@@ -49,6 +57,7 @@ private:
         std::vector<std::vector<int>> subMeshes;
         std::vector<float> weights;
         bool Matches(const Mesh& mesh, const std::vector<float>* blendWeights) const;
+        bool SameShape(const Mesh& mesh) const;  // the same positions and triangles
         void Take(const Mesh& mesh, const std::vector<float>* blendWeights);
     };
     struct Entry {

@@ -159,16 +159,19 @@ void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
 bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj) {
     if (!quality.shadows) return false;
     bool anyCaster = false, first = true;
-    Bounds box;
+    Bounds box, casters;
     for (const Item& item : items) {
         const Bounds b = WorldBox(item.model, *item.mesh);
         if (first) box = b;
         else box.Encapsulate(b);
         first = false;
-        anyCaster = anyCaster || (item.renderer->castShadows && !item.transparent);
+        if (!item.renderer->castShadows || item.transparent) continue;
+        if (!anyCaster) casters = b;
+        else casters.Encapsulate(b);
+        anyCaster = true;
     }
     if (!anyCaster || !m_shadows.Ensure(quality.shadowMapSize)) return false;
-    lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, box);
+    lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, casters, box);
     m_shadows.BeginCasters();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -177,8 +180,21 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    // A closed sub-mesh leaves the depth of the faces turned to the light, so the faces turned
+    // away need not be drawn; open ones are drawn from both sides, as either side may cast.
+    // The light's view does not mirror, unlike a camera's, so its front faces wind the other way.
+    const bool lightMirrors = glm::determinant(glm::mat3(lightViewProj)) > 0.0f;
     for (const Item& item : items) {
         if (!item.renderer->castShadows || item.transparent) continue;
+        const size_t sub = static_cast<size_t>(item.sub);
+        if (sub < item.mesh->closedSubMeshes.size() && item.mesh->closedSubMeshes[sub]) {
+            const bool mirrored = lightMirrors != (glm::determinant(glm::mat3(item.model)) < 0.0f);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         const ProgramHandle& p = m_programs.Scene("depth", item.bones >= 0, "shadow depth");
         glUseProgram(p.id);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -195,6 +211,7 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
                        reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned)));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     return true;
 }

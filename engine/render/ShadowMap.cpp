@@ -54,13 +54,26 @@ void ShadowMap::BeginCasters() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-Mat4 ShadowMap::LightViewProjection(const Vec3& towardsLight, const Bounds& box) {
-    const float radius = std::max(glm::length(box.extents), 1e-3f);
-    const Vec3 centre = box.center;
+Mat4 ShadowMap::LightViewProjection(const Vec3& towardsLight, const Bounds& casters, const Bounds& everything) {
+    const float radius = std::max(glm::length(everything.extents), 1e-3f);
+    const Vec3 centre = everything.center;
     const Vec3 eye = centre + towardsLight * (2.0f * radius);
     const Vec3 up = std::fabs(towardsLight.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
     const Mat4 view = glm::lookAt(eye, centre, up);
-    const Mat4 projection = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
+    // The casters' box as the light sees it, with a texel or two of room at its rim.
+    Vec3 lo(0.0f), hi(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = casters.center + casters.extents * Vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                                                     (i & 4) ? 1.0f : -1.0f);
+        const Vec3 v = Vec3(view * Vec4(corner, 1.0f));
+        lo = i == 0 ? v : glm::min(lo, v);
+        hi = i == 0 ? v : glm::max(hi, v);
+    }
+    const float rim = std::max(hi.x - lo.x, hi.y - lo.y) * 0.01f + 1e-3f;
+    // Depth: from in front of the nearest caster to beyond the whole scene.
+    const float nearest = std::max(-hi.z - rim, radius * 0.5f);
+    const float farthest = std::max(radius * 3.5f, nearest + 1e-3f);
+    const Mat4 projection = glm::ortho(lo.x - rim, hi.x + rim, lo.y - rim, hi.y + rim, nearest, farthest);
     return projection * view;
 }
 

@@ -18,8 +18,10 @@ public:
     bool Ensure(int size);
     // Binds the map as the target and clears it; the caller restores its own target.
     void BeginCasters();
-    // The light's view-projection for a light shining along -`towardsLight` over the box.
-    static Mat4 LightViewProjection(const Vec3& towardsLight, const Bounds& box);
+    // The light's view-projection for a light shining along -`towardsLight`: across the light
+    // it spans the casters only (nothing else can be shadowed), along it everything drawn,
+    // so a receiver below the lowest caster still compares inside the map.
+    static Mat4 LightViewProjection(const Vec3& towardsLight, const Bounds& casters, const Bounds& everything);
     unsigned depthTexture() const { return m_texture; }
     int size() const { return m_size; }
 

@@ -220,6 +220,49 @@ TEST_F(RenderFault, ShadowsFallAtHighQualityOnlyAndOnlyFromCasters) {
     }
 }
 
+// Closed casters leave out their faces turned from the light, open ones keep both sides: a
+// box casts the shadow it cast when drawn two-sided, and a single quad casts whichever way
+// it faces.
+TEST_F(RenderFault, ShadowsOfClosedAndOpenCastersKeepTheirShape) {
+    scenekit::LookAt(Vec3(0.0f, 6.0f, -3.0f), Vec3(0.0f), kBlack);
+    scenekit::Place("Floor", engine::Primitives::Plane(10.0f, 10.0f), scenekit::MaterialOf("Diffuse", Vec4(1.0f)),
+                    Vec3(0.0f));
+    auto closed = engine::Primitives::Box(Vec3(1.0f, 3.0f, 1.0f));
+    // The same box with one stray triangle hidden in its middle: open, so drawn two-sided.
+    auto opened = engine::Primitives::Box(Vec3(1.0f, 3.0f, 1.0f));
+    std::vector<int> idx = opened->GetTriangles(0);
+    const int base = opened->vertexCount();
+    for (const Vec3& v : {Vec3(0.0f), Vec3(0.1f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.1f)}) {
+        opened->vertices.push_back(v);
+        opened->normals.push_back(Vec3(0.0f, 1.0f, 0.0f));
+        opened->uv.push_back(Vec2(0.0f));
+    }
+    for (int k = 0; k < 3; ++k) idx.push_back(base + k);
+    opened->SetTriangles(idx);
+    engine::MeshRenderer* block = scenekit::Place("Block", closed, scenekit::MaterialOf("Diffuse", Vec4(0.2f, 0.2f, 1.0f, 1.0f)),
+                                                  Vec3(0.0f, 1.5f, 0.0f));
+    engine::QualitySettings::Get().SetQualityLevel("High");
+    const auto culled = Draw();
+    block->mesh = opened;
+    const auto twoSided = Draw();
+    ASSERT_TRUE(culled && twoSided);
+    EXPECT_LE(scenekit::DifferingPixels(*culled, *twoSided, 2), 2);
+
+    auto shadowed = [](const engine::Texture& t) {
+        return scenekit::Count(t, 0, 0, kSize, kSize, [](engine::Color32 c) {
+            return c.r == c.g && c.g == c.b && c.r > 100 && c.r < 175;
+        });
+    };
+    // A wall across the light, its front towards it and then turned away.
+    block->mesh = engine::Primitives::Quad(2.0f, 3.0f);
+    for (const float turn : {0.0f, 180.0f}) {
+        block->node()->SetLocalEulerAngles(Vec3(0.0f, 30.0f + turn, 0.0f));
+        const auto shot = Draw();
+        ASSERT_TRUE(shot);
+        EXPECT_GT(shadowed(*shot), 100) << "turned " << turn;
+    }
+}
+
 TEST_F(RenderFault, TransparentSurfacesDrawFarToNearWhateverTheirOrder) {
     scenekit::LookAt(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f), kBlack);
     struct Case {

@@ -8,7 +8,9 @@
 
 #include "engine/render/ClipPolygon.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/Primitives.h"
 #include "engine/render/ImageGeometry.h"
+#include "engine/render/MeshCache.h"
 #include "engine/render/TextLayout.h"
 
 using engine::ClipVertex;
@@ -222,4 +224,49 @@ TEST(RenderGlyphs, DecodesUtf8AndReplacesWhatStartsNoCharacter) {
         {"a\x80" "b", {U'a', 0xFFFD, U'b'}},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::GlyphAtlas::Decode(c.text), c.chars) << c.text;
+}
+
+// A mesh closes around a volume when every edge joins two triangles running opposite ways;
+// seams and split normals of the primitives count as joined.
+TEST(RenderMeshClosed, TellsClosedSurfacesFromOpenOnes) {
+    auto withoutLastTriangle = [] {
+        auto m = engine::Primitives::Box(engine::Vec3(1.0f));
+        std::vector<int> idx = m->GetTriangles(0);
+        idx.resize(idx.size() - 3);
+        m->SetTriangles(idx);
+        return m;
+    };
+    auto withOneTriangleTurned = [] {
+        auto m = engine::Primitives::Sphere(1.0f, 12, 8);
+        std::vector<int> idx = m->GetTriangles(0);
+        std::swap(idx[30], idx[31]);
+        m->SetTriangles(idx);
+        return m;
+    };
+    auto twoBoxesInTwoSubMeshes = [] {
+        auto m = engine::Primitives::Box(engine::Vec3(1.0f));
+        const std::vector<int> box = m->GetTriangles(0);
+        std::vector<int> half(box.begin(), box.begin() + static_cast<std::ptrdiff_t>(box.size() / 2));
+        m->SetSubMeshCount(2);
+        m->SetTriangles(box, 0);
+        m->SetTriangles(half, 1);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<engine::Mesh> mesh;
+        std::vector<bool> closed;
+    };
+    const Case cases[] = {
+        {"box", engine::Primitives::Box(engine::Vec3(1.0f, 2.0f, 0.5f)), {true}},
+        {"sphere", engine::Primitives::Sphere(0.6f, 32, 20), {true}},
+        {"small sphere", engine::Primitives::Sphere(0.001f, 7, 3), {true}},
+        {"cylinder without caps", engine::Primitives::Cylinder(0.4f, 3.0f, 32, 8), {false}},
+        {"quad", engine::Primitives::Quad(1.0f, 1.0f), {false}},
+        {"plane", engine::Primitives::Plane(4.0f, 4.0f, 4), {false}},
+        {"box missing a triangle", withoutLastTriangle(), {false}},
+        {"sphere with a triangle turned", withOneTriangleTurned(), {false}},
+        {"whole box and half a box", twoBoxesInTwoSubMeshes(), {true, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::MeshCache::ClosedSubMeshes(*c.mesh), c.closed) << c.name;
 }
