@@ -22,6 +22,9 @@
 #include "session/splash.h"
 #include "stage/ABControl.h"
 #include "stage/AnimalManager.h"
+#include "stage/LateTextureControl.h"
+#include "stage/ModelCreate.h"
+#include "stage/RemoteSkinSaveControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
 
@@ -75,6 +78,10 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The stage's one package loader and the owner of the hamster units live with the app scene.
     scene->AddComponent<ABControl>();
     scene->AddComponent<AnimalManager>();
+    // The hamster model builder, the skin fetcher and the late high-resolution textures.
+    scene->AddComponent<ModelCreate>();
+    scene->AddComponent<RemoteSkinSaveControl>();
+    scene->AddComponent<LateTextureControl>();
 }
 
 void SceneChain::RegisterScenes(engine::Engine& e) {
