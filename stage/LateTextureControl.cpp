@@ -75,13 +75,16 @@ void LateTextureControl::S_DOWNLOAD(bool bFirst) {
         } else {
             fetch->m_reqmode = RemoteSkinSaveControl::REQMODE::get_once;
             fetch->m_skin = m_cur->file;
-            fetch->m_reqcb = [this] {
+            // The fetcher may answer after this control is gone.
+            engine::Ref<LateTextureControl> self(this);
+            fetch->m_reqcb = [self] {
+                if (!self) return;
                 const RemoteSkinSaveControl* f = RemoteSkinSaveControl::V;
                 if (f && f->m_err.empty())
-                    m_tex = f->m_tex;
+                    self->m_tex = f->m_tex;
                 else
-                    m_err = f ? f->m_err : std::string("no skin fetcher");
-                m_done = true;
+                    self->m_err = f ? f->m_err : std::string("no skin fetcher");
+                self->m_done = true;
             };
         }
     }

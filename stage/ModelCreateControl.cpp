@@ -191,7 +191,8 @@ void ModelCreateControl::GetHamsterTypeTexture(HAMSTERTYPE type,
 }
 
 void ModelCreateControl::RunRoutine(engine::Routine r) {
-    engine::Component* host = G::mono ? G::mono.get() : m_host;
+    // On the builder's own component, so the routines end with it and never outlive the machine.
+    engine::Component* host = m_host ? m_host : G::mono.get();
     if (host) host->StartRoutine(std::move(r));
 }
 

@@ -46,7 +46,7 @@ public:
 
     ~ModelCreateControl() override;
 
-    // The host of the machine's routines (the persistent root's host when there is one).
+    // The host of the machine's routines: the ModelCreate component (else G::mono).
     engine::Component* m_host = nullptr;
 
     int num_of_instance = 0;

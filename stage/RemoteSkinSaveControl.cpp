@@ -70,6 +70,7 @@ void RemoteSkinSaveControl::Start() { m_nextfunc = ST(S_START); }
 
 void RemoteSkinSaveControl::Update() { Step(); }
 
+
 void RemoteSkinSaveControl::clear() {
     for (auto& [name, pkg] : m_abdic)
         if (pkg) pkg->Unload(true);

@@ -22,7 +22,7 @@ namespace {
 class Host : public engine::Component {};
 
 std::shared_ptr<engine::Texture> Named(const std::string& name) {
-    auto t = std::make_shared<engine::Texture>();
+    auto t = std::make_shared<engine::Texture>(1, 1);
     t->name = name;
     return t;
 }

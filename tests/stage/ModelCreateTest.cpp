@@ -194,7 +194,7 @@ TEST_F(Builder, ABuildAlwaysRebuildsAndADestroyWithoutUnitsAnswersAtOnce) {
     bool done = false;
     ModelCreateControl::V->num_of_instance = 0;
     ModelCreateControl::V->m_requestClone = [&] { done = true; };
-    Step(4);  // wait, check, no instance, answer
+    Step(6);  // back to waiting, then wait, check, no instance, answer
     EXPECT_TRUE(done);
 }
 
@@ -339,6 +339,7 @@ TEST_F(Builder, HipsAndHeadGetSphereCollidersAndATouchDelaysTheBuildBy16Frames) 
 
     // Frames a zero request takes without touch, then with a touch beginning in its first frame.
     auto framesFor = [&](bool touch) {
+        Step(3);  // the machine is back waiting
         bool done = false;
         ModelCreateControl::V->num_of_instance = 3;  // equal count: keeps the units
         ModelCreateControl::V->m_requestClone = [&] { done = true; };
@@ -356,6 +357,11 @@ TEST_F(Builder, HipsAndHeadGetSphereCollidersAndATouchDelaysTheBuildBy16Frames) 
     };
     const int plain = framesFor(false);
     EXPECT_EQ(framesFor(true), plain + 16);
+    // A touch that is only held pauses nothing.
+    engine::Input::Get().BeginTouch(2, engine::Vec2(20.0f));
+    Step(20);
+    EXPECT_EQ(framesFor(false), plain);
+    engine::Input::Get().EndTouch(2);
 }
 
 namespace {
@@ -364,10 +370,10 @@ namespace {
 class BuilderPictures : public Builder {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(640, 480);
         Builder::SetUp();
+        engine::Screen::SetSize(640, 480);
         engine::Node* n = engine::Node::Create("Main Camera");
-        n->SetPosition(engine::Vec3(0.0f, 1.2f, 3.2f));
+        n->SetPosition(engine::Vec3(-0.25f, 1.0f, 2.4f));
         n->SetLocalEulerAngles(engine::Vec3(12.0f, 180.0f, 0.0f));
         cam = n->AddComponent<engine::Camera>();
         cam->clearFlags = engine::CameraClearFlags::SolidColor;
