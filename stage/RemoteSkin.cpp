@@ -8,6 +8,13 @@
 #include "data/SkinUtil.h"
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "model/G.h"
+#include "model/JungSkinTable.h"
+#include "stage/ABControl.h"
+#include "stage/AnimalUnit.h"
 #include "stage/LateTextureControl.h"
 #include "util/RandomUtil.h"
 
@@ -110,4 +117,61 @@ std::optional<std::string> RemoteSkin::GetSkinPath(const std::string& file) {
 void RemoteSkin::Request_HDTexture(const std::string& file, const std::vector<engine::Node*>& objs) {
     if (!HasFileInSkinList(file) || !LateTextureControl::V) return;
     LateTextureControl::V->ReqAdd(file, objs);
+}
+
+engine::Routine RemoteSkin::GetTexture(std::string filepath) {
+    while (ABControl::V && ABControl::V->IsBusy()) co_await engine::NextFrame{};
+    m_err.reset();
+    m_tex.reset();
+    ABControl* ab = ABControl::V;
+    if (!ab) {
+        m_err = "Error to download " + filepath;
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    auto got = std::make_shared<std::shared_ptr<engine::Object>>();
+    ab->m_filepath = filepath;
+    ab->m_bRemote = true;
+    ab->set_m_reqcb([done, got] {
+        if (ABControl::V) *got = ABControl::V->m_retobj;
+        *done = true;
+    });
+    while (!*done) co_await engine::NextFrame{};
+    m_tex = std::dynamic_pointer_cast<engine::Texture>(*got);
+    if (!m_tex) m_err = "Error to download " + filepath;
+}
+
+void RemoteSkin::change_all_unit_texture() {
+    if (!G::stage_root) return;
+    for (AnimalUnit* unit : G::stage_root->GetComponentsInChildren<AnimalUnit>(true)) {
+        auto* r = unit->node()->GetComponentInChildren<engine::Renderer>(true);
+        if (auto m = r ? r->material() : nullptr) m->SetMainTexture(m_tex);
+    }
+}
+
+namespace {
+
+engine::Routine Preview(std::string path) {
+    co_await RemoteSkin::GetTexture(path);
+    if (RemoteSkin::m_err)
+        engine::Engine::Current().log().Error(*RemoteSkin::m_err);
+    else
+        RemoteSkin::change_all_unit_texture();
+}
+
+}  // namespace
+
+engine::Routine RemoteSkin::ChangeMainAnimalTexture(std::string file) { return Preview(GetSkinPath(file).value_or("")); }
+
+engine::Routine RemoteSkin::ChangeAllAnimalTextureRandom() {
+    const std::string line = GetSkinPathRandom().value_or("");
+    const size_t slash = line.find_last_of('/');
+    m_file = slash == std::string::npos ? line : line.substr(slash + 1);
+    if (const size_t dot = m_file.rfind('.'); dot != std::string::npos) m_file.erase(dot);
+    return Preview(line);
+}
+
+engine::Routine RemoteSkin::ChangeAllAnimalTextureRandom_j() {
+    m_file = JungSkinTable::GetSkinRandomly();
+    return Preview(GetSkinPath(m_file).value_or(""));
 }

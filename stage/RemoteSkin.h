@@ -14,6 +14,8 @@
 
 #include "data/HAMSTERTYPE.h"
 #include "engine/Node.h"
+#include "engine/Routine.h"
+#include "engine/Texture.h"
 
 class RemoteSkin {
 public:
@@ -33,6 +35,19 @@ public:
     static bool HasFileInSkinList(const std::string& file) { return GetSkinPath(file).has_value(); }
     // Queues (file, objs) in the late-texture queue when the list has a line for file.
     static void Request_HDTexture(const std::string& file, const std::vector<engine::Node*>& objs);
+
+    // Debug-menu previews (routines to run on a host): download a skin and put it on every
+    // hamster unit's first material; a failed download goes to the error log instead.
+    static engine::Routine ChangeMainAnimalTexture(std::string file);
+    static engine::Routine ChangeAllAnimalTextureRandom();
+    static engine::Routine ChangeAllAnimalTextureRandom_j();
+    // Waits while the loader is busy, then downloads filepath into m_tex, or sets m_err.
+    static engine::Routine GetTexture(std::string filepath);
+    // Every unit below the stage root, in pre-order, gets m_tex on its first renderer's material.
+    static void change_all_unit_texture();
+    static inline std::shared_ptr<engine::Texture> m_tex;
+    static inline std::optional<std::string> m_err;
+    static inline std::string m_file;
 
     // The skin list's text split at every CR and every LF, empty entries kept.
     static std::vector<std::string> SplitLines(std::string_view text);

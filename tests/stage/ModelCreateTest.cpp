@@ -78,6 +78,8 @@ protected:
         NetAppUtil::m_server_override.reset();
         RemoteSkin::m_lines.reset();
         SkinUtil::Reset();
+        RemoteSkin::m_tex.reset();
+        RemoteSkin::m_err.reset();
         G::mono = {};
         G::error_hamtype_skin1 = false;
         engine::QualitySettings::Get().SetQualityLevel("High");
@@ -439,4 +441,20 @@ TEST_F(BuilderPictures, TheAdultShowsItsBreedItsDownloadedSkinAndTheSharperTextu
     EXPECT_EQ(MainTex(G::main_animal.get()), "hd_ham_gold-a");
     const engine::Color32 hd = Shoot("adult_golden_q3_hd.png");
     EXPECT_LT(Difference(hd, golden), 60) << "the same coat, sharper";
+}
+
+TEST_F(Builder, TheDebugPreviewPutsADownloadedSkinOnEveryUnitOrReportsThePath) {
+    Build();
+    G::mono->StartRoutine(RemoteSkin::ChangeMainAnimalTexture("bk_mask"));
+    Step(30);
+    EXPECT_EQ(RemoteSkin::m_err, std::nullopt);
+    ASSERT_TRUE(RemoteSkin::m_tex);
+    EXPECT_EQ(RemoteSkin::m_tex->name, "bk_mask");
+    for (engine::Node* o : {G::main_animal.get(), G::child_animal.get()}) EXPECT_EQ(MainTex(o), "bk_mask");
+
+    G::mono->StartRoutine(RemoteSkin::ChangeMainAnimalTexture("bk_mas"));  // no such skin
+    Step(30);
+    EXPECT_EQ(RemoteSkin::m_err, std::optional<std::string>("Error to download "));
+    EXPECT_FALSE(RemoteSkin::m_tex);
+    EXPECT_EQ(MainTex(G::main_animal.get()), "bk_mask");
 }
