@@ -5,4 +5,6 @@ public:
     static constexpr bool USE_UI_STATEMACHINE_LOG = false;
     static constexpr bool USE_HOME_ADBANNER_ENABLE = false;
     static constexpr bool USE_HOMETOP_ADBANNER_ENABLE = true;
+    // The model builder takes its clips from the clip-set packages.
+    static constexpr bool USE_ABSET_ANIMCLIPS = true;
 };

@@ -35,6 +35,7 @@
 #include "model/SettingsSaves.h"
 #include "util/Crypt.h"
 #include "util/IniEscape.h"
+#include "stage/RemoteSkin.h"
 #include "util/IniUtil.h"
 #include "util/ParseUtil.h"
 #include "util/Utf16.h"
@@ -568,8 +569,9 @@ void PlayerPrefsUtil::RepairSkins() {
     auto qualifies = [&remote](const std::string& skin, HAMSTERTYPE type, AnimalType animal) {
         if (skin.empty() || (type != HAMSTERTYPE::GOLDEN && type != HAMSTERTYPE::DJAN_NORMAL)) return false;
         if (HamsterTypeUtil::GetAnimalType(HAMSTERTYPE::NONE, skin) != animal) return false;
+        // The skin's own line, not one that merely contains its name.
         return std::any_of(remote.begin(), remote.end(),
-                           [&skin](const std::string& line) { return line.find(skin) != std::string::npos; });
+                           [&skin](const std::string& line) { return RemoteSkin::NameOf(line) == skin; });
     };
 
     bool changed = false;

@@ -26,7 +26,10 @@
 #include "session/splash.h"
 #include "stage/ABControl.h"
 #include "stage/AnimalManager.h"
+#include "stage/LateTextureControl.h"
+#include "stage/ModelCreate.h"
 #include "stage/PreStageControl.h"
+#include "stage/RemoteSkinSaveControl.h"
 #include "stage/Stage.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/FureaiTutoControl.h"
@@ -102,6 +105,10 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The stage's one package loader and the owner of the hamster units live with the app scene.
     scene->AddComponent<ABControl>();
     scene->AddComponent<AnimalManager>();
+    // The hamster model builder, the skin fetcher and the late high-resolution textures.
+    scene->AddComponent<ModelCreate>();
+    scene->AddComponent<RemoteSkinSaveControl>();
+    scene->AddComponent<LateTextureControl>();
 }
 
 void SceneChain::RegisterScenes(engine::Engine& e) {

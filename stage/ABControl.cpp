@@ -299,6 +299,12 @@ std::shared_ptr<engine::AssetPackage> ABControl::AcceptDownload(const std::strin
     return pkg;
 }
 
+bool ABControl::Trusts(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const auto& list = TrustedList();
+    const auto it = list.find(path);
+    return it != list.end() && it->second.size == bytes.size() && it->second.sha256 == engine::Sha256Hex(bytes);
+}
+
 const std::map<std::string, ABControl::Trusted>& ABControl::TrustedList() {
     if (m_trusted) return *m_trusted;
     m_trusted.emplace();

@@ -101,6 +101,10 @@ public:
     // scheme, a control character) is skipped with an error line; a folder gives no entry.
     static Dictionary<std::string, std::string> ReadExtraTexList(const std::string& text);
 
+    // Whether the trusted package list names the path with exactly these bytes' size and
+    // SHA-256 (the check of every download; the skin fetcher checks its stored copies with it).
+    bool Trusts(const std::string& path, const std::vector<unsigned char>& bytes);
+
     // The cached package of a path, or null.
     std::shared_ptr<engine::AssetPackage> cached(const std::string& path) const;
     size_t cacheCount() const { return m_cache.size(); }

@@ -62,4 +62,8 @@ seed ini blocks '; comment\ntop=1\n\n[cat]\nlong=@@@\nline one\nline two\n@@@\n\
 seed ini empty-value '\377\377= '
 copy readxlsini resources/AI_Move/test.ini
 seed readxlsini grammar '[F001]\nrow=14\ncol=17\ndata=[{"id":0,"val":"#A@fr\\r\\n\342\206\2213x\\r\\n12:34\\r\\n[W]\\r\\n$go"},{"id":1300016,"val":"#"},{"id":1,"val":"#@@"}]\n[F002]\nrow=x\n'
+copy skin_list resources/Skin/remote_skin_list.txt
+mv "$corpus/skin_list/remote_skin_list.txt" "$corpus/skin_list/shipped"
+seed skin_list crlf_hd 's/sp_t0001.png\r\ns/gg_one.png\r\n\r\nhd/hd_ham_gold-a.png'
+seed skin_list odd_names '.png\n/\n\\\\a.png.png\nx'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"

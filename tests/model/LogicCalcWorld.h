@@ -41,6 +41,24 @@
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
 
+// The skin fetcher as the away-time logic sees it: each request is answered at the next update,
+// working or with the error m_fail_with holds, and recorded; nothing is fetched.
+class AnsweringSkinFetcher : public RemoteSkinSaveControl {
+public:
+    void Update() override {
+        V = this;
+        if (m_queue.empty()) return;
+        Request r = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_asked.emplace_back(r.mode, r.skin);
+        m_err = m_fail_with.value_or("");
+        m_tex = nullptr;
+        r.cb();
+    }
+    std::optional<std::string> m_fail_with;
+    std::vector<std::pair<REQMODE, std::string>> m_asked;
+};
+
 class LogicCalcWorld : public UIWindowTestWorld {
 protected:
     // A host for the shared routines.
@@ -107,7 +125,7 @@ protected:
         manpuku = logic->AddComponent<LogicManpukuParamControl>();
         toilet = logic->AddComponent<ToiletControl>();
         tuto = logic->AddComponent<TutoAdvControl>();
-        skins = logic->AddComponent<RemoteSkinSaveControl>();
+        skins = logic->AddComponent<AnsweringSkinFetcher>();
         calc = logic->AddComponent<LogicCalcControl>();
         m_logSub = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
             if (t == engine::LogType::Warning) warnings.push_back(m);
@@ -253,7 +271,7 @@ protected:
     std::vector<std::string> infos;
     UIGrowthControl* growth = nullptr;
     UIFarewellControl* farewell = nullptr;
-    RemoteSkinSaveControl* skins = nullptr;
+    AnsweringSkinFetcher* skins = nullptr;
     // The groups whose new-arrival pages were opened, in order.
     std::vector<GAD::RGroup> shownGroups;
     bool m_arrivalKicked = false;

@@ -523,6 +523,18 @@ TEST_F(LoadTest, TheSkinRepairRunsOncePerTable) {
     EXPECT_FALSE(G::error_hamtype_skin1);
 }
 
+TEST_F(LoadTest, TheSkinRepairTakesOnlyASkinOfThatExactName) {
+    Table t = Sample("s");
+    t[SettingsSaves::PLAYMODE_KEY] = "1";
+    t[SettingsSaves::HAMTYPE_KEY] = "0";
+    t[SettingsSaves::HAMSKIN_KEY] = "ag_cali";  // part of the line "skin/golden/ag_calico.png" only
+    SaveBoth(t, m_t0);
+    Loaded();
+    EXPECT_TRUE(SettingsSaves::R501_SKINRESTORE());
+    EXPECT_EQ(SettingsSaves::HAMTYPE(), HAMSTERTYPE::GOLDEN);
+    EXPECT_FALSE(G::error_hamtype_skin1);
+}
+
 TEST_F(LoadTest, InTutorialModeTheSkinRepairOnlySetsItsFlag) {
     Table t = Sample("s");
     t[SettingsSaves::HAMTYPE_KEY] = "0";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/JungSkinTable.h"
 #include "stage/RemoteSkin.h"
 #include "tests/support/TestWorld.h"
 
@@ -66,4 +67,55 @@ TEST_F(CoatSets, ARandomLineIsNeverAnEmptyOne) {
     EXPECT_EQ(RemoteSkin::GetSkinPathRandom(), std::nullopt);
     RemoteSkin::m_lines = std::vector<std::string>{};
     EXPECT_EQ(RemoteSkin::GetSkinPathRandom(), std::nullopt);
+}
+
+TEST_F(CoatSets, SameBreedParentsGetTheirOwnSpecialSetAndOthersNone) {
+    RemoteSkin::m_lines = std::vector<std::string>{"s/gg_a.png",    "s/gg_b.png",      "s/sp_t0001.png", "s/sp_t0001b.png",
+                                                   "s/sp_t0004.png", "s/kp_one.png",   "s/pk_two.png",   "s/ug_x.png",
+                                                   "s/ag_y.png",     "s/sp_t0002.png"};
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::GOLDEN, H::GOLDEN)),
+              (std::vector<std::string>{"gg_a", "gg_b", "sp_t0001", "sp_t0001b"}));
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::PANDA, H::PANDA)), (std::vector<std::string>{"sp_t0004"}));
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::KINKUMA, H::PANDA)), (std::vector<std::string>{"kp_one"}));
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::AMBROWS, H::GOLDEN)), (std::vector<std::string>{"ug_x"}));
+}
+
+TEST_F(CoatSets, ANoneParentGivesDifferingSetsOverRepeatedCalls) {
+    RemoteSkin::m_lines.reset();
+    std::set<std::vector<std::string>> seen;
+    for (int i = 0; i < 200 && seen.size() < 2; ++i) seen.insert(Names(RemoteSkin::GetFileAndPathSet(H::NONE, H::NONE)));
+    EXPECT_GE(seen.size(), 2u);
+}
+
+TEST_F(CoatSets, ACrLfListYieldsEverySkinAndLookUpsTakeExactNames) {
+    RemoteSkin::m_lines = RemoteSkin::SplitLines("s/sp_t0001.png\r\ns/gg_one.png\r\nhd/hd_ham_gold-a.png\r\n");
+    EXPECT_EQ(RemoteSkin::m_lines->size(), 7u);
+    for (int i = 0; i < 300; ++i) {
+        const auto line = RemoteSkin::GetSkinPathRandom();
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->empty());
+    }
+    EXPECT_EQ(RemoteSkin::GetSkinPath("gg_one"), std::optional<std::string>("s/gg_one.png"));
+    EXPECT_EQ(RemoteSkin::GetSkinPath("sp_t000"), std::nullopt);
+    EXPECT_EQ(RemoteSkin::GetSkinPath("gg_one.png"), std::nullopt);
+    EXPECT_EQ(RemoteSkin::GetSkinPath(""), std::nullopt);
+    EXPECT_TRUE(RemoteSkin::HasFileInSkinList("hd_ham_gold-a"));
+    EXPECT_FALSE(RemoteSkin::HasFileInSkinList("hd_ham_gold"));
+    EXPECT_EQ(Names(RemoteSkin::GetFileAndPathSet(H::GOLDEN, H::GOLDEN)),
+              (std::vector<std::string>{"sp_t0001", "gg_one"}));
+
+    RemoteSkin::m_lines = RemoteSkin::SplitLines("\r\n\n\r");
+    EXPECT_EQ(RemoteSkin::GetSkinPathRandom(), std::nullopt);
+}
+
+TEST_F(CoatSets, ThePackagedListHasUniqueNamesAndEveryDjungarianCoatOfTheTable) {
+    RemoteSkin::m_lines.reset();
+    std::set<std::string> names;
+    for (const std::string& line : RemoteSkin::lines()) {
+        if (line.empty()) continue;
+        EXPECT_TRUE(names.insert(RemoteSkin::NameOf(line)).second) << line;
+    }
+    for (int row = 0; row < JungSkinTable::kColours; ++row)
+        for (int col = 0; col < JungSkinTable::kColours; ++col)
+            EXPECT_TRUE(names.count(JungSkinTable::TextureOf(row, col))) << JungSkinTable::TextureOf(row, col);
 }
