@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Node.h"
@@ -80,10 +81,16 @@ protected:
             answers.push_back({fetch->m_err, fetch->m_tex ? fetch->m_tex->name : std::string()});
         };
     }
+    // The fetcher's limit counts the fake clock's time; each frame also lets 2 ms of wall time pass,
+    // so a loopback answer always arrives well inside it, however fast the frames run.
+    void PacedStep() {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     void WaitAnswers(size_t n, int maxFrames = 400) {
         const auto start = std::chrono::steady_clock::now();
         for (int f = 0; answers.size() < n && f < maxFrames && std::chrono::steady_clock::now() - start < std::chrono::seconds(8); ++f)
-            Step();
+            PacedStep();
         ASSERT_EQ(answers.size(), n);
     }
     Answer Get(Mode mode, const std::string& skin) {
@@ -252,7 +259,7 @@ TEST_F(Fetcher, ARequestStoredDuringADownloadIsAnsweredAfterItWithItsOwnModeAndS
     fetch->m_reqmode = Mode::get_koham_skin;
     fetch->m_skin = "ag_calico";
     fetch->m_reqcb = [&] { order.push_back("koham " + fetch->m_err + (fetch->m_tex ? fetch->m_tex->name : "")); };
-    for (int i = 0; i < 200 && order.size() < 2; ++i) Step();
+    for (int i = 0; i < 200 && order.size() < 2; ++i) PacedStep();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], "oyaham bk_mask");
     // The server only has the mask: the child's calico download is refused, not mixed up.
@@ -272,7 +279,7 @@ TEST_F(Fetcher, ARequestStoredDuringADownloadIsAnsweredAfterItWithItsOwnModeAndS
         fetch->m_skin = "bk_mask";
         fetch->m_reqcb = [&] { order.push_back("oyaham " + fetch->m_tex->name); };
     };
-    for (int i = 0; i < 200 && order.size() < 2; ++i) Step();
+    for (int i = 0; i < 200 && order.size() < 2; ++i) PacedStep();
     EXPECT_EQ(order, (std::vector<std::string>{"koham ag_calico", "oyaham bk_mask"}));
     EXPECT_EQ(ReadText(RemoteSkinSaveControl::FULLPATH_FILE_SKINTXT_KOHAM()), std::optional<std::string>("ag_calico"));
 }
