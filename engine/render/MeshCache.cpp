@@ -166,6 +166,7 @@ bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, con
                        GpuMesh& gpu) {
     const size_t n = positions.size();
     if (n == 0 || !IndicesValid(mesh)) return false;
+    ++gpu.revision;
     const bool hasNormals = normals.size() == n;
     const bool hasUv = mesh.uv.size() == n;
     const bool hasColors = mesh.colors.size() == n;

@@ -23,6 +23,7 @@ struct GpuMesh {
     bool hasNormals = false;
     bool hasTangents = false;
     Vec3 lo{0.0f}, hi{0.0f};  // the box of the uploaded positions
+    unsigned revision = 0;     // counts the uploads, so a drawer can tell the contents changed
 };
 
 class MeshCache {

@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
 
@@ -156,6 +158,37 @@ void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
     glBindSampler(static_cast<GLuint>(unit), sampler);
 }
 
+void SceneDrawer::DrawCaster(const Item& item, const Mat4& lightViewProj, const QualityLevel& quality) {
+    if (!item.renderer->castShadows || item.transparent) return;
+    // A closed sub-mesh leaves the depth of the faces turned to the light, so the faces turned
+    // away need not be drawn; open ones are drawn from both sides, as either side may cast.
+    // The light's view does not mirror, unlike a camera's, so its front faces wind the other way.
+    const bool lightMirrors = glm::determinant(glm::mat3(lightViewProj)) > 0.0f;
+    const size_t sub = static_cast<size_t>(item.sub);
+    if (sub < item.mesh->closedSubMeshes.size() && item.mesh->closedSubMeshes[sub]) {
+        const bool mirrored = lightMirrors != (glm::determinant(glm::mat3(item.model)) < 0.0f);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    const ProgramHandle& p = m_programs.Scene("depth", item.bones >= 0, "shadow depth");
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform1f(p.shell, 0.0f);
+    if (item.bones >= 0) {
+        const auto& bones = m_bones[static_cast<size_t>(item.bones)];
+        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
+        glUniform1i(p.bonesPerVertex, quality.bonesPerVertex);
+    }
+    const auto& range = item.mesh->subMeshes[sub];
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned)));
+}
+
 bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj) {
     if (!quality.shadows) return false;
     bool anyCaster = false, first = true;
@@ -172,7 +205,22 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     }
     if (!anyCaster || !m_shadows.Ensure(quality.shadowMapSize)) return false;
     lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, casters, box);
-    m_shadows.BeginCasters();
+    // Unskinned casters rarely change: their depth is kept between frames while the light, their
+    // meshes and their placements stay the same, and only the skinned ones are drawn anew.
+    std::vector<std::uint64_t> key;
+    const auto addMatrix = [&key](const Mat4& m) {
+        for (int i = 0; i < 16; ++i) key.push_back(std::bit_cast<std::uint32_t>(glm::value_ptr(m)[i]));
+    };
+    addMatrix(lightViewProj);
+    for (const Item& item : items) {
+        if (!item.renderer->castShadows || item.transparent || item.bones >= 0) continue;
+        key.push_back(reinterpret_cast<std::uintptr_t>(item.mesh));
+        key.push_back(item.mesh->revision);
+        key.push_back(static_cast<std::uint64_t>(item.sub));
+        addMatrix(item.model);
+    }
+    const bool kept = m_shadows.Holds(key);
+    if (!kept) m_shadows.BeginKeptCasters();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -180,36 +228,14 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    // A closed sub-mesh leaves the depth of the faces turned to the light, so the faces turned
-    // away need not be drawn; open ones are drawn from both sides, as either side may cast.
-    // The light's view does not mirror, unlike a camera's, so its front faces wind the other way.
-    const bool lightMirrors = glm::determinant(glm::mat3(lightViewProj)) > 0.0f;
-    for (const Item& item : items) {
-        if (!item.renderer->castShadows || item.transparent) continue;
-        const size_t sub = static_cast<size_t>(item.sub);
-        if (sub < item.mesh->closedSubMeshes.size() && item.mesh->closedSubMeshes[sub]) {
-            const bool mirrored = lightMirrors != (glm::determinant(glm::mat3(item.model)) < 0.0f);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(mirrored ? GL_CW : GL_CCW);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        const ProgramHandle& p = m_programs.Scene("depth", item.bones >= 0, "shadow depth");
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform1f(p.shell, 0.0f);
-        if (item.bones >= 0) {
-            const auto& bones = m_bones[static_cast<size_t>(item.bones)];
-            glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
-            glUniform1i(p.bonesPerVertex, quality.bonesPerVertex);
-        }
-        const auto& range = item.mesh->subMeshes[static_cast<size_t>(item.sub)];
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned)));
+    if (!kept) {
+        for (const Item& item : items)
+            if (item.bones < 0) DrawCaster(item, lightViewProj, quality);
+        m_shadows.Hold(std::move(key));
     }
+    m_shadows.RestoreKeptCasters();
+    for (const Item& item : items)
+        if (item.bones >= 0) DrawCaster(item, lightViewProj, quality);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -50,6 +50,7 @@ private:
     void Collect(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality,
                  std::vector<Item>& items);
     bool DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj);
+    void DrawCaster(const Item& item, const Mat4& lightViewProj, const QualityLevel& quality);
     void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
                   const Mat4& lightViewProj, const QualityLevel& quality);
     void BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program);

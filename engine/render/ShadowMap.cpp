@@ -12,18 +12,19 @@ namespace engine {
 ShadowMap::~ShadowMap() { Release(); }
 
 void ShadowMap::Release() {
-    if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
-    if (m_texture) glDeleteTextures(1, &m_texture);
-    m_fbo = m_texture = 0;
+    for (unsigned* fbo : {&m_fbo, &m_keptFbo})
+        if (*fbo) glDeleteFramebuffers(1, fbo);
+    for (unsigned* tex : {&m_texture, &m_keptTexture})
+        if (*tex) glDeleteTextures(1, tex);
+    m_fbo = m_texture = m_keptFbo = m_keptTexture = 0;
     m_size = 0;
+    m_keptValid = false;
 }
 
-bool ShadowMap::Ensure(int size) {
-    if (m_fbo && m_size == size) return true;
-    Release();
+bool ShadowMap::MakeTarget(int size, unsigned& fbo, unsigned& texture) {
     glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -31,14 +32,20 @@ bool ShadowMap::Ensure(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_texture, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
+    return ok;
+}
+
+bool ShadowMap::Ensure(int size) {
+    if (m_fbo && m_size == size) return true;
+    Release();
+    if (!MakeTarget(size, m_fbo, m_texture) || !MakeTarget(size, m_keptFbo, m_keptTexture)) {
         Release();
         return false;
     }
@@ -52,6 +59,25 @@ void ShadowMap::BeginCasters() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::BeginKeptCasters() {
+    m_keptValid = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_keptFbo);
+    glViewport(0, 0, m_size, m_size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::RestoreKeptCasters() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_size, m_size, 0, 0, m_size, m_size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glViewport(0, 0, m_size, m_size);
+    glDepthMask(GL_TRUE);
 }
 
 Mat4 ShadowMap::LightViewProjection(const Vec3& towardsLight, const Bounds& casters, const Bounds& everything) {

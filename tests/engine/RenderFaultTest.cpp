@@ -263,6 +263,51 @@ TEST_F(RenderFault, ShadowsOfClosedAndOpenCastersKeepTheirShape) {
     }
 }
 
+// The depth of unchanged casters is kept between frames: a frame after a change to a caster
+// (moved, reshaped, switched off) looks as the same frame drawn in a new context, with nothing
+// kept.
+TEST_F(RenderFault, KeptShadowsFollowEveryChangeOfTheirCasters) {
+    scenekit::LookAt(Vec3(0.0f, 6.0f, -3.0f), Vec3(0.0f), kBlack);
+    // The floor casts too, so the light's box stays the same whatever the block does over it.
+    scenekit::Place("Floor", engine::Primitives::Plane(10.0f, 10.0f), scenekit::MaterialOf("Diffuse", Vec4(1.0f)),
+                    Vec3(0.0f))
+        ->castShadows = true;
+    engine::MeshRenderer* block = scenekit::Place("Block", engine::Primitives::Box(Vec3(1.0f, 3.0f, 1.0f)),
+                                                  scenekit::MaterialOf("Diffuse", Vec4(0.2f, 0.2f, 1.0f, 1.0f)),
+                                                  Vec3(0.0f, 1.5f, 0.0f));
+    engine::QualitySettings::Get().SetQualityLevel("High");
+    auto drawnAnew = [&] {
+        renderer().LoseContext();
+        return Draw();
+    };
+    const auto first = Draw();
+    const auto kept = Draw();
+    ASSERT_TRUE(first && kept);
+    EXPECT_EQ(scenekit::DifferingPixels(*first, *kept, 0), 0);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"moved", [&] { block->node()->SetLocalPosition(Vec3(-2.0f, 1.5f, 1.0f)); }},
+        // The same mesh object leaning over, its height kept: a new upload of it.
+        {"reshaped", [&] { for (engine::Vec3& v : block->mesh->vertices) v.x += v.y * 0.6f; }},
+        {"switched off", [&] { block->castShadows = false; }},
+    };
+    auto before = kept;
+    for (const Case& c : cases) {
+        Draw();  // the kept depth holds the scene before the change
+        c.apply();
+        const auto changed = Draw();
+        const auto fresh = drawnAnew();
+        ASSERT_TRUE(changed && fresh);
+        EXPECT_GT(scenekit::DifferingPixels(*before, *changed, 8), 0) << c.change;
+        EXPECT_EQ(scenekit::DifferingPixels(*changed, *fresh, 0), 0) << c.change;
+        before = changed;
+    }
+}
+
 TEST_F(RenderFault, TransparentSurfacesDrawFarToNearWhateverTheirOrder) {
     scenekit::LookAt(Vec3(0.0f, 0.0f, -5.0f), Vec3(0.0f), kBlack);
     struct Case {
