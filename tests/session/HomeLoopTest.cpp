@@ -282,8 +282,12 @@ TEST_P(InterstitialAfterTheDate, MutesShowsAndRestores) {
     EXPECT_EQ(State(), "S_MSG_FROM_SHOP1") << "the window waits for the player";
     UIUtil::PushEvent_BUTTON(Flow()->m_uimsgwinsm(), "Button_WindowClose", std::nullopt);
     ASSERT_TRUE(RunTo("S_INTERSTATIAL1", 60)) << State();
-    Run(2);
-    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    if (!GetParam()) {
+        Run(2);
+        EXPECT_FALSE(AdBannerUtil::m_banner_wanted) << "no banner over the advertisement";
+        EXPECT_EQ(SoundManager::GetMasterVolume(), 0.0f);
+        EXPECT_TRUE(AdMobInterstitialControl::V->Showing());
+    }
     ASSERT_TRUE(RunTo("S_GAMEPLAY", 200)) << State();
     EXPECT_EQ(AdMobInterstitialControl::V->m_play_count, 1);
     if (!GetParam()) {

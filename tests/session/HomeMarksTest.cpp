@@ -130,32 +130,31 @@ TEST_F(HomeMarks, ManyPelletsOfferOnlyTheLuckyMail) {
 
 TEST_F(HomeMarks, AlbumMarkFollowsUnlockedUnplayedEvents) {
     ASSERT_TRUE(Loop()) << State();
-    ASSERT_FALSE(Flow()->event_dic.empty());
-    const auto& [album, items] = *Flow()->event_dic.begin();
-    LogicUtil::set_event_get_timing_list(items);
-    const auto keys = LogicUtil::Get_album_keys();
-    ASSERT_GE(keys.size(), 2u);
-    LogicUtil::EventPlayedDic flags;
-    for (const auto& k : keys) flags[k] = {true, true};
-    for (const auto& [other, otherItems] : Flow()->event_dic) {
-        LogicUtil::set_event_get_timing_list(otherItems);
-        LogicUtil::EventPlayedDic all;
-        for (const auto& k : LogicUtil::Get_album_keys()) all[k] = {true, true};
-        LogicUtil::Save_event_played_dic(all, other, false);
-    }
+    // Two albums of our own: the second holds the events looked at.
+    auto item = [](const char* motion) {
+        EventGetTimiingItem it;
+        it.motion = motion;
+        return it;
+    };
+    Flow()->event_dic.clear();
+    Flow()->event_dic[LogicUtil::AlbumType::Parent] = {item("ev_p1")};
+    Flow()->event_dic[LogicUtil::AlbumType::Child] = {item("ev_c1"), item("ev_c2"), item("ev_c3")};
+    LogicUtil::Save_event_played_dic({{"ev_p1", {true, true}}}, LogicUtil::AlbumType::Parent, false);
+    LogicUtil::EventPlayedDic flags{{"ev_c1", {true, true}}, {"ev_c2", {false, false}}, {"ev_c3", {true, true}}};
+    LogicUtil::Save_event_played_dic(flags, LogicUtil::AlbumType::Child, false);
     Flow()->active_newicon();
-    EXPECT_FALSE(NodeOn("Image_NewIcon"));
+    EXPECT_FALSE(NodeOn("Image_NewIcon")) << "played or locked only";
 
-    flags[keys.back()] = {true, false};
-    flags.erase(keys.front());  // a missing entry is logged and skipped
-    LogicUtil::Save_event_played_dic(flags, album, false);
+    flags["ev_c3"] = {true, false};
+    flags.erase("ev_c1");  // a missing entry is logged and skipped
+    LogicUtil::Save_event_played_dic(flags, LogicUtil::AlbumType::Child, false);
     lines.clear();
     Flow()->active_newicon();
     EXPECT_TRUE(NodeOn("Image_NewIcon"));
     EXPECT_TRUE(Logged(UIMainControl::LOG_ALBUM_FLAG_MISSING));
 
-    flags[keys.back()] = {false, false};  // locked
-    LogicUtil::Save_event_played_dic(flags, album, false);
+    flags["ev_c3"] = {false, false};  // locked again
+    LogicUtil::Save_event_played_dic(flags, LogicUtil::AlbumType::Child, false);
     Flow()->active_newicon();
     EXPECT_FALSE(NodeOn("Image_NewIcon"));
 }

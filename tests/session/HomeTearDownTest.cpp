@@ -28,6 +28,10 @@ protected:
         UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
         return RunTo(state, 900);
     }
+    bool HomePanelOn() const {
+        engine::Node* p = Flow()->m_uihomesm()->m_panel.get();
+        return p && p->activeSelf();
+    }
     // From the title back into the loop with its start button.
     bool BackToLoop() {
         Run(20);
@@ -56,6 +60,7 @@ TEST_P(TearDownByMode, EndsWhereTheModeSays) {
     const int destroys = Stage2MainControl::V->m_destroy_count;
     G::sig_destroy = c.mode;
     visited.clear();
+    ASSERT_TRUE(RunTo("S_FADEOUT", 5)) << State();
     ASSERT_TRUE(RunTo(c.ends, 900)) << State();
     EXPECT_EQ(G::sig_destroy, DestroyMode::none);
     EXPECT_EQ(Stage2MainControl::V->m_destroy_count, destroys + 1);
@@ -98,7 +103,7 @@ TEST_F(HomeTearDown, FadeOutGoesOnOnlyOnceTheCoverIsFull) {
     int frames = 0;
     while (State() == "S_FADEOUT" && frames < 60) {
         EXPECT_TRUE(Fade::Alpha() < 1.0f || frames > 0);
-        EXPECT_TRUE(UIUtil::IsHome());
+        EXPECT_TRUE(HomePanelOn());
         Step();
         ++frames;
     }
@@ -107,7 +112,7 @@ TEST_F(HomeTearDown, FadeOutGoesOnOnlyOnceTheCoverIsFull) {
     EXPECT_EQ(Fade::Alpha(), 1.0f);
     EXPECT_EQ(Fade3D::Alpha(), 0.0f);
     EXPECT_EQ(Fade3Db::Alpha(), 0.0f);
-    EXPECT_FALSE(UIUtil::IsHome());
+    EXPECT_FALSE(HomePanelOn());
     Run(2);
     EXPECT_FALSE(LogicManpukuParamControl::V->m_calc_enable);
 }
