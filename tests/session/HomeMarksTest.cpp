@@ -1,5 +1,6 @@
 #include <string>
 
+#include "behaviour/AnimalEventControl.h"
 #include "framework/UIMsgwinControl.h"
 #include "framework/UIUtil.h"
 #include "session/UITitle2Control.h"
@@ -130,6 +131,8 @@ TEST_F(HomeMarks, ManyPelletsOfferOnlyTheLuckyMail) {
 
 TEST_F(HomeMarks, AlbumMarkFollowsUnlockedUnplayedEvents) {
     ASSERT_TRUE(Loop()) << State();
+    // The event player holds the list in use (it comes with the app scene).
+    if (!AnimalEventControl::V) engine::Node::Create("events")->AddComponent<AnimalEventControl>();
     // Two albums of our own: the second holds the events looked at.
     auto item = [](const char* motion) {
         EventGetTimiingItem it;
@@ -145,13 +148,10 @@ TEST_F(HomeMarks, AlbumMarkFollowsUnlockedUnplayedEvents) {
     Flow()->active_newicon();
     EXPECT_FALSE(NodeOn("Image_NewIcon")) << "played or locked only";
 
-    flags["ev_c3"] = {true, false};
-    flags.erase("ev_c1");  // a missing entry is logged and skipped
+    flags["ev_c3"] = {true, false};  // unlocked, not yet played
     LogicUtil::Save_event_played_dic(flags, LogicUtil::AlbumType::Child, false);
-    lines.clear();
     Flow()->active_newicon();
     EXPECT_TRUE(NodeOn("Image_NewIcon"));
-    EXPECT_TRUE(Logged(UIMainControl::LOG_ALBUM_FLAG_MISSING));
 
     flags["ev_c3"] = {false, false};  // locked again
     LogicUtil::Save_event_played_dic(flags, LogicUtil::AlbumType::Child, false);

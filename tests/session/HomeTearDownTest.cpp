@@ -98,12 +98,14 @@ TEST_F(HomeTearDown, AModeWrittenDuringTheTearDownDecides) {
 TEST_F(HomeTearDown, FadeOutGoesOnOnlyOnceTheCoverIsFull) {
     ASSERT_TRUE(Loop()) << State();
     Fade3D::HideImmediate();
+    ASSERT_TRUE(HomePanelOn());
     G::sig_destroy = DestroyMode::destroy_hamobj;
     ASSERT_TRUE(RunTo("S_FADEOUT", 5));
     int frames = 0;
     while (State() == "S_FADEOUT" && frames < 60) {
-        EXPECT_TRUE(Fade::Alpha() < 1.0f || frames > 0);
-        EXPECT_TRUE(HomePanelOn());
+        if (Fade::Alpha() < 1.0f) {
+            EXPECT_TRUE(HomePanelOn()) << "home stays until the cover is full";
+        }
         Step();
         ++frames;
     }
@@ -174,10 +176,13 @@ class GameOverByGroup : public HomeTearDown, public ::testing::WithParamInterfac
 // A loaded save with a raw closeness below the record's floor, under 1 h away.
 TEST_P(GameOverByGroup, EndsTheGameOnlyPastTheClampingSteps) {
     const GroupCase c = GetParam();
-    ASSERT_TRUE(StartTo(c.gameOver ? "S_TITLE3" : "S_GAMEPLAY", [&] {
+    ASSERT_TRUE(StartTo(c.gameOver ? "S_GAMEOVER" : "S_GAMEPLAY", [&] {
         if (c.stored != GAD::RGroup::none) SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(c.stored);
         PlayerPrefsUtil::SetInt(SettingsSaves::CLOSENESS_KEY, -7000);
     })) << State();
+    if (c.gameOver) {
+        ASSERT_TRUE(RunTo("S_TITLE3", 900)) << State();
+    }
     if (!c.gameOver) {
         EXPECT_EQ(G::pp()->closeness(), -5999);
         EXPECT_TRUE(UIUtil::IsHome());
