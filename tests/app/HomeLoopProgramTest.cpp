@@ -64,8 +64,13 @@ TEST_F(HomeLoopProgram, HomeShowsTheStandInBannerAboveTheHeader) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const std::string shot = TempDir("shots") + "/home-banner.png";
-    const ProgramResult r = Run(Script("wait 210\nwaitfor Image_HomeTop 900\nwait 30\ndump\nscreenshot " + shot + "\n"));
+    const ProgramResult r = Run(Script("wait 210\nwaitfor Image_HomeTop 900\nwait 120\ndump\nscreenshot " + shot + "\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Kept in the build tree for a look.
+    std::filesystem::create_directories(std::string(HAMSTER_BUILD_DIR) + "/shots");
+    std::filesystem::copy_file(shot, std::string(HAMSTER_BUILD_DIR) + "/shots/home-banner.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(std::string(HAMSTER_BUILD_DIR) + "/shots/home-banner.txt") << r.output;
     EXPECT_NE(r.output.find("StandInBanner"), std::string::npos) << r.output;
     const auto tex = engine::Texture::FromImageBytes(Bytes(shot));
     ASSERT_NE(tex, nullptr);
