@@ -36,6 +36,13 @@ protected:
         G::ResetHub();
         PlayerPrefsUtil::Load();
     }
+    // Keeps a run's picture in the build tree for a look.
+    static void Keep(const std::string& shot, const std::string& name) {
+        const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/shots";
+        std::filesystem::create_directories(dir);
+        std::error_code ec;
+        std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
+    }
     static std::vector<unsigned char> Bytes(const std::string& path) {
         std::ifstream png(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
@@ -58,6 +65,7 @@ TEST_F(HomeLoopProgram, AGameOverFromALoadedSaveEndsOnTheTitle) {
     EXPECT_EQ(G::play_mode(), PlayMode::TUTORIAL);
     EXPECT_EQ(G::pp()->toiletnum(), 0);
     EXPECT_NE(engine::Texture::FromImageBytes(Bytes(shot)), nullptr);
+    Keep(shot, "title-after-game-over.png");
 }
 
 TEST_F(HomeLoopProgram, HomeShowsTheStandInBannerAboveTheHeader) {
@@ -66,11 +74,7 @@ TEST_F(HomeLoopProgram, HomeShowsTheStandInBannerAboveTheHeader) {
     const std::string shot = TempDir("shots") + "/home-banner.png";
     const ProgramResult r = Run(Script("wait 210\nwaitfor Image_HomeTop 900\nwait 120\ndump\nscreenshot " + shot + "\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // Kept in the build tree for a look.
-    std::filesystem::create_directories(std::string(HAMSTER_BUILD_DIR) + "/shots");
-    std::filesystem::copy_file(shot, std::string(HAMSTER_BUILD_DIR) + "/shots/home-banner.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(std::string(HAMSTER_BUILD_DIR) + "/shots/home-banner.txt") << r.output;
+    Keep(shot, "home-banner.png");
     EXPECT_NE(r.output.find("StandInBanner"), std::string::npos) << r.output;
     const auto tex = engine::Texture::FromImageBytes(Bytes(shot));
     ASSERT_NE(tex, nullptr);
