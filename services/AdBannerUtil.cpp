@@ -1,7 +1,9 @@
 #include "services/AdBannerUtil.h"
 
 #include "engine/Screen.h"
+#include "debug/DebugPrimary.h"
 #include "framework/UIUtil.h"
+#include "services/AdStandInView.h"
 
 float AdBannerUtil::GetSmartBannerHeight(float margin) {
     // GetDPI never answers 0, so d is never 0.
@@ -14,4 +16,22 @@ float AdBannerUtil::GetSmartBannerHeight(float margin) {
         height = 50.0f * d;
     if (margin > 0.0f) height += d * margin;
     return height;
+}
+
+void AdBannerUtil::ShowBanner(int pos) {
+    m_banner_wanted = true;
+    m_position = pos;
+    ++m_show_requests;
+    AdStandInView::Show(STANDIN_NODE, pos == 1 ? AdStandInView::Place::top : AdStandInView::Place::bottom,
+                        GetSmartBannerHeight(0.0f), STANDIN_LABEL);
+}
+
+void AdBannerUtil::HideBanner() {
+    m_banner_wanted = false;
+    ++m_hide_requests;
+    AdStandInView::Hide(STANDIN_NODE);
+}
+
+void AdBannerUtil::StopIf() {
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE && DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE) HideBanner();
 }

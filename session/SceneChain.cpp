@@ -28,6 +28,10 @@
 #include "stage/AnimalManager.h"
 #include "stage/LateTextureControl.h"
 #include "stage/ModelCreate.h"
+#include "stage/Stage2MainControl.h"
+#include "services/AdAIControl.h"
+#include "services/AdMobInterstitialControl.h"
+#include "behaviour/FureaiEnterTouchControl.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/Stage.h"
@@ -52,6 +56,10 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
     root->AddComponent<AdMobRewardControl>();
+    root->AddComponent<AdMobInterstitialControl>();
+    root->AddComponent<AdAIControl>();
+    root->AddComponent<Stage2MainControl>();
+    root->AddComponent<FureaiEnterTouchControl>();
     root->AddComponent<UIZoomButtonOnOff>();
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);

@@ -363,6 +363,11 @@ void UIHomeControl::set_newicon(bool b) { SetNodeActive("Image_NewIcon", b); }
 
 void UIHomeControl::set_mission_newicon(bool b) { SetNodeActive("Image_MissonNew", b); }
 
+void UIHomeControl::set_mail_buttons(bool pellet, bool lucky) {
+    SetNodeActive("Button_Mail", pellet);
+    SetNodeActive("Button_Lucky", lucky);
+}
+
 void UIHomeControl::TSet_Text_Message(const std::string& s) { UIUtil::FindAndSetText(m_panel.get(), "Text_Message", s); }
 
 bool UIHomeControl::IsActive_Text_Message() {

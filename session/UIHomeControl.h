@@ -65,6 +65,8 @@ public:
     void set_health_icon(GAD::HIcon icon);
     void set_newicon(bool b);
     void set_mission_newicon(bool b);
+    // The two mail buttons ("Button_Mail" pellet, "Button_Lucky" lucky) shown or hidden.
+    void set_mail_buttons(bool pellet, bool lucky);
     void TSet_Text_Message(const std::string& s);
     bool IsActive_Text_Message();
     // The caption of the camera's mode for CAMERA_CAPTION_TIME, restarted by a later call.

@@ -375,10 +375,109 @@ public:
     void S_FUREAI_TUTOON(bool bFirst);
     void S_DELALLTOILET(bool bFirst);
 
-    // --- Where the home loop and the tear-down take over; they hold until those come.
+    // --- Home loop: arming, dispatch and the return to home.
+    // Stores a delivered button name unless the guided cafe holds the home keys.
+    void OnHomeInput(const std::optional<std::string>& name);
+    // The away-time permission and the reward-mail timer's step.
+    void ai_check();
+    // Stages the first row of the dispatch table that holds (clearing a matched name); false
+    // when none holds.
+    bool Dispatch();
     void S_PREPARE_INPUT(bool bFirst);
+    void S_ENABLE_TOUCH_CONTROL(bool bFirst);
+    void S_SHOW_TIPS_IF(bool bFirst);
+    void S_ADBANNER_ON(bool bFirst);
+    void S_CHECK_REQUEST_FLG(bool bFirst);
+    void S_CHECKADLIMIT(bool bFirst);
+    void S_MSG_FROM_SHOP1(bool bFirst);
+    void S_INTERSTATIAL1(bool bFirst);
+    void S_SKIPMSG1(bool bFirst);
+    void S_GAMEPLAY(bool bFirst);
+    void S_BACKTO_UIHOME(bool bFirst);
+    void S_SHOW_UIHOME(bool bFirst);
+    void S_PARAM_CALC_START1(bool bFirst);
+    void S_CHECK_NEW_MISSION(bool bFirst);
+    // The return check and its away-time path.
+    void S_NEED_AI_PLAY(bool bFirst);
+    void S_AI_START_FALSE(bool bFirst);
+    void S_PARAM_CALC_START3(bool bFirst);
+    // Branch entries whose feature comes later: each goes straight back home.
+    void S_CAMERA(bool bFirst);
+    void S_Focus(bool bFirst);
+    void S_Food(bool bFirst);
+    void S_TOUCH_CHECK1(bool bFirst);
+    void S_SHOP(bool bFirst);
+    void S_SPECIAL(bool bFirst);
+    void S_FOOD_TIMELEFT(bool bFirst);
+    void S_WINDOW_CLOSE(bool bFirst);
+    void S_START_UPDATEDLG(bool bFirst);
+    void S_SHOW_LEVELWIN(bool bFirst);
+    void S_CHILDDAYS(bool bFirst);
+    void S_MISSIONLIST(bool bFirst);
+    void S_GO_FUREAI(bool bFirst);
+    void S_CHECK_BYOKI(bool bFirst);
+    void S_ADBANNER_OFF13(bool bFirst);
+
+    // --- Advertisement, rewarded mail, missions rule and home marks.
+    enum class MAILID { none = 0, pellet = 1, lucky = 2 };
+    MAILID m_mail_id = MAILID::none;
+    bool m_interst_done = false;
+    float m_vol = 0.0f;
+    bool m_addone = false;
+    double m_S_WAIT_AWHILE = 0.0;
+    bool m_S_SHOW_TIPS_IF = false;
+    bool m_S_MSG_FROM_SHOP1 = false;
+    bool m_bS_NEED_AI_PLAY = false;
+    LogicLeaveControl::R m_rS_NEED_AI_PLAY = LogicLeaveControl::R::none;
+    // The missions window's snapshot when it opened.
+    struct MissionSnapshot {
+        int closeness = 0;
+        int coin = 0;
+        int ticket = 0;
+    };
+    MissionSnapshot m_save;
+    bool m_dailymission_save = false;
+    static constexpr const char* LOG_ALBUM_FLAG_MISSING = "{16B8A304-B44E-407F-8D25-82D363497E66}";
+
+    void adbanner_off();
+    void adbanner_on();
+    void interst_start();
+    bool interst_done();
+    void blink_mail();
+    void blinkoff_mail();
+    void active_newicon();
+    void active_mission_newicon();
+    // Takes the snapshot of the values the missions rule compares.
+    void missionlist_snapshot();
+    // The missions rule after the window closed; received = rewards received in this visit.
+    void missionlsit_checkresult(int received);
+    void S_MAIL(bool bFirst);
+    void S_MAIL2(bool bFirst);
+    void S_ADBANNER_OFF4(bool bFirst);
+    void S_ADBANNER_OFF5(bool bFirst);
+    void S_AD_START(bool bFirst);
+    void S_OFF_BLINK_MAIL(bool bFirst);
+    void S_AD_CONTROL(bool bFirst);
+    void S_AD_END1(bool bFirst);
+    void S_BLINK_MAILBTN(bool bFirst);
+    void S_WAIT_AWHILE(bool bFirst);
+
+    // --- Tear-down and game over.
+    bool bDestoryCmdDone = false;
+    bool m_bToiletDone = false;
+    bool m_stageDestroyDone = false;
     void S_GAMEOVER(bool bFirst);
     void S_FADEOUT(bool bFirst);
+    void S_PARAM_CALC_START2(bool bFirst);
+    void S_DESTROY_MOVECMD(bool bFirst);
+    void S_DESTROY_TOILET(bool bFirst);
+    void S_DESTROY_STAGE(bool bFirst);
+    void S_SIG_OFF1(bool bFirst);
+    void S_CHECK_RGROUP1(bool bFirst);
+    void S_SETFOR_GAMEOVER(bool bFirst);
+    void S_SIG_OFF2(bool bFirst);
+    void S_FONT_INIT1(bool bFirst);
+    void S_SIG_OFF(bool bFirst);
     void S_END(bool bFirst);
 
 private:
