@@ -54,6 +54,8 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<PreStageControl>();
     root->AddComponent<ToiletControl>();
     root->AddComponent<Camera2Control>();
+    // The stage root is kept for the whole run; the stage's services come with the app scene.
+    root->AddComponent<Stage>()->m_root = engine::Node::Create("Stage", root);
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
     root->AddComponent<AdMobRewardControl>();
@@ -76,13 +78,9 @@ engine::Camera* StageCamera(const char* name, engine::Node* parent, float depth)
     return cam;
 }
 
-// The stage: the holder of the stage root, the lifecycle host with its cameras, the cage builder
-// and the props. Made before the app node, so the root is published before the app starts.
+// The stage: the lifecycle host with its cameras, the cage builder and the props.
 void BuildStage() {
     engine::Node* stage = engine::Node::Create("stage");
-    engine::Node* stageRoot = engine::Node::Create("Stage", stage);
-    auto* holder = stage->AddComponent<Stage>();
-    holder->m_root = stageRoot;
     auto* host = stage->AddComponent<Stage2>();
     stage->AddComponent<Cage3CreateControl>();
     stage->AddComponent<AttachObjCreateControl>();

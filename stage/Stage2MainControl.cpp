@@ -73,18 +73,22 @@ bool Stage2MainControl::TakeDestroy() {
 
 void Stage2MainControl::S_GET_HANSTER(bool bFirst) {
     if (bFirst) {
-        m_bHamDone = false;
-        ModelCreateControl::V->num_of_instance = 1;
-        ModelCreateControl::V->m_requestClone = [this] { m_bHamDone = true; };
+        m_bHamDone = !ModelCreateControl::V;
+        if (ModelCreateControl::V) {
+            ModelCreateControl::V->num_of_instance = 1;
+            ModelCreateControl::V->m_requestClone = [this] { m_bHamDone = true; };
+        }
     }
     if (m_bHamDone) Next(ST(S_GET_CAGE));
 }
 
 void Stage2MainControl::S_GET_CAGE(bool bFirst) {
     if (bFirst) {
-        m_bCageDone = false;
-        Cage3CreateControl::V->m_reqDestroy = false;
-        Cage3CreateControl::V->m_request = [this] { m_bCageDone = true; };
+        m_bCageDone = !Cage3CreateControl::V;
+        if (Cage3CreateControl::V) {
+            Cage3CreateControl::V->m_reqDestroy = false;
+            Cage3CreateControl::V->m_request = [this] { m_bCageDone = true; };
+        }
     }
     if (m_bCageDone) Next(ST(S_QUALTYSET));
 }
@@ -165,27 +169,33 @@ void Stage2MainControl::HideCage() {
 
 bool Stage2MainControl::DestroyHamster(bool bFirst) {
     if (bFirst) {
-        m_bHamDone = false;
-        ModelCreateControl::V->num_of_instance = 0;
-        ModelCreateControl::V->m_requestClone = [this] { m_bHamDone = true; };
+        m_bHamDone = !ModelCreateControl::V;
+        if (ModelCreateControl::V) {
+            ModelCreateControl::V->num_of_instance = 0;
+            ModelCreateControl::V->m_requestClone = [this] { m_bHamDone = true; };
+        }
     }
     return m_bHamDone;
 }
 
 bool Stage2MainControl::DestroyCage(bool bFirst) {
     if (bFirst) {
-        m_bCageDone = false;
-        Cage3CreateControl::V->m_reqDestroy = true;
-        Cage3CreateControl::V->m_request = [this] { m_bCageDone = true; };
+        m_bCageDone = !Cage3CreateControl::V;
+        if (Cage3CreateControl::V) {
+            Cage3CreateControl::V->m_reqDestroy = true;
+            Cage3CreateControl::V->m_request = [this] { m_bCageDone = true; };
+        }
     }
     return m_bCageDone;
 }
 
 bool Stage2MainControl::DestroyAttachObjs(bool bFirst) {
     if (bFirst) {
-        m_bAttachDone = false;
-        AttachObjCreateControl::V->m_req = AttachObjCreateControl::REQ::destroy_all;
-        AttachObjCreateControl::V->m_reqcb = [this] { m_bAttachDone = true; };
+        m_bAttachDone = !AttachObjCreateControl::V;
+        if (AttachObjCreateControl::V) {
+            AttachObjCreateControl::V->m_req = AttachObjCreateControl::REQ::destroy_all;
+            AttachObjCreateControl::V->m_reqcb = [this] { m_bAttachDone = true; };
+        }
     }
     return m_bAttachDone;
 }
