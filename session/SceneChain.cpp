@@ -24,17 +24,22 @@
 #include "session/boot.h"
 #include "session/postboot.h"
 #include "session/splash.h"
+#include "engine/Camera.h"
+#include "engine/Layers.h"
 #include "stage/ABControl.h"
+#include "stage/AttachObjCreateControl.h"
+#include "stage/Cage3CreateControl.h"
 #include "stage/AnimalManager.h"
 #include "stage/LateTextureControl.h"
 #include "stage/ModelCreate.h"
-#include "stage/Stage2MainControl.h"
 #include "services/AdAIControl.h"
 #include "services/AdMobInterstitialControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/Stage.h"
+#include "stage/Stage2.h"
+#include "stage/Stage2CameraInit.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/FureaiTutoControl.h"
 #include "tutorial/TutoFlowControl.h"
@@ -52,18 +57,51 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<PreStageControl>();
     root->AddComponent<ToiletControl>();
     root->AddComponent<Camera2Control>();
-    root->AddComponent<Stage>();
+    // The stage root is kept for the whole run; the stage's services come with the app scene.
+    root->AddComponent<Stage>()->m_root = engine::Node::Create("Stage", root);
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
     root->AddComponent<AdMobRewardControl>();
     root->AddComponent<AdMobInterstitialControl>();
     root->AddComponent<AdAIControl>();
-    root->AddComponent<Stage2MainControl>();
     root->AddComponent<FureaiEnterTouchControl>();
     root->AddComponent<UIZoomButtonOnOff>();
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);
     engine::Node::Create("safeareaadjuster_obj", adjuster)->AddComponent<engine::RectTransform>();
+}
+
+// One stage camera under parent, fitted to the screen geometry; inactive until a flow shows it.
+engine::Camera* StageCamera(const char* name, engine::Node* parent, float depth) {
+    engine::Node* n = engine::Node::Create(name, parent);
+    n->SetActive(false);
+    auto* cam = n->AddComponent<engine::Camera>();
+    cam->depth = depth;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Vec4(0.55f, 0.62f, 0.7f, 1.0f);
+    cam->cullingMask &= ~(1 << engine::Layers::NameToLayer("UI"));
+    n->AddComponent<Stage2CameraInit>();
+    return cam;
+}
+
+// The stage: the lifecycle host with its cameras, the cage builder and the props.
+void BuildStage() {
+    engine::Node* stage = engine::Node::Create("stage");
+    auto* host = stage->AddComponent<Stage2>();
+    stage->AddComponent<Cage3CreateControl>();
+    stage->AddComponent<AttachObjCreateControl>();
+
+    // The main camera looks down into the cage from the front, from its rig root.
+    engine::Node* rig = engine::Node::Create("MainCamRoot", stage);
+    engine::Camera* main = StageCamera("Main Camera", rig, -10.0f);
+    main->node()->SetTag(engine::Camera::kMainCameraTag);
+    main->node()->SetLocalPosition(engine::Vec3(0.0f, 6.5f, 9.5f));
+    main->node()->SetLocalEulerAngles(engine::Vec3(28.0f, 180.0f, 0.0f));
+    host->m_cam = main;
+    host->m_mainCamRoot = rig;
+    host->m_camForEvent = StageCamera("EventCamera", stage, -9.0f);
+    host->m_camForCmdEvent = StageCamera("CmdEventCamera", stage, -9.0f);
+    host->m_camForBirthEvent = StageCamera("BirthEventCamera", stage, -9.0f);
 }
 
 }  // namespace
@@ -108,6 +146,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
 void SceneChain::BuildPostBoot(engine::Engine&) { engine::Node::Create("postboot")->AddComponent<postboot>(); }
 
 void SceneChain::BuildApp(engine::Engine&) {
+    BuildStage();
     engine::Node* scene = engine::Node::Create("app");
     scene->AddComponent<app>();
     // The stage's one package loader and the owner of the hamster units live with the app scene.

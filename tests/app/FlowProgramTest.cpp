@@ -74,7 +74,7 @@ protected:
 
 TEST_F(FlowProgram, AFirstRunAgreesToTheTermsAndReachesHomeWithTheTutorialsHamster) {
     const std::string shot = TempDir("shots") + "/home.png";
-    const ProgramResult r = Run(Script("wait 360\ntap Button_AgreeYES\nwait 200\n" + ThroughTheUpdateNotice() + "dump\nscreenshot " + shot + "\n"));
+    const ProgramResult r = Run(Script("wait 360\ntap Button_AgreeYES\nwaitfor Button_UpdateTextNext 1200\nwait 100\n" + ThroughTheUpdateNotice() + "dump\nscreenshot " + shot + "\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string name = SettingIni::get("tutostandin.ini", "name").value_or("?");
     EXPECT_NE(r.output.find("Text_Name [Text \"" + name + "\""), std::string::npos) << r.output;

@@ -49,9 +49,9 @@ TEST_F(DormantLayer, TheAppSceneCarriesTheLayerWhichReadsItsMapAndWaitsWithoutRe
     ASSERT_EQ(engine().scenes().activeScene(), AppScenenManager::APP);
     MoveAI2_Control* ai = MoveAI2_Control::V;
     ASSERT_TRUE(ai);
-    // Without a stage root the layer sits under the app scene.
+    // The layer sits under the stage root, with the hamster it moves.
     ASSERT_TRUE(ai->node()->parent());
-    EXPECT_EQ(ai->node()->parent()->name(), "app");
+    EXPECT_EQ(ai->node()->parent(), G::stage_root.get());
     EXPECT_EQ(ai->node()->name(), MoveAI2_Control::OBJECT_NAME);
     EXPECT_FALSE(everActive);
     EXPECT_STREQ(ai->m_curfunc.name, "S_WAIT");

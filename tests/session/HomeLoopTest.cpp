@@ -21,7 +21,6 @@
 #include "services/AdMobInterstitialControl.h"
 #include "session/TipsControl.h"
 #include "session/UIHomeControl.h"
-#include "stage/Stage2MainControl.h"
 #include "tests/session/FlowWorld.h"
 #include "util/HierarchyUtility.h"
 

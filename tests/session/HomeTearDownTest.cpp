@@ -13,7 +13,6 @@
 #include "model/SettingsSaves.h"
 #include "screens/UIEndingControl.h"
 #include "session/UIHomeControl.h"
-#include "stage/Stage2MainControl.h"
 #include "tests/session/FlowWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -57,13 +56,11 @@ class TearDownByMode : public HomeTearDown, public ::testing::WithParamInterface
 TEST_P(TearDownByMode, EndsWhereTheModeSays) {
     const ModeCase c = GetParam();
     ASSERT_TRUE(Loop()) << State();
-    const int destroys = Stage2MainControl::V->m_destroy_count;
     G::sig_destroy = c.mode;
     visited.clear();
     ASSERT_TRUE(RunTo("S_FADEOUT", 5)) << State();
     ASSERT_TRUE(RunTo(c.ends, 900)) << State();
     EXPECT_EQ(G::sig_destroy, DestroyMode::none);
-    EXPECT_EQ(Stage2MainControl::V->m_destroy_count, destroys + 1);
     for (const char* s : {"S_FADEOUT", "S_PARAM_CALC_START2", "S_DESTROY_MOVECMD", "S_DESTROY_TOILET", "S_DESTROY_STAGE"})
         EXPECT_TRUE(Visited(s)) << s;
     EXPECT_EQ(Visited("S_SETUP_STAGE1"), c.rebuilt);
