@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeTearDown, AModeWrittenDuringTheTearDownDecides) {
     ASSERT_TRUE(Loop()) << State();
     G::sig_destroy = DestroyMode::destroy_cage;
-    ASSERT_TRUE(RunTo("S_DESTROY_STAGE", 120)) << State();
+    // Written while the cover fades in (a quarter of a second), before the stage is torn down.
+    ASSERT_TRUE(RunTo("S_FADEOUT", 120)) << State();
     G::sig_destroy = DestroyMode::backto_title_only;
     ASSERT_TRUE(RunTo("S_TITLE3", 300)) << State();
     EXPECT_FALSE(Visited("S_SIG_OFF1"));
