@@ -2,9 +2,11 @@
 // the hamster stand in the main camera's view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ protected:
     }
     ProgramResult Run(const std::string& script) {
         return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + script + "'");
+    }
+    static std::shared_ptr<engine::Texture> Load(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return engine::Texture::FromImageBytes(bytes);
     }
 };
 
@@ -48,6 +55,29 @@ TEST_F(StageProgram, HomeShowsTheCageWithTheHamsterInIt) {
     EXPECT_GT(floor.r, floor.b + 30) << int(floor.r) << "," << int(floor.g) << "," << int(floor.b);
     const engine::Color32 wall = png->GetPixel32(200, 1000);
     EXPECT_LT(wall.r + wall.g + wall.b, 3 * 240);
+}
+
+// The everyday motion script walks the hamster about: two home pictures 150 frames apart differ
+// on the cage floor (left of the screen buttons, between the header and the message line).
+TEST_F(StageProgram, TheEverydayScriptMovesTheHamsterAcrossTheFloor) {
+    VersionInfo::CreateVersionInfo();
+    PreparedSave::Write();
+    const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/stage";
+    std::filesystem::create_directories(dir);
+    const std::string before = dir + "/walk_before.png", after = dir + "/walk_after.png";
+    const ProgramResult r = Run(Script("waitfor Image_HomeTop 600\nwait 300\nscreenshot " + before +
+                                       "\nwait 150\nscreenshot " + after + "\nquit\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto a = Load(before), b = Load(after);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    int differing = 0;
+    for (int y = 440; y < 850; ++y)  // rows from the bottom
+        for (int x = 0; x < 600; ++x) {
+            const engine::Color32 p = a->GetPixel32(x, y), q = b->GetPixel32(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++differing;
+        }
+    EXPECT_GT(differing, 500);
 }
 
 }  // namespace
