@@ -2,6 +2,7 @@
 // the hamster stand in the main camera's view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,8 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + script + "'");
+    ProgramResult Run(const std::string& script, const std::string& extra = "") {
+        return RunProgram("", "--fast --headless " + extra + " --data-dir '" + m_dataDir + "' --script '" + script + "'");
     }
     static std::shared_ptr<engine::Texture> Load(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -57,27 +58,37 @@ TEST_F(StageProgram, HomeShowsTheCageWithTheHamsterInIt) {
     EXPECT_LT(wall.r + wall.g + wall.b, 3 * 240);
 }
 
-// The everyday motion script walks the hamster about: two home pictures 150 frames apart differ
-// on the cage floor (left of the screen buttons, between the header and the message line).
+// The everyday motion script walks the hamster about: of home pictures taken 150 frames apart,
+// consecutive ones differ on the cage floor (left of the screen buttons, between the header and
+// the message line). The script also idles for seconds at a time, so three pairs are taken and
+// the liveliest must show the walk.
 TEST_F(StageProgram, TheEverydayScriptMovesTheHamsterAcrossTheFloor) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/stage";
     std::filesystem::create_directories(dir);
-    const std::string before = dir + "/walk_before.png", after = dir + "/walk_after.png";
-    const ProgramResult r = Run(Script("waitfor Image_HomeTop 600\nwait 300\nscreenshot " + before +
-                                       "\nwait 150\nscreenshot " + after + "\nquit\n"));
+    std::string script = "waitfor Image_HomeTop 600\nwait 300\n";
+    std::vector<std::string> shots;
+    for (int i = 0; i < 4; ++i) {
+        shots.push_back(dir + "/walk_" + std::to_string(i) + ".png");
+        script += (i ? "wait 150\n" : "") + std::string("screenshot ") + shots.back() + "\n";
+    }
+    const ProgramResult r = Run(Script(script + "quit\n"), "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto a = Load(before), b = Load(after);
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->width(), b->width());
-    int differing = 0;
-    for (int y = 440; y < 850; ++y)  // rows from the bottom
-        for (int x = 0; x < 600; ++x) {
-            const engine::Color32 p = a->GetPixel32(x, y), q = b->GetPixel32(x, y);
-            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++differing;
-        }
-    EXPECT_GT(differing, 500);
+    int liveliest = 0;
+    for (size_t i = 1; i < shots.size(); ++i) {
+        const auto a = Load(shots[i - 1]), b = Load(shots[i]);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->width(), b->width());
+        int differing = 0;
+        for (int y = 440; y < 850; ++y)  // rows from the bottom
+            for (int x = 0; x < 600; ++x) {
+                const engine::Color32 p = a->GetPixel32(x, y), q = b->GetPixel32(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++differing;
+            }
+        liveliest = std::max(liveliest, differing);
+    }
+    EXPECT_GT(liveliest, 500);
 }
 
 }  // namespace
