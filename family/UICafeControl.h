@@ -6,4 +6,8 @@
 
 class UICafeControl : public UIKickAnswerScreen {
     HAM_WINDOW(UICafeControl)
+public:
+    enum class MODE { SHOW_CODE = 1, GET_CODE = 2, CAFE_MODE = 3, TUTO_GET_CODE = 4 };
+    // Set by the opener before the kick: which of the cafe's pages opens.
+    MODE m_mode = MODE::CAFE_MODE;
 };

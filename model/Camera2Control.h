@@ -29,6 +29,10 @@ public:
         if (m_zooms.size() >= kKeptZooms) m_zooms.erase(m_zooms.begin(), m_zooms.begin() + kKeptZooms / 2);
         m_zooms.push_back(zm);
     }
+    // The next view in turn: free, nest, hamster, free again (NONE is never chosen).
+    void NextMode() {
+        m_mode = m_mode == MODE::FREECAM ? MODE::NESTCAM : m_mode == MODE::NESTCAM ? MODE::HAMCAM : MODE::FREECAM;
+    }
     // Switches to the hamster camera.
     void SetHamCam() { m_mode = MODE::HAMCAM; }
     // Takes the saved mode (and, with the stage, the play position); the calls are counted.

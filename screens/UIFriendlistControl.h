@@ -6,4 +6,8 @@
 
 class UIFriendlistControl : public UIKickAnswerScreen {
     HAM_WINDOW(UIFriendlistControl)
+public:
+    enum class MODE { VIEW_AND_ADD = 1, SELECT_SPOUSE = 2 };
+    // Set by the opener before the kick.
+    MODE m_mode = MODE::VIEW_AND_ADD;
 };

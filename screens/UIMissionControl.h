@@ -6,4 +6,7 @@
 
 class UIMissionControl : public UIKickAnswerScreen {
     HAM_WINDOW(UIMissionControl)
+public:
+    // Rewards received during the last visit, read by the opener once the window has closed.
+    int m_received_task = 0;
 };

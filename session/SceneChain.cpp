@@ -34,7 +34,9 @@
 #include "stage/ModelCreate.h"
 #include "services/AdAIControl.h"
 #include "services/AdMobInterstitialControl.h"
+#include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "stage/SSControl.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/Stage.h"
@@ -65,6 +67,8 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<AdMobInterstitialControl>();
     root->AddComponent<AdAIControl>();
     root->AddComponent<FureaiEnterTouchControl>();
+    root->AddComponent<AnimalFrendshipControl>();
+    root->AddComponent<SSControl>();
     root->AddComponent<UIZoomButtonOnOff>();
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);

@@ -10,16 +10,20 @@
 // request it wrote (Raise), polled on later calls.
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "behaviour/EventGetTimiingItem.h"
+#include "data/AnimalType.h"
+#include "data/GADStress.h"
 #include "data/PlayMode.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
 #include "framework/StateManager.h"
 #include "model/LogicLeaveControl.h"
 #include "model/LogicUtil.h"
+#include "session/TipsControl.h"
 #include "util/Dictionary.h"
 #include "util/TimeUtil.h"
 
@@ -401,22 +405,144 @@ public:
     void S_NEED_AI_PLAY(bool bFirst);
     void S_AI_START_FALSE(bool bFirst);
     void S_PARAM_CALC_START3(bool bFirst);
-    // Branch entries whose feature comes later: each goes straight back home.
-    void S_CAMERA(bool bFirst);
-    void S_Focus(bool bFirst);
+    // --- Feature branches: food shop, shop, special menu and its features, options, update notice.
+    bool m_bFood_done = false;
+    bool m_bShop_done = false;
+    bool m_bSpecial_done = false;
+    bool m_bAlbum_done = false;
+    bool m_uicafe_done = false;
+    bool m_bFriendlistDone = false;
+    bool m_subcage_done = false;
+    // The button that closed the special menu.
+    std::string m_special_input;
+    // The life-cycle notice that the player leaves home; its answer is not needed.
+    void leave_home();
+    void reserve_tips(TipsControl::MODE mode);
+    void cafe_start();
+    void friendlist_start();
+    void subcage_start();
+    // The guided cafe visit presses the special-menu button by itself.
+    void tutoadv_input_control_gameplay();
     void S_Food(bool bFirst);
-    void S_TOUCH_CHECK1(bool bFirst);
+    void S_ADBANNER_OFF1(bool bFirst);
+    void S_RESERVE_TIPS1(bool bFirst);
+    void S_HOME_LEAVE(bool bFirst);
+    void S_HOME_DISABLE_TOUCH1(bool bFirst);
+    void S_START_BGM_SHOP(bool bFirst);
+    void S_CHECK_PLAYMODE(bool bFirst);
+    void S_SHOW_UIFOOD(bool bFirst);
+    void S_STOP_BGM_SHOP(bool bFirst);
+    void S_CLOSE_UISHOP1(bool bFirst);
     void S_SHOP(bool bFirst);
+    void S_ADBANNER_OFF3(bool bFirst);
+    void S_RESERVE_TIPS3(bool bFirst);
+    void S_SHOW_UISHOP(bool bFirst);
+    void S_BGM_SHOP_STOP(bool bFirst);
+    void S_CLOSE_UISHOP(bool bFirst);
     void S_SPECIAL(bool bFirst);
-    void S_FOOD_TIMELEFT(bool bFirst);
-    void S_WINDOW_CLOSE(bool bFirst);
+    void S_LEAVE_HOME1(bool bFirst);
+    void S_DISABLE_TOUCH2(bool bFirst);
+    void S_SHOW_SPECIAL(bool bFirst);
+    void S_CLOSE_UISPECIAL(bool bFirst);
+    void S_AR_OMMIT(bool bFirst);
+    void S_ADBANNER_OFF6(bool bFirst);
+    void S_TIPSRESERVE3(bool bFirst);
+    void S_BGM_ALBUM_START(bool bFirst);
+    void S_SHOW_ALBUM(bool bFirst);
+    void S_BGM_ALBUM_STOP(bool bFirst);
+    void S_CLOSE_UIALBUM(bool bFirst);
+    void S_START_MATCHING(bool bFirst);
+    void S_ADBANNER_OFF8(bool bFirst);
+    void S_TIPSRESERVE1(bool bFirst);
+    void S_SHOW_CAFE(bool bFirst);
+    void S_START_FRIEND(bool bFirst);
+    void S_ADBANNER_OFF9(bool bFirst);
+    void S_FADEOUT3(bool bFirst);
+    void S_TIPSRESERVE(bool bFirst);
+    void S_FORCR_HAMCAM(bool bFirst);
+    void S_SHOW_FRIENDLIST(bool bFirst);
+    void S_FADEIN1(bool bFirst);
+    void S_ADBANNER_OFF11(bool bFirst);
+    void S_FADEOUT4(bool bFirst);
+    void S_SHOW_SUBCAGE(bool bFirst);
+    void S_ADBANNER_OFF13(bool bFirst);
+    void S_TIPSRESERVE4(bool bFirst);
+    void S_FADEOUTOP1(bool bFirst);
+    void S_SHOWOPT2(bool bFirst);
+    void S_HOME_ON1(bool bFirst);
     void S_START_UPDATEDLG(bool bFirst);
+    void S_ADBANNER_OFF10(bool bFirst);
+    void S_UPDATE_SHOW1(bool bFirst);
+
+    // --- Feature branches: camera, camera mode, stroking, status windows and missions.
+    bool m_S_SHOWTIPS = false;
+    bool m_S_SHOWTIPS1 = false;
+    bool m_bS_SCREENSHOT1 = false;
+    bool m_bS_SCREENSHOT2 = false;
+    bool m_bFriendDone = false;
+    bool m_bLevelShow_done = false;
+    bool m_missionlist_done = false;
+    // The coin table the capture reward reads (the shipped one; a test may give its own).
+    std::span<const GAD::coin> m_coin_rows = GAD::m_coin;
+    // The capture reward after each screenshot: coins always, closeness once a day.
+    void calc_ss();
+    void registor_mission_ss();
+    void level_show_start();
+    void missionlist_start();
+    void S_CAMERA(bool bFirst);
+    void S_ADBANNER_OFF(bool bFirst);
+    void S_SHOWTIPS(bool bFirst);
+    void S_SCREENSHOT1(bool bFirst);
+    void S_REGISTOR_MISSION(bool bFirst);
+    void S_CAMERA1(bool bFirst);
+    void S_ADBANNER_OFF2(bool bFirst);
+    void S_SHOWTIPS1(bool bFirst);
+    void S_SCREENSHOT2(bool bFirst);
+    void S_REGISTOR_MISSION1(bool bFirst);
+    void S_Focus(bool bFirst);
+    void S_WINDOW_CLOSE(bool bFirst);
+    void S_TOUCH_CHECK1(bool bFirst);
+    void S_GO_FUREAI(bool bFirst);
+    void S_TOUCH_CHECK(bool bFirst);
+    void S_FUREAI_TUTO_PLUNGE1(bool bFirst);
+    void S_FUREAI_TUTO_PLUNGE(bool bFirst);
+    void S_RESERVE_TIPS2(bool bFirst);
+    void S_TOUCH1(bool bFirst);
+    void S_FUREAI_TUTO_EXIT(bool bFirst);
+    void S_FOOD_TIMELEFT(bool bFirst);
     void S_SHOW_LEVELWIN(bool bFirst);
+    void S_LEVEL_WIN_DIALOG(bool bFirst);
     void S_CHILDDAYS(bool bFirst);
     void S_MISSIONLIST(bool bFirst);
-    void S_GO_FUREAI(bool bFirst);
+    void S_ADBANNER_OFF12(bool bFirst);
+    void S_SHOW_MISSIONLIST(bool bFirst);
+    void S_CHECK_NEW_MISSION1(bool bFirst);
+
+    // --- The switch to the other animal type.
+    int switch_tuto_num = 1;
+    int switch_tuto_index = 1;
+    // Answers: the page's (true for next), and the two questions' (true for NO).
+    std::optional<bool> switch_tuto_ans;
+    std::optional<bool> m_switch_ask;
+    std::optional<bool> m_swith_answer;
+    bool m_switch_byokimsg_done = false;
+    bool m_switch_mtwarnmsg_done = false;
+    // The animal type that is not live.
+    static AnimalType other_animaltype();
+    // The other animal has no record yet, or one still in the tutorial.
+    static bool check_nextanimaltype_playmode_is_tutorial();
+    void switch_animaltype();
     void S_CHECK_BYOKI(bool bFirst);
-    void S_ADBANNER_OFF13(bool bFirst);
+    void S_SW_BYOKIMSG(bool bFirst);
+    void S_CHECK_MATCHTUTO(bool bFirst);
+    void S_SW_CAFETUTOWARN(bool bFirst);
+    void S_CHECK_BEFORE_SWITCH(bool bFirst);
+    void S_SWITCH_TUTORIAL(bool bFirst);
+    void S_SWITCH_TUTORIAL1(bool bFirst);
+    void S_SWITCH_ASK(bool bFirst);
+    void S_CONFIRM_SWITCH(bool bFirst);
+    void S_SWITCH_ANIMALTYP(bool bFirst);
+    void S_DESTROY_ALL(bool bFirst);
 
     // --- Advertisement, rewarded mail, missions rule and home marks.
     enum class MAILID { none = 0, pellet = 1, lucky = 2 };

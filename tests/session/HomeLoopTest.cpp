@@ -21,6 +21,9 @@
 #include "services/AdMobInterstitialControl.h"
 #include "session/TipsControl.h"
 #include "session/UIHomeControl.h"
+#include "session/UIUpdateShowControl.h"
+#include "framework/UI2BtnwinControl.h"
+#include "framework/UILevelWinControl.h"
 #include "tests/session/FlowWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -49,6 +52,21 @@ protected:
         return State() == "S_GAMEPLAY";
     }
     UIHomeControl* Home() const { return Flow()->m_uihomesm(); }
+    // Closes the windows a branch opened that wait for the player: the level window, and the
+    // update notice's pages with its tips offer.
+    void CloseWaitingWindows() {
+        for (int i = 0; i < 60 && State() != "S_GAMEPLAY"; ++i) {
+            const auto& stack = G::current_ui_list();
+            const std::string top = stack.empty() ? "" : stack.back();
+            if (top == "UI2BtnwinControl")
+                UIUtil::PushEvent_BUTTON(Flow()->m_ui2btnwinsm(), "Button_NO", std::nullopt);
+            else if (State() == "S_LEVEL_WIN_DIALOG")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uilevelwinsm(), "Button_WindowClose", std::nullopt);
+            else if (State() == "S_UPDATE_SHOW1")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uiupdtshowsm(), "Button_UpdateTextNext", std::nullopt);
+            Run(10);
+        }
+    }
     bool NodeOn(const char* name) const {
         engine::Node* n = HierarchyUtility::FindGameObject(Home()->m_panel.get(), name);
         return n && n->activeSelf();
@@ -83,19 +101,20 @@ TEST_F(HomeLoop, EveryButtonRowReachesItsState) {
         {"Button_FoodArea", "S_FOOD_TIMELEFT"}, {"Button_WindowClose", "S_WINDOW_CLOSE"},
         {"Button_ShowUpdate", "S_START_UPDATEDLG"}, {"Button_LevelArea", "S_SHOW_LEVELWIN"},
         {"Button_DayArea", "S_CHILDDAYS"},      {"Button_Mission", "S_MISSIONLIST"},
-        {"Button_Switch", "S_CHECK_BYOKI"},     {"Button_Option", "S_ADBANNER_OFF13"},
+        {"Button_Option", "S_ADBANNER_OFF13"},
     };
     for (const RowCase& r : rows) {
         SCOPED_TRACE(r.name);
-        ASSERT_TRUE(RunTo("S_GAMEPLAY", 120)) << State();
+        ASSERT_TRUE(RunTo("S_GAMEPLAY", 600)) << State();
         Flow()->OnHomeInput(std::string(r.name));
         Poke();
         EXPECT_FALSE(Flow()->m_input_key_val) << "a matched name is cleared";
         Step();
         EXPECT_EQ(State(), r.state);
+        CloseWaitingWindows();
     }
     // The two rows without a name, and the destroy signal and the permission rows.
-    ASSERT_TRUE(RunTo("S_GAMEPLAY", 120));
+    ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
     AdAIControl::V->m_disp_mail = true;
     Poke();
     Step();
@@ -105,8 +124,15 @@ TEST_F(HomeLoop, EveryButtonRowReachesItsState) {
     Poke();
     Step();
     EXPECT_EQ(State(), "S_GO_FUREAI");
-    ASSERT_TRUE(RunTo("S_GAMEPLAY", 120));
+    ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
     EXPECT_FALSE(FureaiEnterTouchControl::V->m_kick_fureai);
+    // Last, as its guide pages wait for the player.
+    ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
+    Flow()->OnHomeInput(std::string("Button_Switch"));
+    Poke();
+    EXPECT_FALSE(Flow()->m_input_key_val);
+    Step();
+    EXPECT_EQ(State(), "S_CHECK_BYOKI");
 }
 
 TEST_F(HomeLoop, APressGoesThroughInItsDeliveryFrame) {

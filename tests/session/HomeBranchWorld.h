@@ -1,0 +1,84 @@
+#pragma once
+// A later start taken from its title into the home loop, for the feature branches: presses go
+// to the flow as the home screen delivers them, and the screens the branches open are reached
+// by their accessors on the flow.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/Component.h"
+#include "engine/ui/Image.h"
+#include "framework/UINumber.h"
+#include "util/HierarchyUtility.h"
+#include "framework/Fade.h"
+#include "framework/MainEventMachine.h"
+#include "framework/UIUtil.h"
+#include "model/G.h"
+#include "session/UIHomeControl.h"
+#include "session/UITitle2Control.h"
+#include "tests/session/FlowWorld.h"
+
+class HomeBranchWorld : public FlowWorld {
+protected:
+    void TearDown() override {
+        G::tutoadv_disable_home_key = false;
+        G::tutoadv_counter = 0;
+        G::tutoadv_mode = TutoAdvMode::none;
+        G::fureai_plunge.reset();
+        G::fureai_exit.reset();
+        FlowWorld::TearDown();
+    }
+    // Boots from the prepared save (beforeBoot may change it), starts at the title and waits
+    // for the home loop.
+    bool Loop(const std::function<void()>& beforeBoot = {}) {
+        Boot(Start::Play, "", beforeBoot);
+        if (!RunTo("S_TITLE3", 900)) return false;
+        Run(20);
+        UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
+        if (!RunTo("S_GAMEPLAY", 900)) return false;
+        Run(2);
+        return State() == "S_GAMEPLAY";
+    }
+    // A home-screen press, stepped through in its delivery frame as the home screen does.
+    void Press(const std::string& name) {
+        Flow()->OnHomeInput(name);
+        UIMainControl::ForceUpdate();
+    }
+    // Back in the home loop with nothing pending (the return check, when due, included).
+    bool Home(int maxFrames = 900) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (State() == "S_GAMEPLAY" && Flow()->m_ai_ok()) return true;
+            Run(1);
+        }
+        return false;
+    }
+    // A button press on a window of the flow, by its class name.
+    static void PressOn(const char* className, const char* button) {
+        UIUtil::PushEvent_BUTTON(MainEventMachine::GetStateManager(className), button, std::nullopt);
+    }
+    // Pages through the open update notice (and declines its tips offer) until the flow leaves
+    // the state that waits for it.
+    bool CloseUpdateNotice(const std::string& waiting, int maxPresses = 60) {
+        for (int i = 0; i < maxPresses && State() == waiting; ++i) {
+            const auto& stack = G::current_ui_list();
+            if (!stack.empty() && stack.back() == "UI2BtnwinControl")
+                PressOn("UI2BtnwinControl", "Button_NO");
+            else
+                PressOn("UIUpdateShowControl", "Button_UpdateTextNext");
+            Run(4);
+        }
+        return State() != waiting;
+    }
+    UIHomeControl* HomeScreen() const { return Flow()->m_uihomesm(); }
+    static bool Covered() { return Fade::Alpha() == 1.0f; }
+    // The digits the header's money number shows, by sprite name.
+    std::string HeaderMoney() const {
+        engine::Node* n = HierarchyUtility::FindGameObject(HomeScreen()->m_panel.get(), "MoneyNumber");
+        auto* number = n ? n->GetComponent<UINumber>() : nullptr;
+        if (!number) return "(none)";
+        std::string shown;
+        for (const auto& d : number->m_targets)
+            if (engine::Image* digit = d.get(); digit && digit->node()->activeSelf()) shown += digit->spriteName() + ",";
+        return shown;
+    }
+};

@@ -1,0 +1,625 @@
+// The home feature branches of the main flow: what each sets up while its screen is open, what it
+// undoes, and the return home (with the return check after the branches that leave home).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "behaviour/AnimalFrendshipControl.h"
+#include "behaviour/FureaiEnterTouchControl.h"
+#include "family/UICafeControl.h"
+#include "framework/SoundManager.h"
+#include "framework/UILevelWinControl.h"
+#include "model/Camera2Control.h"
+#include "model/GP.h"
+#include "model/GameTime.h"
+#include "model/LogicCalcControl.h"
+#include "model/LogicManpukuParamControl.h"
+#include "model/LogicUtil.h"
+#include "model/Mission.h"
+#include "model/PP.h"
+#include "model/PlayerPrefsUtil.h"
+#include "screens/UIAlbumControl.h"
+#include "screens/UIChildDaysWinControl.h"
+#include "screens/UIFriendlistControl.h"
+#include "screens/UIMissionControl.h"
+#include "screens/UIOptionControl.h"
+#include "screens/UISpecialControl.h"
+#include "screens/UISubcageControl.h"
+#include "screens/UITimeLeftControl.h"
+#include "services/AdBannerUtil.h"
+#include "session/TipsControl.h"
+#include "session/UIHomeUpdateControl.h"
+#include "session/UIUpdateShowControl.h"
+#include "shop/UIFoodControl.h"
+#include "shop/UIShopControl.h"
+#include "stage/SSControl.h"
+#include "tests/session/HomeBranchWorld.h"
+#include "util/HierarchyUtility.h"
+
+namespace {
+
+using BGM = SoundManager::BGM_KIND;
+
+// The track last asked for (it may still be fading in).
+BGM Music() { return SoundManager::m_NextPlayngBGM != BGM::NONE ? SoundManager::m_NextPlayngBGM : SoundManager::m_nowPlayngBGM; }
+
+int Records(GAD::ITID id) {
+    int n = 0;
+    for (int i = 0; i < G::mission().Size(); ++i)
+        if (G::mission().m_itemlist[static_cast<size_t>(i)].mission_item == id) ++n;
+    return n;
+}
+
+class HomeFeatures : public HomeBranchWorld {};
+
+// --- Food screen and shop.
+
+struct ShopCase {
+    const char* button;
+    PlayUIMode mode;
+    TipsControl::MODE tips;
+    const char* screen;
+    const char* other;
+};
+
+class FoodAndShop : public HomeFeatures, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(FoodAndShop, OpensItsOwnScreenAndUndoesItsPreparations) {
+    const ShopCase c = GetParam();
+    ASSERT_TRUE(Loop()) << State();
+    auto* screen = dynamic_cast<UIKickAnswerScreen*>(MainEventMachine::GetStateManager(c.screen));
+    auto* other = dynamic_cast<UIKickAnswerScreen*>(MainEventMachine::GetStateManager(c.other));
+    ASSERT_TRUE(screen && other);
+    const std::vector<std::string> stack = G::current_ui_list();
+    screen->m_hold = true;
+    Press(c.button);
+    ASSERT_TRUE(RunTo(c.mode == PlayUIMode::Food ? "S_SHOW_UIFOOD" : "S_SHOW_UISHOP", 30)) << State();
+    Run(3);
+    EXPECT_EQ(screen->m_kick_count, 1);
+    EXPECT_EQ(other->m_kick_count, 0);
+    EXPECT_EQ(G::play_ui_mode, c.mode);
+    EXPECT_FALSE(G::msg_onoff());
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    EXPECT_EQ(TipsControl::V->m_mode, c.tips);
+    EXPECT_FALSE(G::touch_control_onoff);
+    EXPECT_FALSE(G::b_ai_ok) << "the player has left home";
+    EXPECT_EQ(Music(), BGM::SHOP);
+    ASSERT_FALSE(G::current_ui_list().empty());
+    EXPECT_EQ(G::current_ui_list().back(), c.screen);
+
+    screen->m_hold = false;
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    EXPECT_EQ(Music(), BGM::MAIN) << "the main music plays before home";
+    EXPECT_EQ(G::current_ui_list(), stack);
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(G::play_ui_mode, PlayUIMode::Home);
+    EXPECT_TRUE(G::touch_control_onoff);
+    EXPECT_TRUE(AdBannerUtil::m_banner_wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FoodAndShop,
+                         ::testing::Values(ShopCase{"Button_Eat", PlayUIMode::Food, TipsControl::MODE::food, "UIFoodControl", "UIShopControl"},
+                                           ShopCase{"Button_Shop", PlayUIMode::Shop, TipsControl::MODE::shop, "UIShopControl", "UIFoodControl"}));
+
+// --- The return check after the branches that leave home.
+
+class LeavingHome : public HomeFeatures, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingHome, TheNextLoopAsksTheLifeCycleAndRunsTheAwayTimeCalculation) {
+    ASSERT_TRUE(Loop()) << State();
+    Press(GetParam());
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
+    EXPECT_FALSE(G::b_ai_ok);
+    visited.clear();
+    ASSERT_TRUE(RunTo("S_NEED_AI_PLAY", 60)) << State();
+    ASSERT_TRUE(RunTo("S_CALL_AIPLAY", 10)) << State();
+    EXPECT_FALSE(LogicManpukuParamControl::V->m_calc_enable) << "the satiety clock is paused";
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_TRUE(G::b_ai_ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Branches, LeavingHome, ::testing::Values("Button_Eat", "Button_Shop", "Button_Special", "Button_Touch"));
+
+// --- Special menu.
+
+class SpecialMenu : public HomeFeatures {
+protected:
+    UISpecialControl* Menu() const { return Flow()->m_uispecialsm(); }
+    // Opens the menu, which closes with the name.
+    void OpenAndClose(const std::string& name) {
+        Menu()->m_answer = name;
+        Menu()->m_hold = true;
+        Press("Button_Special");
+        ASSERT_TRUE(RunTo("S_SHOW_SPECIAL", 30)) << State();
+        Run(2);
+        EXPECT_TRUE(AdBannerUtil::m_banner_wanted) << "the menu itself leaves the banner on";
+        EXPECT_FALSE(G::touch_control_onoff);
+        ASSERT_EQ(G::current_ui_list().back(), "UISpecialControl");
+        Menu()->m_hold = false;
+        ASSERT_TRUE(RunTo("S_CLOSE_UISPECIAL", 10)) << State();
+        EXPECT_EQ(Flow()->m_special_input, name);
+    }
+    int Kicks() const {
+        return Flow()->m_uialbumsm()->m_kick_count + Flow()->m_uicafesm()->m_kick_count +
+               Flow()->m_uifriendlistsm()->m_kick_count + Flow()->m_uisubcagesm()->m_kick_count + SSControl::V->m_shot_count;
+    }
+};
+
+TEST_F(SpecialMenu, ARAndUnknownNamesReturnHomeOpeningNothing) {
+    ASSERT_TRUE(Loop()) << State();
+    for (const char* name : {"Button_AR", "Button_Close", "Button_Other"}) {
+        SCOPED_TRACE(name);
+        visited.clear();
+        OpenAndClose(name);
+        ASSERT_TRUE(Home()) << State();
+        EXPECT_EQ(Kicks(), 0);
+        EXPECT_EQ(Visited("S_AR_OMMIT"), std::string(name) == "Button_AR");
+    }
+}
+
+TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
+    ASSERT_TRUE(Loop()) << State();
+    UIAlbumControl* album = Flow()->m_uialbumsm();
+    album->m_hold = true;
+    OpenAndClose("Button_Album");
+    ASSERT_TRUE(RunTo("S_SHOW_ALBUM", 10)) << State();
+    Run(2);
+    EXPECT_EQ(album->m_kick_count, 1);
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::album);
+    EXPECT_EQ(Music(), BGM::ALBUM);
+    EXPECT_EQ(G::play_ui_mode, PlayUIMode::Album);
+    EXPECT_EQ(G::current_ui_list().back(), "UIAlbumControl");
+    album->m_hold = false;
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
+    EXPECT_EQ(Music(), BGM::MAIN);
+}
+
+TEST_F(SpecialMenu, MatchingOpensTheCafeVisit) {
+    ASSERT_TRUE(Loop()) << State();
+    UICafeControl* cafe = Flow()->m_uicafesm();
+    cafe->m_mode = UICafeControl::MODE::SHOW_CODE;
+    cafe->m_hold = true;
+    OpenAndClose("Button_Matching");
+    ASSERT_TRUE(RunTo("S_SHOW_CAFE", 10)) << State();
+    Run(2);
+    EXPECT_EQ(cafe->m_kick_count, 1);
+    EXPECT_EQ(cafe->m_mode, UICafeControl::MODE::CAFE_MODE);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::cafe);
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    cafe->m_hold = false;
+    ASSERT_TRUE(Home()) << State();
+}
+
+TEST_F(SpecialMenu, FriendListOpensCoveredOnTheHamsterCameraAndUncovers) {
+    ASSERT_TRUE(Loop()) << State();
+    UIFriendlistControl* list = Flow()->m_uifriendlistsm();
+    list->m_mode = UIFriendlistControl::MODE::SELECT_SPOUSE;
+    list->m_hold = true;
+    Camera2Control::V->m_mode = Camera2Control::MODE::FREECAM;
+    OpenAndClose("Button_Friend");
+    ASSERT_TRUE(RunTo("S_FADEOUT3", 10)) << State();
+    EXPECT_EQ(list->m_kick_count, 0) << "the cover comes first";
+    ASSERT_TRUE(RunTo("S_SHOW_FRIENDLIST", 60)) << State();
+    Run(2);
+    EXPECT_TRUE(Covered());
+    EXPECT_EQ(list->m_kick_count, 1);
+    EXPECT_EQ(list->m_mode, UIFriendlistControl::MODE::VIEW_AND_ADD);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::friend_);
+    EXPECT_EQ(Camera2Control::V->m_mode, Camera2Control::MODE::HAMCAM);
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    list->m_hold = false;
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
+    EXPECT_EQ(Fade::Alpha(), 0.0f);
+}
+
+TEST_F(SpecialMenu, SubcagesStayCoveredAndTheirDestroySignalTearsTheStageDown) {
+    ASSERT_TRUE(Loop()) << State();
+    UISubcageControl* subcage = Flow()->m_uisubcagesm();
+    subcage->m_hold = true;
+    OpenAndClose("Button_Subcage");
+    ASSERT_TRUE(RunTo("S_SHOW_SUBCAGE", 60)) << State();
+    Run(2);
+    EXPECT_TRUE(Covered());
+    EXPECT_EQ(subcage->m_kick_count, 1);
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    // A kept hamster moved into the main cage.
+    G::sig_destroy = DestroyMode::destroy_hamobj;
+    subcage->m_hold = false;
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
+    EXPECT_TRUE(Covered()) << "the flow does not uncover";
+    Step();
+    EXPECT_EQ(State(), "S_FADEOUT");
+}
+
+TEST_F(SpecialMenu, CameraTakesAPhotograph) {
+    ASSERT_TRUE(Loop()) << State();
+    OpenAndClose("Button_Camera");
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(SSControl::V->m_shot_count, 1);
+    for (const char* s : {"S_CAMERA1", "S_ADBANNER_OFF2", "S_SHOWTIPS1", "S_SCREENSHOT2", "S_REGISTOR_MISSION1"})
+        EXPECT_TRUE(Visited(s)) << s;
+}
+
+// --- Options and the update notice.
+
+TEST_F(HomeFeatures, OptionsOpenUnderTheCoverAsFromHome) {
+    ASSERT_TRUE(Loop()) << State();
+    UIOptionControl* options = Flow()->m_uioptionsm();
+    options->m_fromTitleOrHome = true;
+    const int kicks = options->m_kick_count;
+    Press("Button_Option");
+    ASSERT_TRUE(RunTo("S_SHOWOPT2", 60)) << State();
+    EXPECT_TRUE(Covered());
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::option);
+    EXPECT_EQ(G::play_ui_mode, PlayUIMode::Option);
+    EXPECT_FALSE(options->m_fromTitleOrHome);
+    EXPECT_EQ(G::current_ui_list().back(), "UIOptionControl");
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    EXPECT_EQ(options->m_kick_count, kicks + 1);
+    EXPECT_FALSE(options->m_last_fromTitleOrHome);
+}
+
+TEST_F(HomeFeatures, AfterTheUpdateNoticeTheAwayTimeCalculationRunsWithNoTimePassed) {
+    ASSERT_TRUE(Loop()) << State();
+    UIHomeUpdateControl::V->m_reqmode = UIHomeUpdateControl::mode::none;
+    Press("Button_ShowUpdate");
+    ASSERT_TRUE(RunTo("S_UPDATE_SHOW1", 10)) << State();
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    Run(30);
+    EXPECT_EQ(State(), "S_UPDATE_SHOW1") << "the notice is open";
+    EXPECT_NE(UIHomeUpdateControl::V->m_reqmode, UIHomeUpdateControl::mode::Show) << "not before it closes";
+    // The request and the flag stay readable: their takers wait.
+    UIHomeUpdateControl::V->SetEnabled(false);
+    LogicCalcControl::V->SetEnabled(false);
+    ASSERT_TRUE(CloseUpdateNotice("S_UPDATE_SHOW1")) << State();
+    ASSERT_TRUE(RunTo("S_CALL_AIPLAY", 5)) << State();
+    EXPECT_EQ(UIHomeUpdateControl::V->m_reqmode, UIHomeUpdateControl::mode::Show);
+    EXPECT_TRUE(LogicCalcControl::V->m_force_ai);
+    EXPECT_FALSE(LogicManpukuParamControl::V->m_calc_enable);
+    UIHomeUpdateControl::V->SetEnabled(true);
+    LogicCalcControl::V->SetEnabled(true);
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_FALSE(LogicCalcControl::V->m_force_ai) << "the full sequence ran once";
+}
+
+// --- Guided cafe visit.
+
+struct CafeHookCase {
+    const char* what;
+    std::optional<bool> cafeStatus;
+    bool homeKeysHeld;
+    TutoAdvMode mode;
+    int counterBefore;
+    bool pressed;
+    int counterAfter;
+};
+
+class GuidedCafeHook : public HomeFeatures, public ::testing::WithParamInterface<CafeHookCase> {};
+
+TEST_P(GuidedCafeHook, PressesTheSpecialMenuWhenItsCounterIsOut) {
+    const CafeHookCase c = GetParam();
+    ASSERT_TRUE(Loop()) << State();
+    G::set_tutoadv_cafe_status(c.cafeStatus);
+    G::tutoadv_disable_home_key = c.homeKeysHeld;
+    G::tutoadv_mode = c.mode;
+    G::tutoadv_counter = c.counterBefore;
+    Flow()->m_input_key_val.reset();
+    Flow()->tutoadv_input_control_gameplay();
+    EXPECT_EQ(Flow()->m_input_key_val, c.pressed ? std::optional<std::string>("Button_Special") : std::nullopt) << c.what;
+    EXPECT_EQ(G::tutoadv_counter, c.counterAfter) << c.what;
+    G::set_tutoadv_cafe_status(std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, GuidedCafeHook,
+    ::testing::Values(CafeHookCase{"counter out", false, true, TutoAdvMode::GO_CAFE_FROM_HOME, 0, true, 15},
+                      CafeHookCase{"counting down", false, true, TutoAdvMode::GO_CAFE_FROM_HOME, 3, false, 2},
+                      CafeHookCase{"tutorial not running", std::nullopt, true, TutoAdvMode::GO_CAFE_FROM_HOME, 0, false, 0},
+                      CafeHookCase{"tutorial done", true, true, TutoAdvMode::GO_CAFE_FROM_HOME, 0, false, 0},
+                      CafeHookCase{"home keys free", false, false, TutoAdvMode::GO_CAFE_FROM_HOME, 0, false, 0},
+                      CafeHookCase{"another step", false, true, TutoAdvMode::GO_FRIEND_LIST, 0, false, 0}));
+
+TEST_F(HomeFeatures, TheGuidedCafeHookRunsOnTheFirstCallOfTheLoopOnly) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_tutoadv_cafe_status(false);
+    G::tutoadv_disable_home_key = true;
+    G::tutoadv_mode = TutoAdvMode::GO_CAFE_FROM_HOME;
+    G::tutoadv_counter = 0;
+    Run(5);
+    EXPECT_FALSE(Visited("S_SPECIAL")) << "the loop was entered before";
+    EXPECT_EQ(G::tutoadv_counter, 0);
+    // The special menu closes itself on the cafe when the counter runs out.
+    Flow()->m_uispecialsm()->m_answer = "Button_Matching";
+    Flow()->m_input_key_val = "Button_WindowClose";
+    UIMainControl::ForceUpdate();
+    ASSERT_TRUE(RunTo("S_SPECIAL", 60)) << State();
+    EXPECT_EQ(G::tutoadv_counter, 15);
+    ASSERT_TRUE(RunTo("S_SHOW_CAFE", 60)) << State();
+    G::set_tutoadv_cafe_status(std::nullopt);
+    G::tutoadv_disable_home_key = false;
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
+}
+
+// --- Camera and camera mode.
+
+TEST_F(HomeFeatures, TheCameraWaitsForTheCaptureTipThenTakesThePhotograph) {
+    ASSERT_TRUE(Loop()) << State();
+    TipsControl::V->SetEnabled(false);
+    Press("Button_Camera");
+    ASSERT_TRUE(RunTo("S_SHOWTIPS", 10)) << State();
+    Run(5);
+    EXPECT_EQ(State(), "S_SHOWTIPS");
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::capture);
+    EXPECT_TRUE(TipsControl::V->m_reqcb);
+    EXPECT_EQ(SSControl::V->m_shot_count, 0);
+    TipsControl::V->SetEnabled(true);
+    ASSERT_TRUE(RunTo("S_SCREENSHOT1", 10)) << State();
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(SSControl::V->m_shot_count, 1);
+    EXPECT_FALSE(SSControl::V->m_wGui) << "the interface is hidden";
+}
+
+struct RewardCase {
+    const char* what;
+    bool ownCoins;
+};
+
+class CaptureReward : public HomeFeatures, public ::testing::WithParamInterface<RewardCase> {
+protected:
+    static constexpr std::array<GAD::coin, 1> kCoins{{{GAD::EAct::capture, 5}}};
+    void Photograph(bool fromMenu) {
+        if (fromMenu) {
+            Flow()->m_uispecialsm()->m_answer = "Button_Camera";
+            Press("Button_Special");
+        } else {
+            Press("Button_Camera");
+        }
+        ASSERT_TRUE(RunTo(fromMenu ? "S_REGISTOR_MISSION1" : "S_REGISTOR_MISSION", 120)) << State();
+        ASSERT_TRUE(Home()) << State();
+    }
+};
+
+// Two photographs within a day, then one a day later; the first from home, the others from the
+// special menu.
+TEST_P(CaptureReward, CoinsEachTimeClosenessOnceADay) {
+    const RewardCase c = GetParam();
+    ASSERT_TRUE(Loop()) << State();
+    if (c.ownCoins) Flow()->m_coin_rows = kCoins;
+    const int perShot = c.ownCoins ? 5 : LogicUtil::GetConisByAct(GAD::EAct::capture);
+    const int closeness = LogicUtil::GetClosenessByAct(GAD::EAct::camera);
+    ASSERT_EQ(closeness, 50);
+    PP* pp = G::pp();
+    pp->set_screencapts(GameTime::now().AddHours(-25));
+    const int coin0 = pp->coin();
+    const int close0 = pp->closeness();
+    const int records0 = Records(GAD::ITID::item_mission_syashin);
+
+    PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    Photograph(false);
+    EXPECT_EQ(pp->coin(), coin0 + perShot);
+    EXPECT_EQ(pp->closeness(), close0 + closeness);
+    const DateTime first = pp->screencapts();
+    EXPECT_LT((GameTime::now() - first).TotalHours(), 1.0);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_syashin), records0 + 1);
+    EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL) << "saved";
+
+    PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    Photograph(true);
+    EXPECT_EQ(pp->coin(), coin0 + 2 * perShot);
+    EXPECT_EQ(pp->closeness(), close0 + closeness) << "once a day";
+    EXPECT_EQ(pp->screencapts(), first);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_syashin), records0 + 2);
+    EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL) << "saved";
+
+    pp->set_screencapts(GameTime::now().AddHours(-24));
+    Photograph(true);
+    EXPECT_EQ(pp->coin(), coin0 + 3 * perShot);
+    EXPECT_EQ(pp->closeness(), close0 + 2 * closeness);
+    EXPECT_GT(pp->screencapts(), first);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_syashin), records0 + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, CaptureReward,
+                         ::testing::Values(RewardCase{"shipped table", false}, RewardCase{"capture 5", true}));
+
+TEST_F(HomeFeatures, FocusTurnsToTheNextCameraAndShowsItsCaption) {
+    ASSERT_TRUE(Loop()) << State();
+    Camera2Control::V->m_mode = Camera2Control::MODE::FREECAM;
+    engine::Node* nest = HierarchyUtility::FindGameObject(HomeScreen()->m_panel.get(), "Image_CameraNest");
+    ASSERT_NE(nest, nullptr);
+    Press("Button_Focus");
+    EXPECT_EQ(Camera2Control::V->m_mode, Camera2Control::MODE::NESTCAM);
+    EXPECT_TRUE(nest->activeInHierarchy());
+    ASSERT_TRUE(Home(30)) << State();
+    EXPECT_TRUE(AdBannerUtil::m_banner_wanted);
+    for (Camera2Control::MODE next : {Camera2Control::MODE::HAMCAM, Camera2Control::MODE::FREECAM}) {
+        Press("Button_Focus");
+        EXPECT_EQ(Camera2Control::V->m_mode, next);
+        ASSERT_TRUE(Home(30)) << State();
+    }
+}
+
+// --- Stroking.
+
+// The heart icon follows the closeness level.
+void SetHeart(GAD::HIcon icon) {
+    int closeness = 0;
+    switch (icon) {
+        case GAD::HIcon::good: closeness = 0; break;
+        case GAD::HIcon::bad: closeness = -3000; break;
+        case GAD::HIcon::sick: closeness = -5999; break;
+        default: closeness = -8000; break;
+    }
+    G::pp()->set_closeness(closeness);
+    G::pp()->set_closenessLevel(G::gp().clossenss_level_inner());
+    ASSERT_EQ(G::gp().hicon(), icon);
+}
+
+struct HeartCase {
+    GAD::HIcon icon;
+    bool run;
+};
+
+class StrokingHeart : public HomeFeatures, public ::testing::WithParamInterface<HeartCase> {};
+
+TEST_P(StrokingHeart, OnlyAGoodOrBadHeartIsStroked) {
+    const HeartCase c = GetParam();
+    ASSERT_TRUE(Loop()) << State();
+    SetHeart(c.icon);
+    Flow()->set_m_ai_ok(true);
+    const int runs = AnimalFrendshipControl::V->m_run_count;
+    Press("Button_Touch");
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, runs + (c.run ? 1 : 0));
+    EXPECT_EQ(Visited("S_FUREAI_TUTO_PLUNGE1"), c.run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, StrokingHeart,
+                         ::testing::Values(HeartCase{GAD::HIcon::good, true}, HeartCase{GAD::HIcon::bad, true},
+                                           HeartCase{GAD::HIcon::sick, false}, HeartCase{GAD::HIcon::game_over, false}));
+
+TEST_F(HomeFeatures, StrokingWithTheTutorialFlagUnsetGoesHomeWithoutARun) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_fureai_tuto_done(std::nullopt);
+    Press("Button_Touch");
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 0);
+    EXPECT_FALSE(Visited("S_TOUCH1"));
+}
+
+TEST_F(HomeFeatures, StrokingWithTheTutorialDoneReservesTheTouchTipAndKeepsBannerAndTouch) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_fureai_tuto_done(true);
+    AnimalFrendshipControl::V->SetEnabled(false);  // the run holds
+    FureaiEnterTouchControl::V->m_is_child = true;
+    Press("Button_Touch");
+    ASSERT_TRUE(RunTo("S_TOUCH1", 30)) << State();
+    Run(3);
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::touch) << "the stroking scene asks for it";
+    EXPECT_EQ(G::play_ui_mode, PlayUIMode::Touch);
+    EXPECT_FALSE(G::msg_onoff());
+    EXPECT_TRUE(AdBannerUtil::m_banner_wanted);
+    EXPECT_TRUE(G::touch_control_onoff);
+    EXPECT_TRUE(AnimalFrendshipControl::V->m_bChild);
+    EXPECT_TRUE(AnimalFrendshipControl::V->m_reqcb);
+    G::mission().Clear();
+    AnimalFrendshipControl::V->SetEnabled(true);
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
+    EXPECT_TRUE(AnimalFrendshipControl::V->m_last_bChild);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_relation_01_d), 1);
+}
+
+// The stroking tutorial's side: it waits with a flag false and clears it once it turned true.
+TEST_F(HomeFeatures, StrokingWithTheTutorialPendingSignalsBeforeAndAfterTheRun) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_fureai_tuto_done(false);
+    G::fureai_plunge = false;
+    G::fureai_exit = false;
+    FureaiEnterTouchControl::V->m_kick_fureai = true;  // buttons are ignored while it is pending
+    FureaiEnterTouchControl::V->m_is_child = false;
+    AnimalFrendshipControl::V->m_bChild = true;
+    ASSERT_TRUE(RunTo("S_FUREAI_TUTO_PLUNGE", 30)) << State();
+    EXPECT_FALSE(FureaiEnterTouchControl::V->m_kick_fureai) << "the double tap is taken";
+    Run(5);
+    EXPECT_EQ(G::fureai_plunge, std::optional<bool>(true));
+    EXPECT_EQ(State(), "S_FUREAI_TUTO_PLUNGE") << "waits for the tutorial";
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 0);
+    G::fureai_plunge.reset();
+    ASSERT_TRUE(RunTo("S_FUREAI_TUTO_EXIT", 30)) << State();
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
+    EXPECT_FALSE(AnimalFrendshipControl::V->m_last_bChild);
+    Run(5);
+    EXPECT_EQ(G::fureai_exit, std::optional<bool>(true));
+    EXPECT_EQ(State(), "S_FUREAI_TUTO_EXIT");
+    G::fureai_exit.reset();
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 5)) << State();
+}
+
+TEST_F(HomeFeatures, StrokingPassesAFlagWithNoValueWithoutWaiting) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_fureai_tuto_done(false);
+    FureaiEnterTouchControl::V->m_kick_fureai = true;
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
+    EXPECT_FALSE(G::fureai_plunge);
+    EXPECT_FALSE(G::fureai_exit);
+}
+
+// --- Status windows and missions.
+
+TEST_F(HomeFeatures, StatusWindowsAndTheirMissionPoints) {
+    ASSERT_TRUE(Loop()) << State();
+    G::mission().Clear();
+    UITimeLeftControl* timeleft = Flow()->m_uitimeleftsm();
+    UIChildDaysWinControl* days = Flow()->m_uichilddyassm();
+
+    PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    Press("Button_FoodArea");
+    ASSERT_TRUE(Home(60)) << State();
+    EXPECT_EQ(timeleft->m_kick_count, 1);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1);
+    EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL);
+
+    PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    Press("Button_FoodArea");
+    ASSERT_TRUE(Home(60)) << State();
+    EXPECT_EQ(timeleft->m_kick_count, 2);
+    EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1) << "once a day";
+    EXPECT_FALSE(PlayerPrefsUtil::CUR_SAVEVAL) << "nothing saved";
+
+    Press("Button_LevelArea");
+    ASSERT_TRUE(RunTo("S_LEVEL_WIN_DIALOG", 10)) << State();
+    Run(5);
+    EXPECT_EQ(State(), "S_LEVEL_WIN_DIALOG") << "the level window is open";
+    EXPECT_EQ(Records(GAD::ITID::item_mission_relation_02_d), 0);
+    PressOn("UILevelWinControl", "Button_WindowClose");
+    ASSERT_TRUE(Home(60)) << State();
+    EXPECT_EQ(Records(GAD::ITID::item_mission_relation_02_d), 1);
+
+    const int size = G::mission().Size();
+    Press("Button_DayArea");
+    ASSERT_TRUE(Home(60)) << State();
+    EXPECT_EQ(days->m_kick_count, 1);
+    EXPECT_EQ(G::mission().Size(), size) << "no mission point";
+    EXPECT_TRUE(AdBannerUtil::m_banner_wanted);
+}
+
+TEST_F(HomeFeatures, MissionsSnapshotAtOpeningRuleAtClosingHeaderThenMark) {
+    ASSERT_TRUE(Loop()) << State();
+    G::mission().Clear();
+    UIMissionControl* missions = Flow()->m_uimissionsm();
+    missions->m_hold = true;
+    const int coinAtOpening = G::pp()->coin();
+    Press("Button_Mission");
+    ASSERT_TRUE(RunTo("S_SHOW_MISSIONLIST", 10)) << State();
+    Run(2);
+    EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    EXPECT_EQ(Flow()->m_save.coin, coinAtOpening);
+    // A reward is received in the window: coins, an unreceived record, a request of another screen.
+    G::pp()->set_coin(coinAtOpening + 321);
+    Mission::Item item = Mission::create_initial_item(GAD::ITID::item_mission_syashin);
+    item.timestamp = GameTime::now();
+    item.animaltype = G::pp()->animal_type();
+    item.coin = 3;
+    G::mission().Register(item);
+    G::request_interstation_on_uihome = true;
+    missions->m_received_task = 1;
+    const std::string shownBefore = HeaderMoney();
+    missions->m_hold = false;
+    ASSERT_TRUE(RunTo("S_CHECK_NEW_MISSION1", 10)) << State();
+    EXPECT_NE(HeaderMoney(), shownBefore) << "the header is refreshed before home";
+    EXPECT_FALSE(G::request_interstation_on_uihome) << "the rule overwrites the request";
+    EXPECT_EQ(Flow()->m_save.coin, coinAtOpening);
+    engine::Node* mark = HierarchyUtility::FindGameObject(HomeScreen()->m_panel.get(), "Image_MissonNew");
+    ASSERT_NE(mark, nullptr);
+    Step();
+    EXPECT_TRUE(mark->activeSelf());
+    ASSERT_TRUE(Home(60)) << State();
+}
+
+}  // namespace
