@@ -35,8 +35,11 @@ void TutoFlowControl::RunFirstPart() {
     // The starting parameters first: they reset the closeness level and the present's date.
     if (LogicManpukuParamControl::V) LogicManpukuParamControl::V->set_param_init();
     PP& pp = *G::pp();
-    pp.set_animal_type(AnimalType::HAMSTER);
-    pp.set_ham_type(HAMSTERTYPE::GOLDEN);
+    // The tutorial adopts a hamster of the live type: after a switch to the djungarian its fresh
+    // record must stay a djungarian, or the golden hamster's stored record would get a twin.
+    const AnimalType type = pp.animal_type() == AnimalType::JUNGARIAN ? AnimalType::JUNGARIAN : AnimalType::HAMSTER;
+    pp.set_animal_type(type);
+    pp.set_ham_type(type == AnimalType::JUNGARIAN ? HAMSTERTYPE::DJAN_NORMAL : HAMSTERTYPE::GOLDEN);
     pp.set_name(name.value_or("Hamu"));
     pp.set_sex(sex);
     pp.set_closeness(0);

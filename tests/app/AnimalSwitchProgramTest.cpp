@@ -56,7 +56,7 @@ TEST_F(AnimalSwitchProgram, TheGuidedSwitchBringsTheDjungarianHome) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const std::string dir = TempDir("shots");
-    std::string script = "wait 210\nwaitfor Image_HomeTop 900\nwait 60\ndump\nscreenshot " + dir + "/home-golden.png\n";
+    std::string script = "wait 210\nwaitfor Image_HomeTop 900\nwait 240\ndump\nscreenshot " + dir + "/home-golden.png\n";
     script += "tap Button_Switch\nwaitfor Button_TutorialTextNext 300\nwait 10\n";
     for (int page = 1; page <= 15; ++page) {
         script += "tap Button_TutorialTextNext\nwait 10\n";
@@ -70,7 +70,7 @@ TEST_F(AnimalSwitchProgram, TheGuidedSwitchBringsTheDjungarianHome) {
     const size_t second = r.output.rfind("Image_HomeTop_adspace [Image");
     ASSERT_NE(second, std::string::npos) << r.output;
     EXPECT_EQ(StripTint(r.output, 0), "#A1C7AEFF") << "the golden hamster's home";
-    EXPECT_EQ(StripTint(r.output, second), "#DBBECEFF") << "the djungarian's home";
+    EXPECT_EQ(StripTint(r.output, second), "#DBBECEFF") << "the djungarian's home\n" << r.output;
     for (const char* name : {"home-golden.png", "guide-page.png", "question.png", "title.png", "home-djungarian.png"}) {
         EXPECT_TRUE(IsPicture(dir + "/" + name)) << name;
         Keep(dir + "/" + name, std::string("switch-") + name);

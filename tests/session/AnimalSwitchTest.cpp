@@ -59,6 +59,7 @@ protected:
     }
     // Answers the open question and runs on to the title.
     void YesToTheTitle() {
+        Run(5);
         PressOn(kQuestion, "Button_YES");
         ASSERT_TRUE(RunTo("S_DESTROY_ALL", 30)) << State();
         EXPECT_EQ(G::sig_destroy, DestroyMode::destroy_allobjs);
@@ -140,6 +141,7 @@ TEST_F(AnimalSwitch, AFirstSwitchShowsTheGuidePagesThenAsksAndNoKeepsEverything)
     EXPECT_EQ(Question(), TP::Get("switch_tutoendswitch"));
     EXPECT_EQ(QuestionWindow()->m_textL, TP::Get(TID::g_no));
     EXPECT_EQ(QuestionWindow()->m_textR, TP::Get(TID::g_yes));
+    Run(5);
     PressOn(kQuestion, "Button_NO");
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
     ASSERT_TRUE(Home()) << State();
@@ -163,6 +165,15 @@ TEST_F(AnimalSwitch, YesAfterTheGuideEndsOnTheTitleWithAFreshDjungarian) {
     ASSERT_NE(golden, nullptr);
     EXPECT_EQ(golden->name, PreparedSave::kName);
     EXPECT_EQ(golden->playMode, PlayMode::PLAY);
+    // The tutorial from the title adopts a djungarian.
+    Run(20);
+    UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(G::pp()->animal_type(), AnimalType::JUNGARIAN);
+    EXPECT_EQ(G::pp()->ham_type(), HAMSTERTYPE::DJAN_NORMAL);
+    EXPECT_EQ(G::play_mode(), PlayMode::PLAY);
+    ASSERT_NE(PPList::GetItem(AnimalType::HAMSTER), nullptr);
+    EXPECT_EQ(PPList::GetItem(AnimalType::HAMSTER)->name, PreparedSave::kName);
 }
 
 TEST_F(AnimalSwitch, LaterSwitchesAskAtOnceAndSwitchingBackRestoresTheHamster) {
@@ -175,6 +186,7 @@ TEST_F(AnimalSwitch, LaterSwitchesAskAtOnceAndSwitchingBackRestoresTheHamster) {
     EXPECT_EQ(QuestionWindow()->m_textL, TP::Get(TID::g_no));
     EXPECT_EQ(QuestionWindow()->m_textR, TP::Get(TID::g_yes));
     // NO first: nothing changes.
+    Run(5);
     PressOn(kQuestion, "Button_NO");
     ASSERT_TRUE(Home()) << State();
     EXPECT_EQ(G::pp()->name(), PreparedSave::kName);

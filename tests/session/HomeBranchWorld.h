@@ -39,10 +39,12 @@ protected:
         Run(2);
         return State() == "S_GAMEPLAY";
     }
-    // A home-screen press, stepped through in its delivery frame as the home screen does.
+    // A home-screen press, dispatched in its delivery frame as the home screen does; the next
+    // frame enters the branch.
     void Press(const std::string& name) {
         Flow()->OnHomeInput(name);
         UIMainControl::ForceUpdate();
+        Run(1);
     }
     // Back in the home loop with nothing pending (the return check, when due, included).
     bool Home(int maxFrames = 900) {

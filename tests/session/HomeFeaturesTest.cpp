@@ -419,7 +419,7 @@ TEST_P(CaptureReward, CoinsEachTimeClosenessOnceADay) {
     Photograph(true);
     EXPECT_EQ(pp->coin(), coin0 + 3 * perShot);
     EXPECT_EQ(pp->closeness(), close0 + 2 * closeness);
-    EXPECT_GT(pp->screencapts(), first);
+    EXPECT_LT((GameTime::now() - pp->screencapts()).TotalHours(), 1.0) << "moved to now";
     EXPECT_EQ(Records(GAD::ITID::item_mission_syashin), records0 + 3);
 }
 
@@ -445,14 +445,14 @@ TEST_F(HomeFeatures, FocusTurnsToTheNextCameraAndShowsItsCaption) {
 
 // --- Stroking.
 
-// The heart icon follows the closeness level.
+// The heart icon follows the closeness level (the record's closeness floor keeps it above the
+// game-over level, so a hamster at home shows at worst the sick heart).
 void SetHeart(GAD::HIcon icon) {
     int closeness = 0;
     switch (icon) {
         case GAD::HIcon::good: closeness = 0; break;
         case GAD::HIcon::bad: closeness = -3000; break;
-        case GAD::HIcon::sick: closeness = -5999; break;
-        default: closeness = -8000; break;
+        default: closeness = -5999; break;
     }
     G::pp()->set_closeness(closeness);
     G::pp()->set_closenessLevel(G::gp().clossenss_level_inner());
@@ -480,7 +480,7 @@ TEST_P(StrokingHeart, OnlyAGoodOrBadHeartIsStroked) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, StrokingHeart,
                          ::testing::Values(HeartCase{GAD::HIcon::good, true}, HeartCase{GAD::HIcon::bad, true},
-                                           HeartCase{GAD::HIcon::sick, false}, HeartCase{GAD::HIcon::game_over, false}));
+                                           HeartCase{GAD::HIcon::sick, false}));
 
 TEST_F(HomeFeatures, StrokingWithTheTutorialFlagUnsetGoesHomeWithoutARun) {
     ASSERT_TRUE(Loop()) << State();

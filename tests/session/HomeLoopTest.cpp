@@ -52,6 +52,14 @@ protected:
         return State() == "S_GAMEPLAY";
     }
     UIHomeControl* Home() const { return Flow()->m_uihomesm(); }
+    // In the home loop with the return check done (branches that leave home call for it).
+    bool AtHome() {
+        for (int i = 0; i < 900; ++i) {
+            if (State() == "S_GAMEPLAY" && Flow()->m_ai_ok()) return true;
+            Step();
+        }
+        return false;
+    }
     // Closes the windows a branch opened that wait for the player: the level window, and the
     // update notice's pages with its tips offer.
     void CloseWaitingWindows() {
@@ -105,7 +113,7 @@ TEST_F(HomeLoop, EveryButtonRowReachesItsState) {
     };
     for (const RowCase& r : rows) {
         SCOPED_TRACE(r.name);
-        ASSERT_TRUE(RunTo("S_GAMEPLAY", 600)) << State();
+        ASSERT_TRUE(AtHome()) << State();
         Flow()->OnHomeInput(std::string(r.name));
         Poke();
         EXPECT_FALSE(Flow()->m_input_key_val) << "a matched name is cleared";
@@ -114,7 +122,7 @@ TEST_F(HomeLoop, EveryButtonRowReachesItsState) {
         CloseWaitingWindows();
     }
     // The two rows without a name, and the destroy signal and the permission rows.
-    ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
+    ASSERT_TRUE(AtHome()) << State();
     AdAIControl::V->m_disp_mail = true;
     Poke();
     Step();
@@ -127,7 +135,7 @@ TEST_F(HomeLoop, EveryButtonRowReachesItsState) {
     ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
     EXPECT_FALSE(FureaiEnterTouchControl::V->m_kick_fureai);
     // Last, as its guide pages wait for the player.
-    ASSERT_TRUE(RunTo("S_GAMEPLAY", 600));
+    ASSERT_TRUE(AtHome()) << State();
     Flow()->OnHomeInput(std::string("Button_Switch"));
     Poke();
     EXPECT_FALSE(Flow()->m_input_key_val);
