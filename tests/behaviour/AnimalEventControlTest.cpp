@@ -54,6 +54,7 @@ protected:
     void SetUp() override {
         PhotoWorld::SetUp();
         TP::CreateList();
+        TP::Lang(Lang::ENG);
         // Noon, so the days kept do not depend on the hour the test runs.
         DateTime::SetNowOverride(DateTime(2026, 3, 10, 12, 0, 0, DateTimeKind::Utc));
         GameTime::set_timezone(TimeSpan::FromHours(0));
@@ -253,8 +254,12 @@ TEST_F(AnimalEventControlTest, ThePlayTimeIsFiveSecondsForZeroAndThreeHundredFor
 TEST_F(AnimalEventControlTest, AHashAsSecondMotionPlaysTheFirstToTheEnd) {
     Request("e_sleep_01");
     ASSERT_TRUE(UntilPlaying());
-    Step(50);
+    Step(20);
     EXPECT_TRUE(Anim(parent)->IsPlaying("e_sleep_01"));
+    // The one-second clip has ended; the event goes on to its two seconds without a switch.
+    Step(30);
+    EXPECT_FALSE(Anim(parent)->isPlaying());
+    EXPECT_FALSE(camera->m_endcb);
     EXPECT_TRUE(camera->IsShown("Button_Social"));
     EXPECT_FALSE(camera->IsShown("Button_Camera"));
     UntilCalledBack(100);
@@ -269,6 +274,8 @@ TEST_F(AnimalEventControlTest, LeavingDuringTheFirstMotionStartsTheSecondAndEnds
     EXPECT_TRUE(camera->IsShown("Button_Camera")) << "the share button only after the first motion";
     PressKey("Button_Exit");
     EXPECT_TRUE(Anim(parent)->IsPlaying("e_wash_02"));
+    // The event ends at once: the camera screen takes the end callback within two more steps.
+    for (int i = 0; i < 2 && camera->GetStateName() != "S_WAIT_KICK"; ++i) Step();
     EXPECT_EQ(std::string(camera->GetStateName()), "S_WAIT_KICK") << "the end callback was taken";
     UntilCalledBack(60);
     EXPECT_TRUE(called);

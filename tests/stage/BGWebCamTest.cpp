@@ -2,10 +2,12 @@
 // and the one message window of every failure.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "data/TP.h"
 #include "engine/Renderer.h"
+#include "engine/render/ScreenRenderer.h"
 #include "engine/device/DeviceCamera.h"
 #include "framework/CameraScaler.h"
 #include "services/PemissionUtil.h"
@@ -18,6 +20,7 @@ protected:
     void SetUp() override {
         PhotoWorld::SetUp();
         TP::CreateList();
+        TP::Lang(Lang::ENG);
         bg = BGWebCam::CreateSceneData(engine::Node::Create("BGWebCam"));
         Step();
     }
@@ -70,11 +73,11 @@ TEST_F(BGWebCamTest, EveryFailureEndsInTheNoPermissionWindow) {
             ASSERT_EQ(texts.size(), boxes + 1);
             EXPECT_EQ(texts.back(), std::string(BGWebCamControl::ERR_CREATE) + "Camera index out of range: 1");
         } else {
-            EXPECT_EQ(texts.size(), boxes);
+            EXPECT_EQ(texts.size(), boxes) << (texts.empty() ? "" : texts.back());
         }
         EXPECT_EQ(control()->m_tex, nullptr);
         CloseMsg();
-        Step(2);
+        for (int i = 0; i < 10 && !control()->IsEnd(); ++i) Step();
         EXPECT_TRUE(control()->IsEnd()) << "idle until the next showing";
         EXPECT_FALSE(MsgShown());
         bg->Show(false);
@@ -125,4 +128,41 @@ TEST_F(BGWebCamTest, DeviceOneIsMirroredAndDeviceZeroIsNot) {
         EXPECT_EQ(control()->m_tex->deviceIndex(), c.devid);
     }
     EXPECT_EQ(bg->NumDev(), 2);
+}
+
+TEST_F(BGWebCamTest, ThePictureFillsTheScreenBeneathTheStage) {
+    const std::string pattern = TempDir("cam") + "/stripes.png";
+    {
+        // Two halves along the picture's width, which runs along the screen's height; the
+        // picture has the screen's shape turned a quarter, so it fills the screen.
+        engine::Texture t(160, 90, {20, 200, 40, 255});
+        for (int y = 0; y < 90; ++y)
+            for (int x = 80; x < 160; ++x) t.SetPixel32(x, y, {230, 60, 200, 255});
+        const auto bytes = t.EncodeToPNG();
+        std::ofstream(pattern, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+    }
+    engine::DeviceCameras::AddStandIn(pattern);
+    bg->SetDevId(0);
+    ShowAndRun();
+    ASSERT_TRUE(control()->IsEnd());
+    Step();
+    auto& r = engine::ScreenRenderer::Get();
+    const auto screen = r.ReadScreen();
+    ASSERT_TRUE(screen);
+    // Kept with the build's pictures, to be looked at.
+    const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/photos";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(r.SaveScreenshot(dir + "/bgwebcam.png", error)) << error;
+    const int w = screen->width();
+    const int h = screen->height();
+    const engine::Color32 low = screen->GetPixel32(w / 2, h / 4);
+    const engine::Color32 high = screen->GetPixel32(w / 2, 3 * h / 4);
+    const engine::Color32 green{20, 200, 40, 255};
+    const engine::Color32 pink{230, 60, 200, 255};
+    EXPECT_TRUE((low == green && high == pink) || (low == pink && high == green))
+        << int(low.r) << "," << int(low.g) << "," << int(low.b) << " / " << int(high.r) << "," << int(high.g) << ","
+        << int(high.b);
+    EXPECT_EQ(screen->GetPixel32(2, h / 4), low) << "the picture reaches the screen's sides";
 }

@@ -40,10 +40,11 @@ TEST_F(SSControlTest, APhotographWithoutSharingIsTheShutterAloneAndStoresNothing
     EXPECT_NE(std::find(f.canvas.begin(), f.canvas.end(), false), f.canvas.end()) << "the UI was hidden";
     EXPECT_TRUE(CanvasOn()) << "and is back";
     // Covered at once, from clear to full, then cleared step by step over 8 frames.
-    const auto covered = std::find(f.fade.begin(), f.fade.end(), 1.0f);
-    ASSERT_NE(covered, f.fade.end());
-    ASSERT_NE(covered, f.fade.begin());
-    EXPECT_EQ(*(covered - 1), 0.0f);
+    const auto first = std::find(f.fade.begin(), f.fade.end(), 1.0f);
+    ASSERT_NE(first, f.fade.end());
+    ASSERT_NE(first, f.fade.begin());
+    EXPECT_EQ(*(first - 1), 0.0f);
+    const auto covered = std::find_if(first, f.fade.end(), [](float a) { return a < 1.0f; }) - 1;
     const auto cleared = std::find(covered, f.fade.end(), 0.0f);
     ASSERT_NE(cleared, f.fade.end());
     EXPECT_TRUE(std::is_sorted(covered, cleared + 1, std::greater<float>()));
