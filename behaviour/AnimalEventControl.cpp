@@ -405,8 +405,13 @@ void AnimalEventControl::S_INSTANCE(bool) {
 }
 
 void AnimalEventControl::S_READINI(bool) {
-    m_pitems = PItemUtil::create_playinfo(HamsterGrowth::parent, false);
-    m_pitems_child = PItemUtil::create_playinfo(HamsterGrowth::child, false);
+    try {
+        m_pitems = PItemUtil::create_playinfo(HamsterGrowth::parent, false);
+        m_pitems_child = PItemUtil::create_playinfo(HamsterGrowth::child, false);
+    } catch (const std::exception& e) {
+        // Without its lists the player answers every request at once; the stage plays on.
+        Debug::LogError(e);
+    }
     ReadEventList();
     GoNextFrame(ST(S_SETUPDATA1));
 }

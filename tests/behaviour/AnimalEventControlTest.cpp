@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "behaviour/AnimalEventControl.h"
 #include "data/TP.h"
 #include "engine/Animation.h"
+#include "engine/Material.h"
+#include "engine/Primitives.h"
+#include "engine/Renderer.h"
+#include "engine/Shader.h"
+#include "engine/render/ScreenRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/device/DeviceCamera.h"
 #include "family/UICafeControl.h"
@@ -142,9 +148,10 @@ protected:
     }
     void UntilCalledBack(int limit) { StepUntil(called, limit); }
     bool PictureShown() const { return bg->m_camtexobj->activeSelf(); }
-    std::string Pattern() {
+    // A green picture; 160 x 90 has the screen's shape turned a quarter, so it fills the screen.
+    std::string Pattern(int w = 64, int h = 32) {
         const std::string path = TempDir("cam") + "/pattern.png";
-        const auto bytes = engine::Texture(64, 32, {20, 200, 40, 255}).EncodeToPNG();
+        const auto bytes = engine::Texture(w, h, {20, 200, 40, 255}).EncodeToPNG();
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                      static_cast<std::streamsize>(bytes.size()));
         return path;
@@ -428,4 +435,36 @@ TEST_F(AnimalEventControlTest, OtherEventsLeaveTheWheelAlone) {
     Step();
     EXPECT_NEAR(axle->localEulerAngles().z, 0.0f, 1e-3f);
     UntilCalledBack(200);
+}
+
+TEST_F(AnimalEventControlTest, PictureOfTheHamsterOverTheDeviceCamera) {
+    // A stand-in hamster: an orange sphere with a darker head, in the event camera's view.
+    auto body = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Color"));
+    body->SetColor("_Color", {0.95f, 0.6f, 0.25f, 1.0f});
+    auto* r = parent->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Primitives::Sphere(0.5f, 24, 16);
+    r->SetSharedMaterial(body);
+    player->m_pitems[5].pos = {0.0f, 0.0f, 0.0f};
+    player->m_pitems[5].cpos = {0.0f, 0.3f, -4.0f};
+    player->m_pitems[5].crot = {0.0f, 0.0f, 0.0f};
+    engine::DeviceCameras::AddStandIn(Pattern(160, 90));
+    Request("e_si_01", "Face Wash");
+    ASSERT_TRUE(UntilPlaying());
+    PressKey("Button_BGChange");
+    Step(8);
+    ASSERT_TRUE(PictureShown());
+    auto& renderer = engine::ScreenRenderer::Get();
+    const auto screen = renderer.ReadScreen();
+    ASSERT_TRUE(screen);
+    const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/photos";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(renderer.SaveScreenshot(dir + "/album_camera.png", error)) << error;
+    const engine::Color32 centre = screen->GetPixel32(screen->width() / 2, screen->height() / 2);
+    EXPECT_GT(centre.r, 200) << "the hamster in the middle";
+    const engine::Color32 side = screen->GetPixel32(20, screen->height() / 2);
+    EXPECT_GT(side.g, 150) << "the camera's picture around it";
+    EXPECT_LT(side.r, 80);
+    PressKey("Button_Exit");
+    UntilCalledBack(60);
 }
