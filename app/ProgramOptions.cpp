@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* ProgramUsage() {
     return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
-           "               [--window | --headless] [--screenshot FILE] [--sound] [--help]\n"
+           "               [--window | --headless] [--screenshot FILE] [--sound] [--camera FILE]... [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
            "  --resources DIR  folder of the packaged resources\n"
            "  --frames N       stop after N frames and exit 0\n"
@@ -31,6 +31,8 @@ const char* ProgramUsage() {
            "  --headless       draw the frames off screen (the default without a display)\n"
            "  --screenshot FILE  save the last frame as a PNG file when the run ends\n"
            "  --sound          play the music and effects through the sound device\n"
+           "  --camera FILE    add a device camera that plays the PNG file or the folder of PNG files\n"
+           "                   (once per device, in device order)\n"
            "  --help           show this text\n";
 }
 
@@ -69,6 +71,10 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
             if (o.screenshot.empty()) { error = "--screenshot needs a file"; return std::nullopt; }
+        } else if (arg == "--camera") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) { error = "--camera needs a PNG file or a folder"; return std::nullopt; }
+            o.cameras.push_back(v);
         } else if (arg == "--resources") {
             if (!value(o.resources)) return std::nullopt;
         } else if (arg == "--frames") {

@@ -2,6 +2,7 @@
 // The program's command line.
 #include <optional>
 #include <string>
+#include <vector>
 
 struct ProgramOptions {
     std::string dataDir;
@@ -13,6 +14,8 @@ struct ProgramOptions {
     enum class Display { Auto, Window, Headless };
     Display display = Display::Auto;
     std::string screenshot;  // a PNG file of the last frame, written when the run ends; empty: none
+    // Stand-in device cameras, in device order: a PNG file or a folder of them each.
+    std::vector<std::string> cameras;
     bool sound = false;  // play through the sound device; without it, sounds are only recorded
     bool fast = false;
     bool help = false;

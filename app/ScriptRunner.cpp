@@ -184,6 +184,16 @@ std::optional<std::vector<ScriptStep>> ScriptRunner::Parse(const std::string& te
         std::vector<std::string> words = Words(trimmed);
         s.verb = words.front();
         s.args.assign(words.begin() + 1, words.end());
+        if (s.verb == "tap") {
+            // A node name with a blank in it is written in double quotes.
+            const std::string after = Trim(trimmed.substr(s.verb.size()));
+            if (!after.empty() && after.front() == '"') {
+                const size_t close = after.find('"', 1);
+                if (close == std::string::npos) return fail("the quoted node name has no closing quote");
+                s.args = Words(after.substr(close + 1));
+                s.args.insert(s.args.begin(), after.substr(1, close - 1));
+            }
+        }
         const auto shape = Shapes().find(s.verb);
         if (shape == Shapes().end()) return fail("unknown step '" + s.verb + "'");
         if (s.args.size() < shape->second.minArgs || s.args.size() > shape->second.maxArgs)

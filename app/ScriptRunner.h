@@ -3,7 +3,8 @@
 // comment, blank lines are skipped. Steps:
 //   wait N                    let N frames pass
 //   load TEMPLATE             build resources/UI/TEMPLATE.json at the top level (kept across scenes)
-//   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node
+//   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node;
+//                             a name with a blank is written in double quotes
 //   touch X Y [FRAMES]        a tap (or a hold of FRAMES frames) at pixels from the bottom left
 //   drag X1 Y1 X2 Y2 [FRAMES] a finger moved from one point to the other
 //   pinch X Y FROM TO [FRAMES] two fingers around (X, Y), their distance going from FROM to TO

@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
+#include "engine/device/DeviceCamera.h"
 #include "engine/render/ScreenRenderer.h"
 #include "session/SceneChain.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         std::cerr << "hamster: cannot create the data folder " << eo.dataDir << "\n";
         return 1;
     }
+    for (const std::string& camera : options->cameras) engine::DeviceCameras::AddStandIn(camera);
     if (options->seed) {
         eo.seed = *options->seed;
         eo.seeded = true;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<const char*, Layers::Count> kNames = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "QR", "Effect", "Toilet", "Ham", "", "", "", "",
+    "QR", "Effect", "Toilet", "Ham", "BGWebCam", "", "", "",
     "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
 
 } // namespace

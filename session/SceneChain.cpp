@@ -35,10 +35,13 @@
 #include "services/AdAIControl.h"
 #include "services/AdMobInterstitialControl.h"
 #include "behaviour/AnimalFrendshipControl.h"
+#include "behaviour/AnimalEventControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
-#include "stage/SSControl.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
+#include "stage/ARCameraControl.h"
+#include "stage/BGWebCam.h"
+#include "stage/SSControl.h"
 #include "stage/Stage.h"
 #include "stage/Stage2.h"
 #include "stage/Stage2CameraInit.h"
@@ -68,7 +71,6 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<AdAIControl>();
     root->AddComponent<FureaiEnterTouchControl>();
     root->AddComponent<AnimalFrendshipControl>();
-    root->AddComponent<SSControl>();
     root->AddComponent<UIZoomButtonOnOff>();
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);
@@ -106,6 +108,12 @@ void BuildStage() {
     host->m_camForEvent = StageCamera("EventCamera", stage, -9.0f);
     host->m_camForCmdEvent = StageCamera("CmdEventCamera", stage, -9.0f);
     host->m_camForBirthEvent = StageCamera("BirthEventCamera", stage, -9.0f);
+
+    // The album's event player, the photographs and the device-camera background with its touch.
+    stage->AddComponent<AnimalEventControl>();
+    stage->AddComponent<SSControl>();
+    stage->AddComponent<ARCameraControl>();
+    BGWebCam::CreateSceneData(engine::Node::Create("BGWebCam", stage));
 }
 
 }  // namespace

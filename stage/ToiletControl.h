@@ -39,6 +39,11 @@ public:
     // The request: acted on once the callback is set; m_mode returns to none after the answer.
     Mode m_mode = Mode::none;
     std::function<void()> m_reqcb;
+    // Shows or hides the marks; event scenes hide them while they play. Least form: the state
+    // only, until the marks are drawn.
+    void Show(bool b) { m_bShow = b; }
+    bool m_bShow = true;
+
     // The places, read from the packaged "toilet.ini" when the controller starts.
     std::vector<engine::Vec3> m_poslist;
 

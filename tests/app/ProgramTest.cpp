@@ -39,6 +39,8 @@ TEST(Program, BadOptionsExitWithTwoAndAOneLineReason) {
         {"--seed x1", "hamster: --seed needs a whole number, not 'x1'\n"},
         {"--frames", "hamster: option --frames needs a value\n"},
         {"--bogus", "hamster: unknown option '--bogus'\n"},
+        {"--camera", "hamster: option --camera needs a value\n"},
+        {"--camera ''", "hamster: --camera needs a PNG file or a folder\n"},
     };
     for (const auto& c : cases) {
         const ProgramResult r = RunProgram(c.args);

@@ -186,3 +186,17 @@ TEST_F(ScriptedProgram, TheReadmesExampleScriptTapsTheButtonSavesAPictureAndEnds
     EXPECT_EQ(Count(Slurp(out), "ui: click /Test_Buttons/Button_OK\n"), 1) << Slurp(out);
     EXPECT_GT(std::filesystem::exists(m_dir / "example.png") ? std::filesystem::file_size(m_dir / "example.png") : 0u, 0u);
 }
+
+TEST_F(ScriptedProgram, ATapNamesANodeWithABlankInQuotes) {
+    const ProgramRun r = RunScript("load Test_Buttons\n"
+                                   "tap \"Button_Movie @e_sleep_01\"\n"
+                                   "wait 3\n"
+                                   "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Count(r.out, "ui: click "), 1) << r.out;
+    EXPECT_NE(r.out.find("ui: click /Test_Buttons/Button_Movie @e_sleep_01\n"), std::string::npos) << r.out;
+
+    const ProgramRun open = RunScript("tap \"Button_Movie @e_sleep_01\n");
+    EXPECT_EQ(open.exitCode, 2);
+    EXPECT_NE(open.err.find(":1: the quoted node name has no closing quote"), std::string::npos) << open.err;
+}

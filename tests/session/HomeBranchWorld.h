@@ -16,6 +16,7 @@
 #include "model/G.h"
 #include "session/UIHomeControl.h"
 #include "session/UITitle2Control.h"
+#include "stage/SSControl.h"
 #include "tests/session/FlowWorld.h"
 
 class HomeBranchWorld : public FlowWorld {
@@ -32,6 +33,10 @@ protected:
     // for the home loop.
     bool Loop(const std::function<void()>& beforeBoot = {}) {
         Boot(Start::Play, "", beforeBoot);
+        // The photograph service lives on the stage, which this world does not load.
+        engine::Node* photos = engine::Node::Create("SSControl");
+        photos->AddComponent<SSControl>();
+        photos->MarkPersistent();
         if (!RunTo("S_TITLE3", 900)) return false;
         Run(20);
         UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);

@@ -33,6 +33,8 @@
 #include "shop/UIFoodControl.h"
 #include "shop/UIShopControl.h"
 #include "stage/SSControl.h"
+#include "engine/ui/Button.h"
+#include "util/HierarchyUtility.h"
 #include "tests/session/HomeBranchWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -160,7 +162,6 @@ TEST_F(SpecialMenu, ARAndUnknownNamesReturnHomeOpeningNothing) {
 TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
     ASSERT_TRUE(Loop()) << State();
     UIAlbumControl* album = Flow()->m_uialbumsm();
-    album->m_hold = true;
     OpenAndClose("Button_Album");
     ASSERT_TRUE(RunTo("S_SHOW_ALBUM", 10)) << State();
     Run(2);
@@ -170,7 +171,9 @@ TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
     EXPECT_EQ(Music(), BGM::ALBUM);
     EXPECT_EQ(G::play_ui_mode, PlayUIMode::Album);
     EXPECT_EQ(G::current_ui_list().back(), "UIAlbumControl");
-    album->m_hold = false;
+    engine::Node* exit = HierarchyUtility::FindGameObject(album->m_panel.get(), UIAlbumControl::BUTTON_EXIT);
+    ASSERT_NE(exit, nullptr);
+    exit->GetComponent<engine::Button>()->onClick.Invoke();
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
     EXPECT_EQ(Music(), BGM::MAIN);
 }

@@ -19,6 +19,7 @@
 #include "session/SplashScreenControl.h"
 #include "session/UIHomeControl.h"
 #include "session/UITitle2Control.h"
+#include "screens/UICameraControl.h"
 #include "session/UIKickAnswerScreen.h"
 #include "tests/session/FlowWorld.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -55,6 +56,7 @@ TEST_F(MainFlowStart, EveryScreenIsRegisteredInTableOrderWithItsPanelFillingItsP
         engine::Node* panel = w ? w->m_panel.get() : nullptr;
         if (name == "UIHomeControl") panel = Flow()->m_uihomesm()->m_panel.get();
         if (name == "UITitle2Control") panel = Flow()->m_uititle2sm()->m_panel.get();
+        if (name == "UICameraControl") panel = Flow()->m_uicamerasm()->m_panel.get();
         ASSERT_NE(panel, nullptr);
         bool listed = false;
         for (const auto& p : UIMainControl::panel_list) listed = listed || p.get() == panel;

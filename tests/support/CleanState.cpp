@@ -8,14 +8,18 @@
 #include "data/TP.h"
 #include "debug/LogHandler.h"
 #include "engine/Screen.h"
+#include "engine/device/DeviceCamera.h"
 #include "framework/ScreenDef.h"
 #include "framework/SoundManager.h"
 #include "framework/UICmnEventMachine.h"
 #include "model/G.h"
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
+#include "screens/UIAlbumControl.h"
+#include "services/PemissionUtil.h"
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
+#include "stage/SocialConnectUtil.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -52,6 +56,13 @@ void ResetGameState() {
     ScreenDef::ui_cam = {};
     engine::Screen::Reset();
     DateTime::SetNowOverride(std::nullopt);
+    // The device cameras, the photograph service's capture and the album's tab.
+    engine::DeviceCameras::ClearStandIns();
+    PemissionUtil::SetRefuseForTest(false);
+    SocialConnectUtil::m_capture = {};
+    SocialConnectUtil::m_cb = {};
+    UIAlbumControl::m_type = LogicUtil::AlbumType::Parent;
+    UIAlbumControl::m_need_ad = false;
 }
 
 namespace {
