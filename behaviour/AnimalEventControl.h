@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "behaviour/EventGetTimiingItem.h"
+#include "data/PItem.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 
 class AnimalEventControl : public engine::Component {
 public:
@@ -20,4 +22,22 @@ public:
     void Awake() override;
     void Start() override;
     ~AnimalEventControl() override;
+
+    // --- The prop routine: hangs a play item's props on the bones of its event copy.
+    //
+    //   AnimalEventControl::V->attachobj_init(pi);
+    //   ... once a frame: if (AnimalEventControl::V->attachobj_done()) go on;
+    static constexpr const char* kNoAttachBone = "Cannot find an attach bone : ";
+    // The prop routine started last has ended.
+    bool m_bDone_attachobj = false;
+    // Starts the prop routine for the play item (stepped once a frame) and clears the flag.
+    void attachobj_init(const PItem& pi);
+    bool attachobj_done() const { return m_bDone_attachobj; }
+
+private:
+    engine::Routine AttachObjects(PItem pi);
+    // The event copy that carries the play item's props: the child's for "-c", the baby's for
+    // "-b", else the hamster's.
+    static engine::Node* AttachTarget(const std::string& name);
+    // --- End of the prop routine.
 };
