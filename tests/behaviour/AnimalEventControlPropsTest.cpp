@@ -47,7 +47,9 @@ protected:
         bool wasPending = false;
         for (int i = 0; i <= 300; ++i) {
             const bool pending = static_cast<bool>(props->m_reqcb);
-            if (pending && !wasPending) asked.push_back(props->m_obj_name);
+            // A request follows its predecessor's answer within the frame, so a new name marks it.
+            if (pending && (!wasPending || asked.empty() || asked.back() != props->m_obj_name))
+                asked.push_back(props->m_obj_name);
             wasPending = pending;
             if (player->attachobj_done()) return i;
             Step();

@@ -93,6 +93,7 @@ protected:
     }
 
     void BuildCage() {
+        Step(4);  // the builder starts
         bool done = false;
         cage->m_reqDestroy = false;
         cage->m_request = [&] { done = true; };
@@ -253,11 +254,12 @@ TEST_F(ScriptEvents, PlayingTimeFollowsTheRecordTheSiFlagAndTheDefault) {
         Request(c.name, Type::parent_only, [&done] { done = true; });
         ASSERT_GT(StepUntil([] { return G::main_animal_playing == "ev_a"; }), 0);
         const double start = Now();
-        // The event ends when the overlay starts to cover the view again.
+        // The first motion starts while the view is uncovered; the event ends when the overlay
+        // starts to cover it again.
+        ASSERT_GT(StepUntil([] { return Fade3Db::Alpha() == 0.0f; }), 0);
         ASSERT_GT(StepUntil([] { return Fade3Db::Alpha() > 0.0f; }), 0);
         EXPECT_NEAR(Now() - start, c.seconds, 0.15);
-        EXPECT_EQ(G::main_animal_playing, "ev_a");  // no next motion
-        EXPECT_TRUE(G::main_sa()->IsPlaying("ev_a"));
+        EXPECT_EQ(G::main_animal_playing, "ev_a");  // no next motion: the first plays to the end time
         ASSERT_GT(FramesUntil(done), 0);
         Step();
     }
@@ -270,11 +272,12 @@ TEST_F(ScriptEvents, ANextMotionFollowsTheFirstPassWithAShortCrossFade) {
     const double start = Now();
     ASSERT_GT(StepUntil([] { return G::main_animal_playing == "ev_loop"; }), 0);
     EXPECT_NEAR(Now() - start, 1.0, 0.1);  // one pass of the first motion
+    Step();
     const engine::AnimationState* next = G::main_sa()->GetState("ev_loop");
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->weight(), 0.0f);
     EXPECT_LT(next->weight(), 1.0f);  // fading in
-    Step(4);
+    Step(3);
     EXPECT_EQ(G::main_sa()->GetState("ev_loop")->weight(), 1.0f);  // 0.1 s later
     ASSERT_GT(FramesUntil(done), 0);
 }

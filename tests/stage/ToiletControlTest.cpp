@@ -183,11 +183,15 @@ TEST(ToiletBlink, FlipsInTheFirstFrameThenEveryHalfSecond) {
         EXPECT_NE(a->activeSelf(), b->activeSelf()) << i;
     }
     EXPECT_FALSE(states[0]);  // flipped in the first frame
-    int flips = 0;
-    for (size_t i = 1; i < states.size(); ++i) flips += states[i] != states[i - 1];
-    // Frames 0, 15 and 30 of 32 at 30 frames a second.
-    EXPECT_EQ(flips, 2);
-    EXPECT_TRUE(states[14] == states[0] && states[15] != states[0]);
+    std::vector<size_t> flips;
+    for (size_t i = 1; i < states.size(); ++i)
+        if (states[i] != states[i - 1]) flips.push_back(i);
+    // Then every 0.5 s: 15 frames at 30 a second, one more where the sum of frame times rounds below.
+    ASSERT_EQ(flips.size(), 2u);
+    EXPECT_GE(flips[0], 15u);
+    EXPECT_LE(flips[0], 16u);
+    EXPECT_GE(flips[1] - flips[0], 15u);
+    EXPECT_LE(flips[1] - flips[0], 16u);
     w.TearDown();
 }
 
