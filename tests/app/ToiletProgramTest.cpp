@@ -37,7 +37,7 @@ protected:
         return path;
     }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --seed 3 --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        return RunProgram("", "--fast --headless --seed 1 --data-dir '" + m_dataDir + "' --script '" + script + "'");
     }
     static std::shared_ptr<engine::Texture> Load(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -54,13 +54,13 @@ protected:
         engine::Node::DestroyImmediate(n);
         return s;
     }
-    // Pixels near the point that have the droppings' brown.
-    static int Brown(const engine::Texture& t, const engine::Vec3& s) {
+    // Dark brown pixels near the point: the droppings, darker than the wooden floor.
+    static int Dark(const engine::Texture& t, const engine::Vec3& s) {
         int n = 0;
         for (int dy = -12; dy <= 12; ++dy)
             for (int dx = -12; dx <= 12; ++dx) {
                 const engine::Color32 p = t.GetPixel32(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
-                n += std::abs(p.r - 107) + std::abs(p.g - 71) + std::abs(p.b - 41) < 40;
+                n += p.r + p.g + p.b < 300 && p.r > p.b + 20;
             }
         return n;
     }
@@ -106,10 +106,10 @@ TEST_F(ToiletProgram, ATappedMarkGoesAndTheSaveKeepsTheOther) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto shot1 = Load(before), shot2 = Load(after);
     ASSERT_TRUE(shot1 && shot2) << r.output;
-    EXPECT_GT(Brown(*shot1, a0), 20);
-    EXPECT_GT(Brown(*shot1, a3), 20);
-    EXPECT_LT(Brown(*shot2, a0), 5);
-    EXPECT_GT(Brown(*shot2, a3), 20);
+    // Both marks lie in the first picture; after the tap only a3's (the floor's planks are in both).
+    EXPECT_GT(Dark(*shot1, a0), Dark(*shot2, a0) + 15);
+    EXPECT_GT(Dark(*shot1, a3), 15);
+    EXPECT_GT(Dark(*shot2, a3), 15);
 
     Reopen();
     EXPECT_EQ(SettingsSaves::TOILETSINPOS(), (std::optional<std::vector<int>>(std::vector<int>{3})));

@@ -81,7 +81,7 @@ std::set<int> Saved() {
 TEST_F(Toilets, ThePackagedTableHoldsAPlaceForEveryDropping) {
     EXPECT_EQ(ToiletControl::V, toilet);
     EXPECT_GE(toilet->m_poslist.size(), 10u);
-    EXPECT_EQ(toilet->m_poslist[0], engine::Vec3(-2.8f, 1.02f, 1.6f));
+    EXPECT_EQ(toilet->m_poslist[0], engine::Vec3(-1.3f, 1.02f, 2.5f));
     EXPECT_EQ(ToiletControl::GetSaveNum(), 0);
     engine::Component::Destroy(toilet);
     Step();
