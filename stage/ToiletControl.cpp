@@ -184,6 +184,10 @@ engine::Routine ToiletControl::LoadTemplates() {
 }
 
 void ToiletControl::AddOne() {
+    // The saved places are the occupied ones: the marks in memory may lag behind them (no resume
+    // since start-up or the last destroy, or a list replaced with another hamster's), and saving
+    // only those would lose droppings.
+    m_uselist = SettingsSaves::TOILETSINPOS().value_or(std::vector<int>{});
     std::vector<int> free;
     for (int i = 0; i < static_cast<int>(m_poslist.size()); ++i)
         if (std::find(m_uselist.begin(), m_uselist.end(), i) == m_uselist.end()) free.push_back(i);

@@ -139,6 +139,22 @@ TEST_F(Toilets, AnAddTakesAFreePlaceOfTheResumedList) {
     EXPECT_EQ(warnings, std::vector<std::string>{ToiletControl::kNoMorePosition});
 }
 
+TEST_F(Toilets, AnAddWithoutTheMarksShownKeepsTheSavedPlaces) {
+    toilet->m_poslist = ToiletControl::ReadPositions("[inf]\nsize=4\n");
+    SettingsSaves::set_TOILETSINPOS(std::vector<int>{2, 0});
+    EXPECT_GT(Ask(Mode::add), 0);  // no resume before it
+    const auto saved = SettingsSaves::TOILETSINPOS();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 3u);
+    EXPECT_EQ((*saved)[0], 2);
+    EXPECT_EQ((*saved)[1], 0);
+    EXPECT_TRUE((*saved)[2] == 1 || (*saved)[2] == 3);
+    // After a destroy too: the saved places stay taken.
+    EXPECT_GT(Ask(Mode::destroy), 0);
+    EXPECT_GT(Ask(Mode::add), 0);
+    EXPECT_EQ(Saved(), (std::set<int>{0, 1, 2, 3}));
+}
+
 TEST_F(Toilets, ResumeAndDestroyKeepTheSavedPlaces) {
     SettingsSaves::set_TOILETSINPOS(std::vector<int>{4, 2});
     for (Mode m : {Mode::resume, Mode::destroy}) {
