@@ -44,6 +44,7 @@ TEST_F(Runner, LivesOnTheAppScene) {
     Step();
     ASSERT_NE(Move_CMD::V, nullptr);
     EXPECT_EQ(Move_CMD::V->node()->name(), "app");
+    Step();  // the event player takes its singleton in its second frame
     EXPECT_NE(MoveCmdEventControl::V, nullptr);
 }
 

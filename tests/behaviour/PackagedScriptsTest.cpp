@@ -44,6 +44,18 @@ bool OnTheFloor(const engine::Vec3& p) {
     return std::abs(p.y - 1.0f) < 1e-3f && p.x >= -4.2f && p.x <= 4.2f && p.z >= -4.2f && p.z <= 3.6f;
 }
 
+// Whether a hamster stands where a staged event of the packaged lists places it.
+bool AtAnEventSpot(const engine::Vec3& p) {
+    static const std::vector<PItem> spots = [] {
+        auto all = PItemUtil::create_playinfo(HamsterGrowth::parent, false);
+        for (auto& c : PItemUtil::create_playinfo(HamsterGrowth::child, false)) all.push_back(c);
+        return all;
+    }();
+    for (const PItem& s : spots)
+        if (glm::distance(s.pos, p) < 1e-3f) return true;
+    return false;
+}
+
 class PackagedScripts : public PlaycmdWorld {
 protected:
     void SetUp() override {
@@ -215,7 +227,10 @@ TEST_P(EverydayScript, RunsTenMinutesOfGameTimeWithoutAFault) {
         Step();
         engine::Node* driven = G::moveCmdTarget_animal();
         ASSERT_NE(driven, nullptr);
-        ASSERT_TRUE(OnTheFloor(driven->position())) << "frame " << frame << " at " << engine::ToText(driven->position());
+        // Off the floor only where a staged event put it (the wheel, the house), until the
+        // script walks it on.
+        ASSERT_TRUE(OnTheFloor(driven->position()) || AtAnEventSpot(driven->position()))
+            << "frame " << frame << " at " << engine::ToText(driven->position());
         spots.insert({static_cast<int>(driven->position().x * 10), static_cast<int>(driven->position().z * 10)});
         drovechild = drovechild || G::bMoveCmdTargetChild;
         if (frame % (2 * 60 * 30) == 0) {
