@@ -36,7 +36,7 @@
 #include "framework/UISpace.h"
 #include "framework/UIUtil.h"
 #include "framework/UIWarnwinControl.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/G.h"
 #include "model/GP.h"
 #include "model/LogicCalcControl.h"
@@ -1138,7 +1138,11 @@ void UIMainControl::S_PARAM_CALC_START3(bool) {
 
 // Branch entries of features that come later go straight back home.
 void UIMainControl::S_CAMERA(bool) { Go(ST(S_BACKTO_UIHOME)); }
-void UIMainControl::S_Focus(bool) { Go(ST(S_BACKTO_UIHOME)); }
+void UIMainControl::S_Focus(bool) {
+    if (Camera2Control* c = Camera2Control::V) c->NextMode();
+    if (UIHomeControl* h = m_uihomesm()) h->ShowCameraModeText();
+    Go(ST(S_BACKTO_UIHOME));
+}
 void UIMainControl::S_Food(bool) { Go(ST(S_BACKTO_UIHOME)); }
 void UIMainControl::S_TOUCH_CHECK1(bool) { Go(ST(S_BACKTO_UIHOME)); }
 void UIMainControl::S_SHOP(bool) { Go(ST(S_BACKTO_UIHOME)); }

@@ -16,6 +16,7 @@
 #include "model/PlayerPrefsUtil.h"
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
+#include "stage/Camera2Control.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -52,6 +53,8 @@ void ResetGameState() {
     ScreenDef::ui_cam = {};
     engine::Screen::Reset();
     DateTime::SetNowOverride(std::nullopt);
+    Camera2Control::s_freecam_focal = 0.0f;
+    Camera2Control::s_hamcam_focal = 0.0f;
 }
 
 namespace {
