@@ -85,8 +85,10 @@ TEST_F(CameraProgram, TheViewButtonDragAndPinchChangeThePictureAndTheViewIsKept)
     std::filesystem::remove(reopened);
     const ProgramResult again = Run(Script("waitfor Image_HomeTop 600\nwait 300\nscreenshot " + reopened + "\nquit\n"));
     ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_LT(Differing(shots[6], reopened), kViewChange);
-    EXPECT_GT(Differing(shots[0], reopened), kViewChange);
+    // The message line and the caption differ between the runs; the view does not.
+    const int fromNest = Differing(shots[6], reopened), fromFree = Differing(shots[0], reopened);
+    EXPECT_GT(fromFree, kViewChange);
+    EXPECT_LT(fromNest * 3, fromFree) << fromNest << " " << fromFree;
 }
 
 }  // namespace

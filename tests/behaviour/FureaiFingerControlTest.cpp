@@ -224,8 +224,9 @@ TEST_F(Finger, RequestsThatFindThePointerAlreadyThereAreAnsweredWithAnErrorLine)
     EXPECT_TRUE(answered);
     EXPECT_EQ(DialogTexts(), std::vector<std::string>{"{2917681E-378F-4740-830A-BD44BDD04049}"});
     EXPECT_EQ(finger->m_count(), 0);
+    // Strokes in a corner, off the dialog's button, which a tap would press.
     Request(true);
-    Touch(Vec2(300.0f, 500.0f), Vec2(0.0f, 20.0f), 3);
+    Touch(Vec2(60.0f, 60.0f), Vec2(0.0f, 20.0f), 3);
     ASSERT_EQ(finger->m_count(), 1);
     Request(true);
     EXPECT_TRUE(answered);
@@ -233,6 +234,6 @@ TEST_F(Finger, RequestsThatFindThePointerAlreadyThereAreAnsweredWithAnErrorLine)
                                                        "{78C4E121-B2D2-4EC6-A84C-C4AEDBAF2D1D}"}));
     EXPECT_EQ(finger->m_count(), 0);
     EXPECT_TRUE(pointer->activeSelf());
-    Touch(Vec2(300.0f, 500.0f), Vec2(0.0f, 20.0f), 3);
+    Touch(Vec2(60.0f, 60.0f), Vec2(0.0f, 20.0f), 3);
     EXPECT_EQ(finger->m_count(), 1);
 }

@@ -304,6 +304,7 @@ TEST_F(Conditions, AStrokeCountIsToldAtItsStrokeOnly) {
     };
     MessageControl* line = Line(File(Records({touch("3"), touch("0"), touch("-1")})));
     auto* finger = engine::Node::Create("Finger")->AddComponent<FureaiFingerControl>();
+    Step(2);  // the pointer's machine initialises
     // The count comes from the pointer's stroke detector.
     finger->m_fdc = std::make_unique<FureaiDetectControl>(finger);
     for (int count : {-1, 0, 1, 2}) {
