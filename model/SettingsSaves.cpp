@@ -168,8 +168,8 @@ void SettingsSaves::set_TIPS_ENABLE(bool v) {
     if (engine::Engine::HasCurrent()) engine::Engine::Current().prefs().SetInt(TIPS_ENABLE_KEY, v ? 1 : 0);
 }
 
-Camera2Control::MODE SettingsSaves::CAMERA_MODE() { return GetEnum(CAMERA_MODE_KEY, Camera2Control::MODE::FREECAM); }
-void SettingsSaves::set_CAMERA_MODE(Camera2Control::MODE v) { SetEnum(CAMERA_MODE_KEY, v); }
+Camera2Mode SettingsSaves::CAMERA_MODE() { return GetEnum(CAMERA_MODE_KEY, Camera2Mode::FREECAM); }
+void SettingsSaves::set_CAMERA_MODE(Camera2Mode v) { SetEnum(CAMERA_MODE_KEY, v); }
 
 TutorialProgress SettingsSaves::TUTORIAL_PROGRESS() { return GetEnum(TUTORIAL_PROGRESS_KEY, TutorialProgress::FIRST); }
 void SettingsSaves::set_TUTORIAL_PROGRESS(TutorialProgress v) { SetEnum(TUTORIAL_PROGRESS_KEY, v); }

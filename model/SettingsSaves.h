@@ -19,7 +19,7 @@
 #include "data/Lang.h"
 #include "data/PlayMode.h"
 #include "data/Sex.h"
-#include "model/Camera2Control.h"
+#include "model/Camera2Mode.h"
 #include "model/GraphicQuality.h"
 #include "model/KohamForm.h"
 #include "model/TutorialProgress.h"
@@ -169,8 +169,8 @@ public:
     // leaves it alone. True exactly when the stored integer is 1 (absent: true).
     static bool TIPS_ENABLE();
     static void set_TIPS_ENABLE(bool v);
-    static Camera2Control::MODE CAMERA_MODE();  // FREECAM when absent
-    static void set_CAMERA_MODE(Camera2Control::MODE v);
+    static Camera2Mode CAMERA_MODE();  // FREECAM when absent
+    static void set_CAMERA_MODE(Camera2Mode v);
     static TutorialProgress TUTORIAL_PROGRESS();  // FIRST when absent
     static void set_TUTORIAL_PROGRESS(TutorialProgress v);
     static Text VERSION_SAVE();

@@ -347,7 +347,7 @@ void MessageCheckControl::check_touch(WorkData& wk) {
     if (Word(wk.prglist, 0) != "touch") return;
     const std::optional<int64_t> n = ParseUtil::TryParseInteger(Word(wk.prglist, 1));
     if (!n || *n < 1 || !FureaiFingerControl::V) return;
-    if (*n == FureaiFingerControl::V->m_count) {
+    if (*n == FureaiFingerControl::V->m_count()) {
         set_msg_and_timestamp(wk);
         wk.bOnce = true;
     }

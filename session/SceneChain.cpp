@@ -10,7 +10,7 @@
 #include "model/LogicBeginningOfGameControl.h"
 #include "model/LogicCalcControl.h"
 #include "model/LogicLeaveControl.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/LogicManpukuParamControl.h"
 #include "services/AdMobRewardControl.h"
 #include "session/AppScenenManager.h"
@@ -44,7 +44,9 @@
 #include "stage/SSControl.h"
 #include "stage/Stage.h"
 #include "stage/Stage2.h"
+#include "stage/PinchInOutControl.h"
 #include "stage/Stage2CameraInit.h"
+#include "stage/StageTouchSetup.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/FureaiTutoControl.h"
 #include "tutorial/TutoFlowControl.h"
@@ -114,6 +116,7 @@ void BuildStage() {
     stage->AddComponent<SSControl>();
     stage->AddComponent<ARCameraControl>();
     BGWebCam::CreateSceneData(engine::Node::Create("BGWebCam", stage));
+    StageTouchSetup::Build(stage, main, host->m_camForEvent.get());
 }
 
 }  // namespace
@@ -127,6 +130,8 @@ void SceneChain::BuildFirst(engine::Engine&) {
 void SceneChain::BuildBoot(engine::Engine&) {
     engine::Node* root = engine::Node::Create("Static");
     root->MarkPersistent();
+    // The pinch is read in the same frame by the home screen and the camera: it steps first.
+    root->AddComponent<PinchInOutControl>();
     auto* staticObj = root->AddComponent<StaticObj>();
     engine::Node* base = engine::Node::Create("base", root);
     engine::Node* frame = engine::Node::Create("frame", base);

@@ -16,7 +16,7 @@
 #include "framework/StateManagerFieldInterface.h"
 #include "engine/Routine.h"
 #include "framework/MainStateEvent.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 
 class UICmnEventMachine;
 

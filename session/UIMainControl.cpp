@@ -36,7 +36,7 @@
 #include "framework/UISpace.h"
 #include "framework/UIUtil.h"
 #include "framework/UIWarnwinControl.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/G.h"
 #include "model/GP.h"
 #include "model/LogicCalcControl.h"

@@ -2,7 +2,7 @@
 
 #include "behaviour/MoveCmdEventControl.h"
 #include "framework/UIUtil.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "session/UIHomeControl.h"
 #include "util/HierarchyUtility.h"
 

@@ -1,9 +1,11 @@
 // The message-line conditions file from outside. The reader documents no error: a file it cannot
 // use gives one error line and no records. The records it keeps then go through the init run, a
 // check pass, both stroking passes and every notification, none of which may fail.
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "behaviour/FureaiDetectControl.h"
 #include "behaviour/FureaiFingerControl.h"
 #include "model/G.h"
 #include "model/PP.h"
@@ -25,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MessageControl line;
         FureaiFingerControl finger;
         FureaiFingerControl::V = &finger;
-        finger.m_count = data[0] % 4;
+        finger.m_fdc = std::make_unique<FureaiDetectControl>(&finger);
+        finger.m_fdc->m_count = data[0] % 4;
         line.read_ini();
         line.m_mcc = std::make_unique<MessageCheckControl>(&line);
         line.m_mcc->m_mode = MessageCheckControl::Mode::init;

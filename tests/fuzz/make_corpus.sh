@@ -66,4 +66,7 @@ copy skin_list resources/Skin/remote_skin_list.txt
 mv "$corpus/skin_list/remote_skin_list.txt" "$corpus/skin_list/shipped"
 seed skin_list crlf_hd 's/sp_t0001.png\r\ns/gg_one.png\r\n\r\nhd/hd_ham_gold-a.png'
 seed skin_list odd_names '.png\n/\n\\\\a.png.png\nx'
+seed effect_bones table '[love]\nbone=joint_Head\n[happy]\nbone=joint_Head\n[question]\nbone=\n[ill]\nbone=joint\n'
+seed effect_bones twice '[love]\nbone=a\n[love]\nbone=b\n'
+seed effect_bones broken '[happy]\nbone=@@@\nx\n'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"

@@ -60,7 +60,7 @@ TEST_F(SettingsSavesTest, EnumerationsReadTheirDefaultWhenAbsentAndZeroForAnUnkn
          static_cast<int>(GraphicQuality::q3)},
         {S::PLAYMODE_KEY, [] { return static_cast<int>(S::PLAYMODE()); }, static_cast<int>(PlayMode::TUTORIAL)},
         {S::CAMERA_MODE_KEY, [] { return static_cast<int>(S::CAMERA_MODE()); },
-         static_cast<int>(Camera2Control::MODE::FREECAM)},
+         static_cast<int>(Camera2Mode::FREECAM)},
         {S::TUTORIAL_PROGRESS_KEY, [] { return static_cast<int>(S::TUTORIAL_PROGRESS()); }, 0},
         {S::SEX_KEY, [] { return static_cast<int>(S::SEX()); }, static_cast<int>(Sex::none)},
         {S::HAMTYPE_KEY, [] { return static_cast<int>(S::HAMTYPE()); }, static_cast<int>(HAMSTERTYPE::GOLDEN)},

@@ -8,7 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/G.h"
 #include "session/UIHomeMail.h"
 #include "session/UIHomeUpdateControl.h"

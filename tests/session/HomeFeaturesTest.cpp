@@ -9,7 +9,7 @@
 #include "family/UICafeControl.h"
 #include "framework/SoundManager.h"
 #include "framework/UILevelWinControl.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/GP.h"
 #include "model/GameTime.h"
 #include "model/LogicCalcControl.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,7 @@
 #include "framework/UICmnEventMachine.h"
 #include "framework/UINumber.h"
 #include "framework/UIUtil.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/G.h"
 #include "model/PP.h"
 #include "session/AppScenenManager.h"
@@ -45,6 +46,10 @@ protected:
         engine::Node* stage = engine::Node::Create("stage");
         cam = stage->AddComponent<Camera2Control>();
         pinch = stage->AddComponent<PinchInOutControl>();
+        // The zooms show on the main camera's focal length, away from the free view's limits.
+        mainCam = engine::Node::Create("Main Camera", stage)->AddComponent<engine::Camera>();
+        mainCam->SetFocalLength(kStartFocal);
+        G::main_cam = mainCam;
         stage->AddComponent<Stage>();
         logToken = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType) { lines.push_back(m); });
         host = UIUtil::Create("UIHomeControl", [this] { ++created; });
@@ -76,12 +81,20 @@ protected:
             out.push_back((*it)->node()->activeSelf() ? (*it)->spriteName() : "");
         return out;
     }
+    // The focal length after n zoom steps of the percentage from f.
+    static float Zoomed(float f, int n, float percent) {
+        for (int i = 0; i < n; ++i) f += f * percent / 100.0f;
+        return f;
+    }
+    float Focal() const { return mainCam->focalLength(); }
     bool Logged(const std::string& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
 
     UICmnEventMachine* host = nullptr;
     UIHomeControl* home = nullptr;
     Camera2Control* cam = nullptr;
     PinchInOutControl* pinch = nullptr;
+    engine::Camera* mainCam = nullptr;
+    static constexpr float kStartFocal = 50.0f;
     int created = 0;
     int logToken = 0;
     std::vector<std::string> delivered;
@@ -181,19 +194,20 @@ TEST_F(HomeScreen, AHeldZoomButtonZoomsEveryFrameUntilReleasedAndDeliversNothing
     Step(2);
     Press("Button_ZoomInCamera@down");
     Step(2);
-    cam->m_zooms.clear();
+    float f = Focal();
     Step(5);
-    EXPECT_EQ(cam->m_zooms, std::vector<int>(5, 1));
+    EXPECT_NEAR(Focal(), Zoomed(f, 5, 2.0f), 1e-3f);
     EXPECT_FALSE(home->m_panel->activeSelf());  // it zooms while hidden too
     Press("Button_ZoomInCamera@up");
     Step(2);
-    cam->m_zooms.clear();
+    f = Focal();
     Step(3);
-    EXPECT_EQ(cam->m_zooms, std::vector<int>(3, 3));
+    EXPECT_FLOAT_EQ(Focal(), f);  // the stop code changes nothing
     EXPECT_TRUE(delivered.empty());
     Press("Button_ZoomOutCamera@down");
+    f = Focal();
     Step(2);
-    EXPECT_EQ(cam->m_zooms.back(), 2);
+    EXPECT_LT(Focal(), f);
 }
 
 TEST_F(HomeScreen, InTheTutorialZoomEventsGoOutAsNames) {
@@ -222,14 +236,17 @@ TEST_F(HomeScreen, APinchZoomsByItsDirectionAndItsEndReleases) {
         lines.clear();
         pinch->m_bInOrOut = c.closing;
         Step(2);
-        cam->m_zooms.clear();
+        const float f = Focal();
         Step(4);
-        EXPECT_EQ(cam->m_zooms, std::vector<int>(4, c.zm)) << c.closing;
+        // A pending pinch doubles each step: 4 % a frame, longer when spreading (code 1).
+        EXPECT_NEAR(Focal(), Zoomed(f, 4, c.zm == 1 ? 4.0f : -4.0f), 1e-3f) << c.closing;
         EXPECT_TRUE(Logged(c.line)) << c.closing;
         pinch->m_bInOrOut.reset();
         Step(2);
         EXPECT_EQ(home->m_zm, 3) << c.closing;
-        EXPECT_EQ(cam->m_zooms.back(), 3) << c.closing;
+        const float stopped = Focal();
+        Step(2);
+        EXPECT_FLOAT_EQ(Focal(), stopped) << c.closing;
         EXPECT_FALSE(home->m_savedInOrOut.has_value());
         EXPECT_TRUE(delivered.empty());
     }

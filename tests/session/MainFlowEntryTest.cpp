@@ -8,7 +8,7 @@
 #include "framework/UIMsgwinControl.h"
 #include "framework/UIUtil.h"
 #include "engine/LocalPushPlugin.h"
-#include "model/Camera2Control.h"
+#include "stage/Camera2Control.h"
 #include "model/LogicCalcControl.h"
 #include "model/LogicLeaveControl.h"
 #include "model/PP.h"

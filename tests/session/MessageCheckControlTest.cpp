@@ -2,9 +2,11 @@
 // fake running clock.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "behaviour/FureaiDetectControl.h"
 #include "behaviour/FureaiFingerControl.h"
 #include "engine/Renderer.h"
 #include "model/G.h"
@@ -302,12 +304,15 @@ TEST_F(Conditions, AStrokeCountIsToldAtItsStrokeOnly) {
     };
     MessageControl* line = Line(File(Records({touch("3"), touch("0"), touch("-1")})));
     auto* finger = engine::Node::Create("Finger")->AddComponent<FureaiFingerControl>();
+    Step(2);  // the pointer's machine initialises
+    // The count comes from the pointer's stroke detector.
+    finger->m_fdc = std::make_unique<FureaiDetectControl>(finger);
     for (int count : {-1, 0, 1, 2}) {
-        finger->m_count = count;
+        finger->m_fdc->m_count = count;
         line->SetMsg(MsgCheckTiming::friendship_mid);
     }
     for (int i : {0, 1, 2}) EXPECT_TRUE(Work(line, i).m_msg.empty()) << i;
-    finger->m_count = 3;
+    finger->m_fdc->m_count = 3;
     line->SetMsg(MsgCheckTiming::friendship_mid);
     EXPECT_FALSE(Work(line, 0).m_msg.empty());
     EXPECT_TRUE(Work(line, 0).bOnce);

@@ -20,6 +20,7 @@
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
 #include "stage/SocialConnectUtil.h"
+#include "stage/Camera2Control.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -63,6 +64,8 @@ void ResetGameState() {
     SocialConnectUtil::m_cb = {};
     UIAlbumControl::m_type = LogicUtil::AlbumType::Parent;
     UIAlbumControl::m_need_ad = false;
+    Camera2Control::s_freecam_focal = 0.0f;
+    Camera2Control::s_hamcam_focal = 0.0f;
 }
 
 namespace {
