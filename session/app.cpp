@@ -1,5 +1,9 @@
 #include "session/app.h"
 
+#include "behaviour/AnimalFrendshipControl.h"
+#include "behaviour/AnimalIcon.h"
+#include "behaviour/EffectStageControl.h"
+#include "behaviour/FureaiFingerControl.h"
 #include "behaviour/MoveAI2_Control.h"
 #include "behaviour/MoveCmdEventControl.h"
 #include "behaviour/Move_CMD.h"
@@ -9,6 +13,11 @@
 void app::Awake() {
     node()->AddComponent<Move_CMD>();
     node()->AddComponent<MoveCmdEventControl>();
+    // The stroking scene with its finger pointer, effects and touch icons.
+    node()->AddComponent<AnimalFrendshipControl>();
+    node()->AddComponent<FureaiFingerControl>();
+    node()->AddComponent<EffectStageControl>();
+    node()->AddComponent<AnimalIcon>();
 }
 
 void app::Start() {

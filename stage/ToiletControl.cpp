@@ -24,6 +24,11 @@ void ToiletControl::Start() {
         engine::Engine::Current().resources().LoadText(std::string(SettingIni::FOLDER) + SettingIni::TOILET);
     if (!text) Debug::LogError(std::string("Settings not found: ") + SettingIni::FOLDER + SettingIni::TOILET);
     m_poslist = ReadPositions(text.value_or(""));
+    if (!m_root) m_root = engine::Ref<engine::Node>(engine::Node::Create("ToiletRoot", node()));
+}
+
+void ToiletControl::Show(bool b) {
+    if (m_root) m_root->SetActive(b);
 }
 
 void ToiletControl::Update() {

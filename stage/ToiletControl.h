@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Node.h"
 #include "session/NextUpdateGate.h"
 #include "util/EnumInfo.h"
 
@@ -39,6 +40,11 @@ public:
     // The request: acted on once the callback is set; m_mode returns to none after the answer.
     Mode m_mode = Mode::none;
     std::function<void()> m_reqcb;
+    // The parent of every mark; shown and hidden by Show.
+    engine::Ref<engine::Node> m_root;
+    // Shows or hides all marks (event scenes hide them while they play).
+    void Show(bool b);
+
     // The places, read from the packaged "toilet.ini" when the controller starts.
     std::vector<engine::Vec3> m_poslist;
 
