@@ -238,19 +238,22 @@ TEST_F(TouchScene, TheStageDuringAndAfterTheScene) {
     for (const Row& r : rows) EXPECT_EQ(r.value(), r.after) << "after: " << r.what;
 }
 
-TEST_F(TouchScene, TheTimeStampMovesOnlyAfterAThirtySixHundredthOfAnHour) {
+TEST_F(TouchScene, TheVisitTimeStampMovesToNowOnlyWhenTimeHasPassed) {
     ASSERT_TRUE(BootToHome()) << FlowState();
     struct Case {
         double secondsAgo;
         bool moves;
     };
-    for (const Case& c : {Case{0.2, false}, Case{0.5, true}, Case{7200.0, true}}) {
+    // The key store keeps whole seconds, so the cases stay clear of the threshold.
+    for (const Case& c : {Case{-60.0, false}, Case{5.0, true}, Case{7200.0, true}}) {
         SCOPED_TRACE(c.secondsAgo);
-        const DateTime before = GameTime::now() - TimeSpan::FromSeconds(c.secondsAgo);
-        G::pp()->set_friendshipts(before);
         Request();
-        ASSERT_TRUE(RunToScene("S_PLAY_START", 300)) << SceneState();
+        ASSERT_TRUE(RunToScene("S_UI_SET", 300)) << SceneState();
+        G::pp()->set_friendshipts(GameTime::now() - TimeSpan::FromSeconds(c.secondsAgo));
+        const DateTime before = G::pp()->friendshipts();  // as the key store keeps it
+        ASSERT_TRUE(RunToScene("S_PLAY_START", 5)) << SceneState();
         EXPECT_EQ(G::pp()->friendshipts() != before, c.moves);
+        if (c.moves) EXPECT_LT((GameTime::now() - G::pp()->friendshipts()).TotalSeconds(), 2.0);
         ASSERT_TRUE(RunToStrokes());
         ASSERT_TRUE(Finish());
     }
@@ -281,11 +284,13 @@ TEST_F(TouchScene, StartAndFinalEmotionsShowTheirEffects) {
         ASSERT_TRUE(RunToStrokes());
         EXPECT_EQ(Effects(), c.beforeStrokes);
         Count(10);
+        ASSERT_TRUE(RunToScene("S_FINAL_EMO", 120));
+        EXPECT_EQ(Effects(), c.beforeStrokes) << "the start effect stays through the strokes";
+        ASSERT_TRUE(RunUntil([] { return SceneState() == "S_WAIT2" || SceneState() == "S_MSG_COMP"; }, 120));
         if (c.final.empty()) {
-            ASSERT_TRUE(RunToScene("S_TOUCH_EFFECT1", 120));
-            EXPECT_EQ(Effects(), c.beforeStrokes);
+            EXPECT_EQ(SceneState(), "S_MSG_COMP") << "no final effect, no hold";
         } else {
-            ASSERT_TRUE(RunToScene("S_WAIT2", 120));
+            ASSERT_EQ(SceneState(), "S_WAIT2");
             EXPECT_EQ(Effects(), c.final);
             int held = 0;
             while (SceneState() == "S_WAIT2" && held < 200) {
@@ -373,7 +378,12 @@ TEST_F(TouchScene, TwoClipsPlayTheFirstThenTheSecond) {
     ASSERT_TRUE(RunToScene("S_FINAL_EMO", 60));
     engine::Animation* anim = Scene()->Anim();
     ASSERT_TRUE(anim && anim->GetState("n_look_01") && anim->GetState("n_idle_02"));
-    EXPECT_TRUE(RunUntil([&] { return anim->IsPlaying("n_idle_02"); }, 300));
+    Step();
+    EXPECT_TRUE(anim->IsPlaying("n_look_01"));
+    EXPECT_FALSE(anim->IsPlaying("n_idle_02"));
+    // Near the end of the first clip, the second follows it.
+    anim->GetState("n_look_01")->SetNormalizedTime(0.95);
+    EXPECT_TRUE(RunUntil([&] { return anim->IsPlaying("n_idle_02"); }, 30));
     EXPECT_GE(anim->GetState("n_look_01")->normalizedTime(), 1.0);
     ASSERT_TRUE(Finish());
 }
