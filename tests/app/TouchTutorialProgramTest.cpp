@@ -30,11 +30,14 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // The English text of an identifier, the language the run is set to.
+    // The English text of an identifier as the dump shows it; the run is set to English.
     static std::string English(TID id) {
         TP::CreateList();
         TP::Lang(Lang::ENG);
-        return TP::Get(id);
+        // The dump writes line breaks as "\n".
+        std::string text = TP::Get(id);
+        for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
+        return text;
     }
 };
 
