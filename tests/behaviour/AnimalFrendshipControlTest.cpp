@@ -159,6 +159,19 @@ TEST_F(TouchScene, TheTenthStrokeEndsItTheGoodIconShowsOnceAndTheRewardWaitsToBe
     EXPECT_EQ(r.received, DateTime());
     EXPECT_EQ(G::pp()->coin(), coinBefore);
     EXPECT_EQ(G::pp()->closeness(), closenessBefore);
+    {
+        // The record was saved: a fresh start reads it back from the stored table.
+        const auto table = PlayerPrefsUtil::table();
+        PlayerPrefsUtil::ResetTable();
+        PlayerPrefsUtil::Load();
+        Mission reloaded;
+        reloaded.LoadSaveData();
+        ASSERT_EQ(reloaded.Size(), missionsBefore + 1);
+        EXPECT_EQ(reloaded.m_itemlist.back().mission_item, GAD::ITID::item_mission_fureai);
+        EXPECT_EQ(reloaded.m_itemlist.back().closeness, 10);
+        EXPECT_EQ(reloaded.m_itemlist.back().received, DateTime());
+        PlayerPrefsUtil::SetTable(table);
+    }
     // Claiming pays it.
     Mission::Item copy = G::mission().clone_item_for_display(G::mission().Size() - 1);
     ASSERT_TRUE(G::mission().Recieved_Mission(copy));
