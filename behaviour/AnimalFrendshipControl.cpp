@@ -320,7 +320,7 @@ void AnimalFrendshipControl::S_CHECK_COUNT(bool) {
     m_count = FureaiFingerControl::V ? FureaiFingerControl::V->m_count : 0;
     if (m_count > STROKE_LAST_BEFORE_END) GoNextFrame(ST(S_STOP_ICONS));
     else if (m_count == GOOD_ICON_AT && !m_bGoodIconDone) GoNow(ST(S_SHOW_ICON01));
-    else GoNow(ST(S_TICK1));
+    else GoNextFrame(ST(S_TICK1));
 }
 
 void AnimalFrendshipControl::S_SHOW_ICON01(bool) {

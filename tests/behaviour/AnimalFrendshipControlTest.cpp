@@ -266,7 +266,9 @@ TEST_F(TouchScene, TheVisitTimeStampMovesToNowOnlyWhenTimeHasPassed) {
         const DateTime before = G::pp()->friendshipts();  // as the key store keeps it
         ASSERT_TRUE(RunToScene("S_PLAY_START", 5)) << SceneState();
         EXPECT_EQ(G::pp()->friendshipts() != before, c.moves);
-        if (c.moves) EXPECT_LT((GameTime::now() - G::pp()->friendshipts()).TotalSeconds(), 2.0);
+        if (c.moves) {
+            EXPECT_LT((GameTime::now() - G::pp()->friendshipts()).TotalSeconds(), 2.0);
+        }
         ASSERT_TRUE(RunToStrokes());
         ASSERT_TRUE(Finish());
     }
@@ -441,5 +443,32 @@ TEST_F(TouchScene, AChildsSceneShowsTheChildAndRestoresTheRenderSwitchesAsTheyWe
     Request(false);
     ASSERT_TRUE(RunToStrokes());
     EXPECT_EQ(Scene()->Anim(), G::event_animal->GetComponentInChildren<engine::Animation>(true));
+    ASSERT_TRUE(Finish());
+}
+
+TEST_F(TouchScene, DuringTheTutorialTheStrokesWaitForItsPagesAndWithoutItTheyBeginAtOnce) {
+    ASSERT_TRUE(BootToHome()) << FlowState();
+    // The tutorial waits at its beginning point.
+    G::set_fureai_tuto_done(false);
+    G::fureai_begin = false;
+    Request();
+    ASSERT_TRUE(RunToScene("S_FUREAI_TUTO_BEGIN1", 600)) << SceneState();
+    Step(2);
+    EXPECT_EQ(G::fureai_begin, std::optional<bool>(true));
+    Step(60);
+    EXPECT_EQ(SceneState(), "S_FUREAI_TUTO_BEGIN1") << "no stroke counts before the pages end";
+    EXPECT_FALSE(FureaiFingerControl::V->m_reqcb) << "the pointer was not asked to start";
+    EXPECT_FALSE(FureaiFingerControl::V->m_req_enable_or_disable);
+    G::fureai_begin.reset();
+    ASSERT_TRUE(RunToStrokes());
+    Step(6);
+    EXPECT_TRUE(InStrokeLoop()) << "the pointer starts a fresh count";
+    ASSERT_TRUE(Finish());
+
+    // Unset (not offered): the scene goes on as without the tutorial.
+    G::set_fureai_tuto_done(std::nullopt);
+    Request();
+    ASSERT_TRUE(RunToStrokes()) << SceneState();
+    EXPECT_FALSE(G::fureai_begin.has_value());
     ASSERT_TRUE(Finish());
 }
