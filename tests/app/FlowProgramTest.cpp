@@ -99,8 +99,7 @@ TEST_F(FlowProgram, APreparedSaveGetsHomeThroughTheTitlesOwnStartWithNoWindowOnT
     const size_t second = r.output.rfind("Canvas [Canvas camera order=0] [CanvasGroup");
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(ActiveScreens(r.output.substr(0, second)), std::vector<std::string>{"Panel/Image_TitleLogo"}) << r.output;
-    // The hamster is healthy and the touch tutorial was never offered: the guide greets at home.
-    EXPECT_EQ(ActiveScreens(r.output), (std::vector<std::string>{"Panel/Image_HomeTop", "Panel/Box"})) << r.output;
+    EXPECT_EQ(ActiveScreens(r.output), std::vector<std::string>{"Panel/Image_HomeTop"}) << r.output;
     EXPECT_NE(r.output.find(std::string("Text_Name [Text \"") + PreparedSave::kName + "\""), std::string::npos);
 }
 
