@@ -7,7 +7,9 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Screen.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/UiTemplate.h"
@@ -32,6 +34,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"waitfor", {1, 2, "waitfor NODE [FRAMES]"}},
         {"load", {1, 1, "load TEMPLATE"}},
         {"tap", {1, 1, "tap NODE"}},
+        {"tap3d", {1, 1, "tap3d NODE"}},
         {"touch", {2, 3, "touch X Y [FRAMES]"}},
         {"drag", {4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"}},
         {"pinch", {4, 5, "pinch X Y FROM TO [FRAMES]"}},
@@ -157,6 +160,29 @@ engine::Node* FindUiNode(const std::string& name, std::string& why) {
         else inactive = true;
     });
     if (!found) why = inactive ? "the UI node '" + name + "' is not active" : "no UI node named '" + name + "'";
+    return found;
+}
+
+// The screen point of the first active 3D node of that name that the main camera sees, in pre-order
+// over the scene; none, with the reason, when there is no main camera or no such node in view.
+std::optional<engine::Vec2> ScreenPointOf3dNode(const std::string& name, std::string& why) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        why = "no main camera is on";
+        return std::nullopt;
+    }
+    std::optional<engine::Vec2> found;
+    bool named = false;
+    HierarchyUtility::TraverseGameObject(nullptr, [&](engine::Node* n) {
+        if (found || n->name() != name || engine::RectOf(n) || !n->activeInHierarchy()) return;
+        named = true;
+        const engine::Vec3 p = cam->WorldToScreenPoint(n->position());
+        const bool inView = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < float(engine::Screen::width()) &&
+                            p.y < float(engine::Screen::height());
+        if (inView) found = engine::Vec2(p.x, p.y);
+    });
+    if (!found)
+        why = named ? "the 3D node '" + name + "' is out of the main camera's view" : "no active 3D node named '" + name + "'";
     return found;
 }
 
@@ -299,6 +325,12 @@ bool ScriptRunner::Run(const ScriptStep& s) {
         WaitForGestures();
         // The text follows once the tap has given the field the focus.
         if (s.verb == "type") m_typing = Typing{engine::Ref<engine::InputField>(field), s.rest, s};
+    } else if (s.verb == "tap3d") {
+        std::string why;
+        const auto at = ScreenPointOf3dNode(a[0], why);
+        if (!at) return Fail(s, why);
+        in.Tap(*at);
+        WaitForGestures();
     } else if (s.verb == "touch") {
         in.Hold(engine::Vec2(F(a[0]), F(a[1])), I(a, 2, 0));
         WaitForGestures();

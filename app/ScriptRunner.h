@@ -5,6 +5,9 @@
 //   load TEMPLATE             build resources/UI/TEMPLATE.json at the top level (kept across scenes)
 //   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node;
 //                             a name with a blank is written in double quotes
+//   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node
+//   tap3d NODE                tap the screen point of the first active 3D node of that name in
+//                             the main camera's view (a bone of the hamster, say)
 //   touch X Y [FRAMES]        a tap (or a hold of FRAMES frames) at pixels from the bottom left
 //   drag X1 Y1 X2 Y2 [FRAMES] a finger moved from one point to the other
 //   pinch X Y FROM TO [FRAMES] two fingers around (X, Y), their distance going from FROM to TO

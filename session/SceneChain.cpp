@@ -34,7 +34,6 @@
 #include "stage/ModelCreate.h"
 #include "services/AdAIControl.h"
 #include "services/AdMobInterstitialControl.h"
-#include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/AnimalEventControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
 #include "stage/PreStageControl.h"
@@ -72,7 +71,6 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<AdMobInterstitialControl>();
     root->AddComponent<AdAIControl>();
     root->AddComponent<FureaiEnterTouchControl>();
-    root->AddComponent<AnimalFrendshipControl>();
     root->AddComponent<UIZoomButtonOnOff>();
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);

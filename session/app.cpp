@@ -1,5 +1,6 @@
 #include "session/app.h"
 
+#include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/MoveAI2_Control.h"
 #include "behaviour/MoveCmdEventControl.h"
 #include "behaviour/Move_CMD.h"
@@ -9,6 +10,8 @@
 void app::Awake() {
     node()->AddComponent<Move_CMD>();
     node()->AddComponent<MoveCmdEventControl>();
+    // The stroking scene; its finger pointer, effects and touch icons live on the stage.
+    node()->AddComponent<AnimalFrendshipControl>();
 }
 
 void app::Start() {

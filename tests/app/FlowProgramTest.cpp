@@ -78,7 +78,8 @@ TEST_F(FlowProgram, AFirstRunAgreesToTheTermsAndReachesHomeWithTheTutorialsHamst
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string name = SettingIni::get("tutostandin.ini", "name").value_or("?");
     EXPECT_NE(r.output.find("Text_Name [Text \"" + name + "\""), std::string::npos) << r.output;
-    EXPECT_EQ(ActiveScreens(r.output), std::vector<std::string>{"Panel/Image_HomeTop"}) << r.output;
+    // The hamster is healthy and the touch tutorial was never offered: the guide greets at home.
+    EXPECT_EQ(ActiveScreens(r.output), (std::vector<std::string>{"Panel/Image_HomeTop", "Panel/Box"})) << r.output;
     std::ifstream png(shot, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     const auto tex = engine::Texture::FromImageBytes(bytes);
