@@ -35,6 +35,7 @@
 #include "services/AdAIControl.h"
 #include "services/AdMobInterstitialControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "behaviour/AnimalEventControl.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/Stage.h"
@@ -90,6 +91,8 @@ void BuildStage() {
     auto* host = stage->AddComponent<Stage2>();
     stage->AddComponent<Cage3CreateControl>();
     stage->AddComponent<AttachObjCreateControl>();
+    // The album event player; the food shop's eating scene borrows its prop routine.
+    stage->AddComponent<AnimalEventControl>();
 
     // The main camera looks down into the cage from the front, from its rig root.
     engine::Node* rig = engine::Node::Create("MainCamRoot", stage);

@@ -42,6 +42,11 @@ public:
     // The places, read from the packaged "toilet.ini" when the controller starts.
     std::vector<engine::Vec3> m_poslist;
 
+    // Shows or hides the root of all marks; scenes that take over the stage hide them meanwhile.
+    // The least form has no mark objects yet and keeps only the flag.
+    void Show(bool b) { m_shown = b; }
+    bool m_shown = true;
+
 private:
     void Serve();
     // Takes one free place at random and stores the list; false when every place is taken.
