@@ -92,6 +92,8 @@ public:
     std::map<std::string, GAD::item_data> itemdataDic;
     engine::Ref<engine::Node> parent;
     engine::Vec3 INIT_POS{0.0f};
+    // INIT_POS holds a recorded place: the rectangle's rest position may well be zero.
+    bool m_init_pos_recorded = false;
     engine::Ref<engine::Node> effectObj, pbObj, btnObj;
 
     // --- Scene fields.

@@ -93,9 +93,10 @@ void UIFoodControl::initFoodAll() {
     // from the rectangles.
     if (const auto pos = ContentPos()) {
         const engine::Vec2 recorded(INIT_POS.x, INIT_POS.y);
-        if (INIT_POS.x * INIT_POS.x + INIT_POS.y * INIT_POS.y + INIT_POS.z * INIT_POS.z >= 1e-10f) SetContentPos(recorded);
+        if (m_init_pos_recorded) SetContentPos(recorded);
         const engine::Vec2 now = *ContentPos();
         INIT_POS = engine::Vec3(now.x, now.y, 0.0f);
+        m_init_pos_recorded = true;
     }
     const PP& pp = *G::pp();
     FOODTAG tab = FOODTAG::FOOD;

@@ -13,6 +13,7 @@
 #include "behaviour/AnimalEventControl.h"
 #include "data/TP.h"
 #include "engine/Animation.h"
+#include "engine/Renderer.h"
 #include "engine/UiTemplate.h"
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
@@ -29,6 +30,7 @@
 #include "model/LogicCalcControl.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
+#include "model/SP.h"
 #include "model/SettingsSaves.h"
 #include "services/FirebaseAnalytics.h"
 #include "shop/UIFoodControl.h"
@@ -86,11 +88,14 @@ protected:
         MainEventMachine::Register("UI2BtnwinControl", &twowin);
         MainEventMachine::Register("UIWarnwinControl", &warnwin);
         FirebaseAnalytics::ClearLines();
+        msgwin.text.clear();
+        twowin.text.clear();
+        warnwin.texts.clear();
         // A full cage: food and water are fresh, the heart is good, nothing was given yet.
         PP& p = pp();
         p.set_coin(500);
-        p.set_hunger(5.0f);
-        p.set_thirsty(5.0f);
+        p.set_hunger(0.4f);
+        p.set_thirsty(0.4f);
         Heart(GAD::HIcon::good);
         UICmnEventMachine* host = UIUtil::Create("UIFoodControl", [] {});
         host->Kick();
@@ -108,7 +113,7 @@ protected:
     void BuildUi() {
         engine::Node* ui = engine::Node::Create("StaticUI");
         G::static_obj = engine::Ref<engine::Node>(ui);
-        ErrorDlg::CreateWithSceneData(ui);
+        // No error dialog: error lines stay in the engine's log, where the tests read them.
         engine::Node::Create("Sound", ui)->AddComponent<SoundManager>();
         const UISpace::SceneData space = UISpace::CreateSceneData(ui);
         UISceneSetup::BuildSprites(space.ui);
@@ -147,10 +152,15 @@ protected:
         camNode->SetActive(false);
         G::event_cam = engine::Ref<engine::Camera>(camNode->AddComponent<engine::Camera>());
         G::main_cam_root = engine::Ref<engine::Node>(engine::Node::Create("MainCamRoot"));
+        // The stage's own hamster, whose renderers the scene switches off and on.
+        engine::Node* mainAnimal = engine::Node::Create("ham_main");
+        mainAnimal->AddComponent<engine::MeshRenderer>();
+        G::main_animal = engine::Ref<engine::Node>(mainAnimal);
         engine::Node* events = engine::Node::Create("events");
         events->AddComponent<AnimalEventControl>();
         events->AddComponent<ToiletControl>();
-        events->AddComponent<LogicCalcControl>()->SetEnabled(false);
+        // The away-time logic waits for requests; the follow-up of a growth medicine writes into it.
+        events->AddComponent<LogicCalcControl>();
         G::touch_control_onoff = true;
     }
 
@@ -159,6 +169,11 @@ protected:
         const int points = icon == GAD::HIcon::good ? 0 : icon == GAD::HIcon::bad ? -3000 : -5999;
         pp().set_closeness(points);
         ASSERT_EQ(G::gp().hicon(), icon);
+    }
+
+    // Takes every free sub-cage.
+    static void FillSubcages() {
+        for (int i = 0; i < SP::kMaxSlots && G::sp().notusingSize() > 0; ++i) G::sp().Register(SP::Item{});
     }
 
     // Opens the shop and steps until it waits for a press.
@@ -176,13 +191,24 @@ protected:
         food->GetEventManager()->Push(std::make_shared<MainStateEvent>(
             MainStateEventId::UI_BUTTON, engine::Ref<engine::Object>(food), std::nullopt, name));
     }
-    // Opens the item's dialog and presses its action button.
+    // Switches the tab and steps until the shop waits for a press again.
+    void Tab(UIFoodControl::FOODTAG tab) {
+        Send(UIFoodControl::TabButton(tab));
+        Step();
+        ASSERT_TRUE(RunTo("S_WAIT_EVENT")) << food->GetStateName();
+    }
+    // Opens the item's dialog, presses its action button and steps past the checks that need no
+    // answer: up to an open window or the payment.
     void Choose(const std::string& id, const std::string& button = "Button_BuyItem") {
         Send(std::string(UIFoodControl::ITEM_PREFIX) + id);
         ASSERT_TRUE(RunTo("S_SELECT_DETAIL")) << food->GetStateName();
         Step();
         Send(button);
-        Step(2);
+        auto checking = [this] {
+            const std::string st = food->GetStateName();
+            return st == "S_SELECT_DETAIL" || st == "S_DETAIL_SELECTED" || st == "S_NEED_WARNING" || st == "S_CHECK_EFFECTTIME";
+        };
+        for (int i = 0; i < 20 && checking(); ++i) Step();
     }
     // Answers the open window as its button would.
     static void Answer(UIKickInterface& w, const std::string& button) {
