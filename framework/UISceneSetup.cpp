@@ -34,7 +34,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow",
-                                                   "cameraUI",      "albumUI"};
+                                                   "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow"};
     return names;
 }
 

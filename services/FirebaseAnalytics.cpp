@@ -71,6 +71,20 @@ void FirebaseAnalytics::Gameover() noexcept {
     }
 }
 
+void FirebaseAnalytics::PurchaseItem(const std::string& id) noexcept {
+    try {
+        Write(std::string(kPrefix) + "purchase_item:" + id);
+    } catch (...) {
+    }
+}
+
+void FirebaseAnalytics::CustomEvent(const std::string& name) noexcept {
+    try {
+        Write(name);
+    } catch (...) {
+    }
+}
+
 void FirebaseAnalytics::GrowChild() noexcept {
     try {
         const PP& pp = *G::pp();

@@ -24,6 +24,12 @@ public:
     static void GrowChild() noexcept;
     // "__fbanalytics__=grow_to_adult,days:" + days since the child stage began.
     static void GrowAdult() noexcept;
+    // The hook of a purchase in the shops: "__fbanalytics__=purchase_item:" + the item id.
+    static void PurchaseItem(const std::string& id) noexcept;
+    // The analytics service's custom event (the shops send "buy_" + the item id): written as a
+    // silent log line, the event's name alone, and kept among the lines.
+    static void CustomEvent(const std::string& name) noexcept;
+
     // Writes nothing; the level of the last call is kept.
     static void LevelUp(int level) noexcept;
     static std::optional<int> last_level() { return s_lastLevel; }

@@ -76,7 +76,7 @@ TEST_F(MainFlowStart, AHeldCreationKeepsTheChainInThatState) {
         const char* state;
         const char* next;
     };
-    for (const Case& c : {Case{"UIChildDaysWinControl", "S_CREATE_CHILDDYAS", "S_CREATE_ADWIN"},
+    for (const Case& c : {Case{"UITimeLeftControl", "S_CREATE_TIMELEFTWIN", "S_CREATE_LEVELWIN"},
                           Case{"UIMissionControl", "S_CREATE_MISSION", "S_CREATE_CAFE"}}) {
         SCOPED_TRACE(c.screen);
         TearDown();
