@@ -64,6 +64,20 @@ void FirebaseAnalytics::LeaveHours() noexcept {
     }
 }
 
+void FirebaseAnalytics::PurchaseItem(const std::string& id) noexcept {
+    try {
+        Write("__fbanalytics__=purchase_item,id:" + id);
+    } catch (...) {
+    }
+}
+
+void FirebaseAnalytics::CustomEvent(const std::string& name) noexcept {
+    try {
+        Write("custom_event:" + name);
+    } catch (...) {
+    }
+}
+
 void FirebaseAnalytics::Gameover() noexcept {
     try {
         Write(std::string(kPrefixBlank) + "gameover");

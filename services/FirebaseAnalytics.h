@@ -24,6 +24,11 @@ public:
     static void GrowChild() noexcept;
     // "__fbanalytics__=grow_to_adult,days:" + days since the child stage began.
     static void GrowAdult() noexcept;
+    // The purchase hook of both shops: "__fbanalytics__=purchase_item,id:" + the product id.
+    static void PurchaseItem(const std::string& id) noexcept;
+    // An analytics custom event by name ("buy_" + product id from the shops), kept as the line
+    // "custom_event:" + name.
+    static void CustomEvent(const std::string& name) noexcept;
     // Writes nothing; the level of the last call is kept.
     static void LevelUp(int level) noexcept;
     static std::optional<int> last_level() { return s_lastLevel; }

@@ -7,6 +7,7 @@
 #include "data/SkinUtil.h"
 #include "data/TP.h"
 #include "debug/LogHandler.h"
+#include "engine/Clipboard.h"
 #include "engine/Screen.h"
 #include "framework/ScreenDef.h"
 #include "framework/SoundManager.h"
@@ -16,6 +17,7 @@
 #include "model/PlayerPrefsUtil.h"
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
+#include "shop/UIShopControl.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -52,6 +54,9 @@ void ResetGameState() {
     ScreenDef::ui_cam = {};
     engine::Screen::Reset();
     DateTime::SetNowOverride(std::nullopt);
+    UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+    UIShopControl::s_pwd_iterations.reset();
+    engine::Clipboard::Clear();
 }
 
 namespace {
