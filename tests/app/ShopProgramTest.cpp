@@ -50,10 +50,10 @@ protected:
         return path;
     }
     // The home screen's shop button opens the shop only once the home branches are in.
-    void SkipWithoutTheShopBranch(const ProgramResult& r) {
-        if (r.exitCode != 0 && r.output.find("Text_HomeShopTitle") != std::string::npos)
-            GTEST_SKIP() << "the home screen's Button_Shop branch does not open the shop in this build";
+    static bool ShopNeverOpened(const ProgramResult& r) {
+        return r.exitCode != 0 && r.output.find("'Text_HomeShopTitle' is not active") != std::string::npos;
     }
+    static constexpr const char* kNoShopBranch = "the home screen's Button_Shop branch does not open the shop in this build";
     static std::string kHome() { return "waitfor Image_HomeTop 600\nwait 300\n"; }
     std::string dir;
 };
@@ -64,7 +64,7 @@ TEST_F(ShopProgram, BuyingTheSandCageRebuildsTheStageAndASecondRunKeepsIt) {
     ProgramResult r = Run(kHome() + "tap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\nscreenshot " + cages +
                           "\ntap Button_RentalItem@item_cage_sand_coin\nwait 10\ntap Button_RentalItem\nwait 900\n"
                           "screenshot " + after + "\nquit\n");
-    SkipWithoutTheShopBranch(r);
+    if (ShopNeverOpened(r)) GTEST_SKIP() << kNoShopBranch;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(cages)) << r.output;
     ASSERT_TRUE(std::filesystem::exists(after)) << r.output;
@@ -87,7 +87,7 @@ TEST_F(ShopProgram, ASkinBoughtWithTicketsBlinksAsAFreeEntry) {
         Run(kHome() + "tap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\ntap Button_Ticket\nwait 10\n"
                       "tap Button_HamItem@item_hamster_sp_t0001\nwait 10\ntap Button_BuyItem\nwait 12\nscreenshot " +
             blink + "\nwait 45\nscreenshot " + shown + "\nquit\n");
-    SkipWithoutTheShopBranch(r);
+    if (ShopNeverOpened(r)) GTEST_SKIP() << kNoShopBranch;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(blink) && std::filesystem::exists(shown)) << r.output;
     PlayerPrefsUtil::ResetTable();
