@@ -978,7 +978,8 @@
     X(subc_stopwarn, 965)                                                 \
     X(friend_v501stop, 966)                                               \
     X(matching_v501stop, 967)                                             \
-    X(update_v503, 968)
+    X(update_v503, 968)                                                   \
+    X(ph_cupon_copied, 969)
 
 ENUM_CLASS(TID, TID_VALUES);
 ENUM_INFO(TID, TID_VALUES)

@@ -11,4 +11,6 @@ public:
     static constexpr bool USE_VERSIONANDFPSSHOW = true;
     // The title's debug menu: while on, a preload builds no stage.
     static constexpr bool USE_UITITLEDBGUI = false;
+    // The shop loads its hotel layout with the pet-hotel tab.
+    static constexpr bool USE_PETHOTELSHOW = false;
 };

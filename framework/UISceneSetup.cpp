@@ -34,7 +34,8 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow",
-                                                   "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow"};
+                                                   "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
+                                                   "homeshopUI_Ham"};
     return names;
 }
 

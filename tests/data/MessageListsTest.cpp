@@ -49,8 +49,8 @@ protected:
 
 TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
     ASSERT_EQ(TP::jsonList.size(), 5u);
-    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), 969u);
-    for (int id = 0; id < 969; ++id) {
+    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), 970u);
+    for (int id = 0; id < 970; ++id) {
         const std::string name = NameOf(id);
         const auto marks = Placeholders(Text(::Lang::JP, id));
         for (const auto l : kLangs) {
@@ -64,7 +64,7 @@ TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
 }
 
 TEST_F(MessageLists, NamesThatCarryAPlaceholderHoldIt) {
-    for (int id = 0; id < 969; ++id) {
+    for (int id = 0; id < 970; ++id) {
         const std::string name = NameOf(id);
         for (const char* mark : {"__NAME__", "__ATOB__", "__ITEM__"}) {
             if (name.find(mark) == std::string::npos) continue;

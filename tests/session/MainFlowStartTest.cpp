@@ -24,6 +24,7 @@
 #include "tests/session/FlowWorld.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "util/HierarchyUtility.h"
+#include "shop/UIShopControl.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST_F(MainFlowStart, EveryScreenIsRegisteredInTableOrderWithItsPanelFillingItsP
         if (name == "UIHomeControl") panel = Flow()->m_uihomesm()->m_panel.get();
         if (name == "UITitle2Control") panel = Flow()->m_uititle2sm()->m_panel.get();
         if (name == "UICameraControl") panel = Flow()->m_uicamerasm()->m_panel.get();
+        if (name == "UIShopControl") panel = Flow()->m_uishopsm()->m_panel.get();
         ASSERT_NE(panel, nullptr);
         bool listed = false;
         for (const auto& p : UIMainControl::panel_list) listed = listed || p.get() == panel;

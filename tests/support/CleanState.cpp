@@ -7,6 +7,7 @@
 #include "data/SkinUtil.h"
 #include "data/TP.h"
 #include "debug/LogHandler.h"
+#include "engine/Clipboard.h"
 #include "engine/Screen.h"
 #include "engine/device/DeviceCamera.h"
 #include "framework/ScreenDef.h"
@@ -21,6 +22,7 @@
 #include "session/UIMainControl.h"
 #include "stage/SocialConnectUtil.h"
 #include "stage/Camera2Control.h"
+#include "shop/UIShopControl.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -66,6 +68,9 @@ void ResetGameState() {
     UIAlbumControl::m_need_ad = false;
     Camera2Control::s_freecam_focal = 0.0f;
     Camera2Control::s_hamcam_focal = 0.0f;
+    UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+    UIShopControl::s_pwd_iterations.reset();
+    engine::Clipboard::Clear();
 }
 
 namespace {
