@@ -148,7 +148,8 @@ protected:
         std::filesystem::remove(picture);
         std::string script = "waitfor Image_HomeTop 600\nwait 600\nscreenshot " + picture + "\ndump " + dump + "\n";
         for (const Piece& p : pieces) script += std::string("bounds ") + p.node + "\n";
-        const ProgramResult r = Run(Script(script + "bounds " + hamster + "\nquit\n"));
+        // A fixed seed keeps the hamster's walk, and so its place in the picture, the same.
+        const ProgramResult r = Run(Script(script + "bounds " + hamster + "\nquit\n"), "--seed 7");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const auto png = Load(picture);
         ASSERT_TRUE(png) << r.output;
