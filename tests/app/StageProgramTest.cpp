@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,9 +55,6 @@ std::map<std::string, Projected> ParseBounds(const std::string& output) {
 // not fully clear or a text that is not empty, as the dump lists them (children indented).
 std::vector<bool> UiCover(const std::string& dump, int width, int height) {
     std::vector<bool> cover(static_cast<size_t>(width) * static_cast<size_t>(height), false);
-    const std::regex screen(R"(screen=\((-?\d+), (-?\d+), (\d+)x(\d+)\))");
-    const std::regex image(R"(\[Image[^\]]*color=#[0-9A-F]{6}([0-9A-F]{2}))");
-    const std::regex text(R"re(\[Text "([^"]+)")re");
     std::vector<std::pair<size_t, bool>> hidden;  // indentation, hidden there
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
@@ -66,11 +63,17 @@ std::vector<bool> UiCover(const std::string& dump, int width, int height) {
         while (!hidden.empty() && hidden.back().first >= indent) hidden.pop_back();
         const bool off = line.find("(inactive)") != std::string::npos || (!hidden.empty() && hidden.back().second);
         hidden.emplace_back(indent, off);
-        std::smatch at, m;
-        if (off || !std::regex_search(line, at, screen)) continue;
-        const bool shows = (std::regex_search(line, m, image) && m[1] != "00") || std::regex_search(line, m, text);
-        if (!shows) continue;
-        const int x = std::stoi(at[1]), y = std::stoi(at[2]), w = std::stoi(at[3]), h = std::stoi(at[4]);
+        const size_t at = line.find("screen=(");
+        int x = 0, y = 0, w = 0, h = 0;
+        if (off || at == std::string::npos || std::sscanf(line.c_str() + at, "screen=(%d, %d, %dx%d)", &x, &y, &w, &h) != 4)
+            continue;
+        // "[Image ... color=#RRGGBBAA]" with AA not 00, or "[Text "..."]" with a text.
+        const size_t image = line.find("[Image");
+        const size_t colour = image == std::string::npos ? std::string::npos : line.find("color=#", image);
+        const bool opaque = colour != std::string::npos && line.compare(colour + 13, 2, "00") != 0;
+        const size_t text = line.find("[Text \"");
+        const bool written = text != std::string::npos && line.compare(text + 7, 1, "\"") != 0;
+        if (!opaque && !written) continue;
         for (int yy = std::max(0, y); yy < std::min(height, y + h); ++yy)
             for (int xx = std::max(0, x); xx < std::min(width, x + w); ++xx)
                 cover[static_cast<size_t>(yy) * static_cast<size_t>(width) + static_cast<size_t>(xx)] = true;
