@@ -12,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/UiTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -42,6 +43,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"key", {1, 1, "key NAME"}},
         {"screenshot", {1, 1, "screenshot FILE"}},
         {"dump", {0, 1, "dump [FILE]"}},
+        {"bounds", {1, 1, "bounds NODE"}},
         {"quit", {0, 1, "quit [CODE]"}},
     };
     return shapes;
@@ -184,6 +186,58 @@ std::optional<engine::Vec2> ScreenPointOf3dNode(const std::string& name, std::st
     if (!found)
         why = named ? "the 3D node '" + name + "' is out of the main camera's view" : "no active 3D node named '" + name + "'";
     return found;
+}
+
+// The first active node of the name anywhere in the scene, in pre-order.
+engine::Node* FindActiveNode(const std::string& name) {
+    engine::Node* found = nullptr;
+    HierarchyUtility::TraverseGameObject(nullptr, [&](engine::Node* n) {
+        if (!found && n->name() == name && n->activeInHierarchy()) found = n;
+    });
+    return found;
+}
+
+// The world box of the drawn renderers at and below the node; none when nothing is drawn there.
+std::optional<engine::Bounds> DrawnBoundsOf(engine::Node* node) {
+    std::optional<engine::Bounds> box;
+    for (engine::Renderer* r : node->GetComponentsInChildren<engine::Renderer>(false)) {
+        if (!r->isActiveAndEnabled()) continue;
+        const engine::Bounds b = r->bounds();
+        if (box) box->Encapsulate(b);
+        else box = b;
+    }
+    return box;
+}
+
+// "bounds NODE ...": the box and its corners' screen rectangle through the main camera.
+std::optional<std::string> BoundsLine(const std::string& name, std::string& why) {
+    engine::Node* node = FindActiveNode(name);
+    if (!node) {
+        why = "no active node named '" + name + "'";
+        return std::nullopt;
+    }
+    const std::optional<engine::Bounds> box = DrawnBoundsOf(node);
+    if (!box) {
+        why = "nothing is drawn at or below '" + name + "'";
+        return std::nullopt;
+    }
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        why = "no main camera";
+        return std::nullopt;
+    }
+    const engine::Vec3 lo = box->min(), hi = box->max();
+    engine::Vec2 s0(0.0f), s1(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const engine::Vec2 p(cam->WorldToScreenPoint(corner));
+        s0 = i == 0 ? p : glm::min(s0, p);
+        s1 = i == 0 ? p : glm::max(s1, p);
+    }
+    std::ostringstream line;
+    line << "bounds " << name << " " << s0.x << " " << s0.y << " " << s1.x << " " << s1.y << " " << lo.x << " " << lo.y
+         << " " << lo.z << " " << hi.x << " " << hi.y << " " << hi.z << "\n";
+    return line.str();
 }
 
 } // namespace
@@ -359,6 +413,12 @@ bool ScriptRunner::Run(const ScriptStep& s) {
             f << text;
             if (!f) return Fail(s, "cannot write '" + a[0] + "'");
         }
+    } else if (s.verb == "bounds") {
+        std::string why;
+        const std::optional<std::string> line = BoundsLine(a[0], why);
+        if (!line) return Fail(s, why);
+        m_out << *line;
+        m_out.flush();
     } else if (s.verb == "quit") {
         m_exitCode = I(a, 0, 0);
         m_quitWithCode = !a.empty();

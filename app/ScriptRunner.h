@@ -16,6 +16,10 @@
 //   key NAME                  press and release a key (Escape, Return, A, 7 ...)
 //   screenshot FILE           save the screen as a picture (needs a renderer)
 //   dump [FILE]               write the UI trees as text (to standard output without a file)
+//   bounds NODE               write "bounds NODE X0 Y0 X1 Y1 WX0 WY0 WZ0 WX1 WY1 WZ1": the world
+//                             box of the active renderers at and below the first active node
+//                             named NODE, and its screen rectangle through the main camera
+//                             (pixels from the bottom left)
 //   quit [CODE]               end the run with the exit code (0 by default)
 // The run ends (exit 0) after the last step. Every widget event is written to standard output
 // as "ui: KIND /PATH [VALUE]". A line that cannot be read, or a node that cannot be found, stops

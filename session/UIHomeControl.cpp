@@ -131,7 +131,10 @@ void UIHomeControl::S_0018(bool) {
     engine::Node* top = HierarchyUtility::FindGameObject(m_panel.get(), "Image_HomeTop");
     // The banner room is measured on the shared canvas; a panel shown without one has none.
     const float h = top && UISpace::V && UISpace::V->m_canvas ? UIUtil::SetupBannerSpace(top) : 0.0f;
-    for (const char* name : {"Button_Mail", "Button_Lucky", "Button_ShowUpdate", "Button_Mission", "Button_FoodArea", "Image_FoodBG"})
+    // Everything else hanging from the top edge goes down with the header; the camera caption
+    // would otherwise sit on the header's lower edge.
+    for (const char* name : {"Button_Mail", "Button_Lucky", "Button_ShowUpdate", "Button_Mission", "Button_FoodArea",
+                             "Image_FoodBG", "Image_CameraTelopArea"})
         if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), name))
             if (engine::RectTransform* r = engine::RectOf(n)) r->anchoredPosition.y -= h;
     G::ad_banner_height = h;

@@ -67,7 +67,9 @@ void main() {
     vTangent = vec4(mat3(uModel) * t, aTangent.w);
     vUv = aUv;
     vColor = aColor;
-    vLight = uLightViewProj * world;
+    // The light's projection is orthographic, so its map coordinates interpolate exactly.
+    vec4 light = uLightViewProj * world;
+    vLight = vec4(light.xyz / light.w * 0.5 + 0.5, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -99,26 +101,25 @@ out vec4 fragColor;
 
 float Lit(vec3 n) {
     float shadow = 1.0;
-    if (uShadows != 0) {
-        vec3 c = vLight.xyz / vLight.w * 0.5 + 0.5;
-        // One filtered comparison: the sampler blends the four nearest texels' results.
-        if (all(greaterThanEqual(c, vec3(0.0))) && all(lessThanEqual(c, vec3(1.0))))
-            shadow = texture(uShadowMap, vec3(c.xy, c.z - 0.002));
-    }
+#ifdef RECEIVE_SHADOWS
+    // One filtered comparison: the sampler blends the four nearest texels' results. Outside
+    // the map its border (depth 1) leaves the point lit, and so does a depth beyond the far end.
+    if (uShadows != 0) shadow = texture(uShadowMap, vec3(vLight.xy, min(vLight.z - 0.002, 1.0)));
+#endif
     float diffuse = max(0.0, dot(n, uLightDir)) * shadow;
     return uAmbient + (1.0 - uAmbient) * diffuse;
 }
 
 vec3 SurfaceNormal() {
     vec3 toCamera = uCameraPos - vWorld;
-    vec3 n;
-    if (uHasNormals != 0 && length(vNormal) > 1e-6) {
-        n = normalize(vNormal);
-    } else {
-        // The face's own normal, turned towards the viewer.
-        n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(n, toCamera) < 0.0) n = -n;
-    }
+#ifdef FACE_NORMALS
+    // The face's own normal, turned towards the viewer.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, toCamera) < 0.0) n = -n;
+#else
+    // A zero normal stays zero (ambient light only) rather than dividing by nothing.
+    vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-12));
+#endif
 #ifdef NORMAL_MAP
     if (uHasTangents != 0 && length(vTangent.xyz) > 1e-6) {
         vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz));
@@ -224,9 +225,11 @@ std::map<std::string, Defined>& DefinedPrograms() {
     return programs;
 }
 
-std::string Header(bool skinned) {
+std::string Header(bool skinned, unsigned features) {
     std::string h = "#version 330 core\n";
     if (skinned) h += "#define SKINNED\n#define MAX_BONES " + std::to_string(ProgramLibrary::kMaxBones) + "\n";
+    if (features & ProgramLibrary::kFaceNormals) h += "#define FACE_NORMALS\n";
+    if (features & ProgramLibrary::kReceivesShadows) h += "#define RECEIVE_SHADOWS\n";
     return h;
 }
 
@@ -339,17 +342,21 @@ ProgramHandle ProgramLibrary::Locate(unsigned id) {
     return h;
 }
 
-const ProgramHandle& ProgramLibrary::Scene(const std::string& program, bool skinned, const std::string& asset) {
-    const auto key = std::make_tuple(program, skinned);
+const ProgramHandle& ProgramLibrary::Scene(const std::string& program, bool skinned, const std::string& asset,
+                                           unsigned features) {
+    // Programs of their own take no variants.
+    if (!FindBuiltIn(program)) features = 0;
+    const auto key = std::make_tuple(program, skinned, features);
     if (auto it = m_programs.find(key); it != m_programs.end()) return it->second;
-    return Build(program, skinned, asset);
+    return Build(program, skinned, asset, features);
 }
 
-const ProgramHandle& ProgramLibrary::Build(const std::string& program, bool skinned, const std::string& asset) {
-    const auto key = std::make_tuple(program, skinned);
+const ProgramHandle& ProgramLibrary::Build(const std::string& program, bool skinned, const std::string& asset,
+                                           unsigned features) {
+    const auto key = std::make_tuple(program, skinned, features);
     std::string vertex, fragment, error;
     if (const BuiltIn* b = FindBuiltIn(program)) {
-        const std::string head = Header(skinned) + b->defines;
+        const std::string head = Header(skinned, features) + b->defines;
         vertex = head + std::string(kSceneVertex);
         fragment = head + std::string(kSceneFragment);
     } else if (auto it = DefinedPrograms().find(program); it != DefinedPrograms().end()) {

@@ -46,9 +46,16 @@ public:
 
     // Whether the name is a built-in or defined program.
     bool Knows(const std::string& program) const;
+    // Variants of the built-in programs, chosen per draw so that no pixel pays for a branch
+    // its draw never takes: a mesh without normals lights its faces by their own normal, and
+    // only a receiver samples the shadow map.
+    static constexpr unsigned kFaceNormals = 1u;
+    static constexpr unsigned kReceivesShadows = 2u;
+
     // The program for a scene draw; `asset` names the shader description for reports. An
     // unknown program or one that fails to build gives the placeholder (reported once).
-    const ProgramHandle& Scene(const std::string& program, bool skinned, const std::string& asset);
+    const ProgramHandle& Scene(const std::string& program, bool skinned, const std::string& asset,
+                               unsigned features = 0);
     // The program that draws the canvases' quads in pixels.
     const ProgramHandle& Canvas();
 
@@ -60,10 +67,10 @@ public:
     static void ClearDefined();
 
 private:
-    const ProgramHandle& Build(const std::string& program, bool skinned, const std::string& asset);
+    const ProgramHandle& Build(const std::string& program, bool skinned, const std::string& asset, unsigned features);
     static ProgramHandle Locate(unsigned id);
 
-    std::map<std::tuple<std::string, bool>, ProgramHandle> m_programs;
+    std::map<std::tuple<std::string, bool, unsigned>, ProgramHandle> m_programs;
     ProgramHandle m_canvas;
     bool m_canvasBuilt = false;
 };

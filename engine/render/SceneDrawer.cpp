@@ -136,9 +136,8 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
             item.mesh = gpu;
             item.sub = sub;
             item.program = tooManyBones ? "placeholder" : ProgramOf(m);
-            const std::string asset = m.shader() ? m.shader()->name() : m.name;
-            item.handle = &m_programs.Scene(item.program, bones >= 0, asset);
             item.bones = bones;
+            PickProgram(item, false);
             item.model = model;
             const BlendMode blend = m.shader() ? m.shader()->blend() : BlendMode::Opaque;
             item.transparent = blend != BlendMode::Opaque || item.program == "fade_mask";
@@ -150,6 +149,14 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
         }
     }
     (void)quality;
+}
+
+void SceneDrawer::PickProgram(Item& item, bool shadows) {
+    const Material& m = *item.material;
+    const std::string asset = m.shader() ? m.shader()->name() : m.name;
+    unsigned features = item.mesh->hasNormals ? 0u : ProgramLibrary::kFaceNormals;
+    if (shadows && item.renderer->receiveShadows) features |= ProgramLibrary::kReceivesShadows;
+    item.handle = &m_programs.Scene(item.program, item.bones >= 0, asset, features);
 }
 
 void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
@@ -351,6 +358,8 @@ void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& rende
 
     Mat4 lightViewProj(1.0f);
     const bool shadows = DrawShadowMap(items, quality, lightViewProj);
+    if (shadows)
+        for (Item& item : items) PickProgram(item, true);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
     glEnable(GL_SCISSOR_TEST);

@@ -54,6 +54,8 @@ private:
     void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
                   const Mat4& lightViewProj, const QualityLevel& quality);
     void BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program);
+    // The item's program variant: by its mesh's normals and, once the map is drawn, its shadows.
+    void PickProgram(Item& item, bool shadows);
     void BindTexture(int unit, unsigned texture, unsigned sampler);
     void ReportOnce(const std::string& key, const std::string& message);
 

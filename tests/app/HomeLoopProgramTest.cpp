@@ -2,6 +2,7 @@
 // home screen shows the stand-in banner in the strip above its header.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,24 @@ protected:
         std::error_code ec;
         std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
     }
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // The screen rectangle the dump gives the first node named `name` after the line of the
+    // top-level node `under` (pixels from the bottom left); empty when absent.
+    static Rect ScreenRect(const std::string& dump, const std::string& under, const std::string& name) {
+        const std::string text = "\n" + dump;
+        const size_t top = text.find("\n" + under + " ");
+        if (top == std::string::npos) return {};
+        const size_t at = text.find(" " + name + " ", top);
+        if (at == std::string::npos) return {};
+        const size_t screen = text.find("screen=(", at);
+        Rect r;
+        if (screen == std::string::npos ||
+            std::sscanf(text.c_str() + screen, "screen=(%d, %d, %dx%d)", &r.x, &r.y, &r.w, &r.h) != 4)
+            return {};
+        return r;
+    }
     static std::vector<unsigned char> Bytes(const std::string& path) {
         std::ifstream png(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
@@ -78,6 +97,19 @@ TEST_F(HomeLoopProgram, HomeShowsTheStandInBannerAboveTheHeader) {
     EXPECT_NE(r.output.find("StandInBanner"), std::string::npos) << r.output;
     const auto tex = engine::Texture::FromImageBytes(Bytes(shot));
     ASSERT_NE(tex, nullptr);
+    // The banner's own strip along the top edge, in its fill colour, and the header's rows
+    // (name, sex, coins) below it.
+    const int bannerBottom = ScreenRect(r.output, "StandInBanner", "Area").y;
+    EXPECT_GE(bannerBottom, tex->height() - 100);
+    EXPECT_LT(bannerBottom, tex->height());
+    const engine::Color32 fill = tex->GetPixel32(5, tex->height() - 5);
+    EXPECT_GT(fill.r, 220);
+    EXPECT_GT(fill.r, fill.b + 8);
+    for (const char* row : {"Image_HomeTop", "Text_Name", "Text_Sex", "Image_Money"}) {
+        const Rect at = ScreenRect(r.output, "Canvas", row);
+        EXPECT_GT(at.h, 0) << row;
+        EXPECT_LE(at.y + at.h, bannerBottom) << row;
+    }
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ TEST_F(ScriptedProgram, ANodeThatCannotBeFoundStopsWithTwoAndNamesTheLine) {
         {"load Test_Buttons\ntap Test_Buttons/Nope\n", "steps.txt:2: no node at the path 'Test_Buttons/Nope'"},
         {"load Test_Buttons\ntype Button_OK hello\n", "steps.txt:2: the node 'Button_OK' has no input field"},
         {"wait 2\nload Test_Broken\n", "steps.txt:2: UI/Test_Broken.json:4: "},
+        {"wait 1\nbounds Nowhere\n", "steps.txt:2: no active node named 'Nowhere'"},
+        {"load Test_Buttons\nbounds Button_OK\n", "steps.txt:2: nothing is drawn at or below 'Button_OK'"},
     };
     for (const auto& c : cases) {
         const ProgramRun r = RunScript(c.script);

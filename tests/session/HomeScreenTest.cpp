@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UH.h"
@@ -16,6 +20,7 @@
 #include "stage/Camera2Control.h"
 #include "model/G.h"
 #include "model/PP.h"
+#include "services/AdBannerUtil.h"
 #include "session/AppScenenManager.h"
 #include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
@@ -302,4 +307,57 @@ TEST_F(HomeScreen, TheCameraCaptionShowsTheModeForOneSecondAndASecondCallRestart
     Step(10);
     EXPECT_FALSE(area->activeSelf());
     EXPECT_FALSE(home->m_showcam_co.IsRunning());
+}
+
+namespace {
+
+// A node's extent from the screen's bottom in pixels: lowest and highest row.
+std::pair<float, float> RowsOf(engine::Node* n) {
+    const auto corners = engine::ScreenCornersOf(*engine::RectOf(n));
+    if (!corners) return {0.0f, 0.0f};
+    float lo = corners->front().y, hi = lo;
+    for (const engine::Vec2& c : *corners) {
+        lo = std::min(lo, c.y);
+        hi = std::max(hi, c.y);
+    }
+    return {lo, hi};
+}
+
+engine::Node* RootNamed(const std::string& name) {
+    for (const auto& root : engine::Engine::Current().roots())
+        if (root->name() == name) return root.get();
+    return nullptr;
+}
+
+}  // namespace
+
+// The banner wished at the top takes a strip above the header: the header's rows, and the
+// buttons and the caption hanging from the top edge, all lie below the stand-in banner.
+TEST_F(HomeScreen, TheTopBannerHasItsStripAboveTheUncoveredHeader) {
+    AdBannerUtil::ShowBanner(1);
+    UIUtil::HomeShow(true);
+    NodeOf("Image_CameraTelopArea")->SetActive(true);
+    Step();
+    engine::Node* banner = RootNamed(AdBannerUtil::STANDIN_NODE);
+    ASSERT_NE(banner, nullptr);
+    const float bannerBottom = RowsOf(banner->GetChild(0)).first;
+    const float screenTop = static_cast<float>(engine::Screen::height());
+    EXPECT_NEAR(screenTop - bannerBottom, AdBannerUtil::GetSmartBannerHeight(0.0f), 0.5f);
+
+    // The strip was made by the home screen, once, and reaches below the banner.
+    engine::Node* strip = NodeOf("Image_HomeTop_adspace");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NEAR(RowsOf(strip).second, screenTop, 0.5f);
+    EXPECT_LE(RowsOf(strip).first, bannerBottom);
+    EXPECT_GT(G::ad_banner_height, 0.0f);
+
+    for (const char* row : {"Image_HomeTop", "Text_Name", "Text_Sex", "Image_Money", "Button_DayArea", "Button_LevelArea",
+                            "Image_HealthIcon", "Button_FoodArea", "Button_Mission", "Button_Mail", "Button_Lucky",
+                            "Button_ShowUpdate", "Image_CameraTelopArea"})
+        EXPECT_LE(RowsOf(NodeOf(row)).second, bannerBottom + 0.5f) << row;
+    // Below the header sit the caption and the side buttons, not on its lower edge.
+    const float headerBottom = RowsOf(NodeOf("Image_HomeTop")).first;
+    for (const char* below : {"Image_CameraTelopArea", "Button_Mail", "Button_Mission"})
+        EXPECT_LE(RowsOf(NodeOf(below)).second, headerBottom + 0.5f) << below;
+    AdBannerUtil::HideBanner();
 }
