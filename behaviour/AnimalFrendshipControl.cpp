@@ -317,7 +317,7 @@ void AnimalFrendshipControl::S_START_FUREAI_FINGER1(bool) {
 
 // The count is read every second frame; a count lasts at least three frames, so none is missed.
 void AnimalFrendshipControl::S_CHECK_COUNT(bool) {
-    m_count = FureaiFingerControl::V ? FureaiFingerControl::V->m_count : 0;
+    m_count = FureaiFingerControl::V ? FureaiFingerControl::V->m_count() : 0;
     if (m_count > STROKE_LAST_BEFORE_END) GoNextFrame(ST(S_STOP_ICONS));
     else if (m_count == GOOD_ICON_AT && !m_bGoodIconDone) GoNow(ST(S_SHOW_ICON01));
     else GoNextFrame(ST(S_TICK1));

@@ -1278,7 +1278,10 @@ void UIMainControl::S_SHOW_UISHOP(bool bFirst) {
     if (bFirst) {
         G::current_ui_push(UI_SHOP_CONTROL);
         m_bShop_done = false;
-        Kick(m_uishopsm(), Raise(&UIMainControl::m_bShop_done));
+        if (UIShopControl* shop = m_uishopsm())
+            shop->Kick(Raise(&UIMainControl::m_bShop_done));
+        else
+            m_bShop_done = true;  // a missing shop cannot hold the flow
     }
     if (!m_bShop_done) return;  // the shop is open
     Go(ST(S_BGM_SHOP_STOP));

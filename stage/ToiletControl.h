@@ -82,11 +82,6 @@ public:
     // The index of the mark last tapped; -1 after a tap that hit no valid mark.
     int m_tidx = -1;
 
-    // Shows or hides the root of all marks; scenes that take over the stage hide them meanwhile.
-    // The least form has no mark objects yet and keeps only the flag.
-    void Show(bool b) { m_shown = b; }
-    bool m_shown = true;
-
 private:
     void S_START(bool bFirst);
     void S_INIT(bool bFirst);

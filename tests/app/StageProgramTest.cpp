@@ -149,7 +149,7 @@ protected:
         std::filesystem::create_directories(dir);
         const std::string picture = dir + "/" + shot, dump = TempDir("dump") + "/ui.txt";
         std::filesystem::remove(picture);
-        std::string script = "waitfor Image_HomeTop 600\nwait 600\nscreenshot " + picture + "\ndump " + dump + "\n";
+        std::string script = "waitfor Image_HomeTop 600\nwait 150\nscreenshot " + picture + "\ndump " + dump + "\n";
         for (const Piece& p : pieces) script += std::string("bounds ") + p.node + "\n";
         // A fixed seed keeps the hamster's walk, and so its place in the picture, the same.
         const ProgramResult r = Run(Script(script + "bounds " + hamster + "\nquit\n"), "--seed 7");
@@ -173,8 +173,10 @@ protected:
 };
 
 // The stand-in content's colours: the wooden floor, the cream wallpaper, the house's red roof,
-// the plastic of the wheel and the sand pit, the golden coat. The water bottle hangs on the
-// left wall mostly out of view, in the walls' blue, so it is left out.
+// the plastic of the wheel, the golden coat. The water bottle hangs on the
+// left wall mostly out of view, in the walls' blue, so it is left out; the sand pit sits at the
+// lower right edge of the play view, mostly outside the picture, in the wheel's plastic, so its
+// share cannot stand out from the wheel's and it is left out too.
 TEST_F(StageProgram, HomeShowsTheCageAndTheHamsterWhereTheirBoundsProject) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
@@ -184,7 +186,6 @@ TEST_F(StageProgram, HomeShowsTheCageAndTheHamsterWhereTheirBoundsProject) {
                                   {"bg_a_wall", {246, 240, 220, 255}},
                                   {"obj_house", {200, 80, 60, 255}},
                                   {"obj_wheel", plastic},
-                                  {"obj_sandpit", plastic},
                                   {"ham_gold_a", {232, 150, 62, 255}}},
                                  0.03f, "ham_gold_a");
 }

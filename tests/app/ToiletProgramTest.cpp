@@ -44,12 +44,13 @@ protected:
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return engine::Texture::FromImageBytes(bytes);
     }
-    // Where a place shows on the screen: the stage's main camera as the scene makes it.
+    // Where a place shows on the screen: the free camera's play pose of the packaged camera.ini.
     engine::Vec3 Project(const engine::Vec3& place) {
         engine::Node* n = engine::Node::Create("Main Camera");
-        n->SetPosition(engine::Vec3(0.0f, 6.5f, 9.5f));
-        n->SetRotation(engine::EulerToQuat(engine::Vec3(28.0f, 180.0f, 0.0f)));
+        n->SetPosition(engine::Vec3(0.0f, 5.0f, 10.0f));
+        n->SetRotation(engine::EulerToQuat(engine::Vec3(19.0f, 180.0f, 0.0f)));
         auto* cam = n->AddComponent<engine::Camera>();
+        cam->SetFocalLength(35.0f);
         const engine::Vec3 s = cam->WorldToScreenPoint(place + engine::Vec3(0.0f, 0.05f, 0.0f));
         engine::Node::DestroyImmediate(n);
         return s;

@@ -11,9 +11,11 @@
 #include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/AnimalIcon.h"
 #include "behaviour/EffectStageControl.h"
+#include "behaviour/FureaiDetectControl.h"
 #include "behaviour/FureaiFingerControl.h"
 #include "tests/behaviour/TouchSceneWorld.h"
 #include "engine/Animation.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
@@ -56,7 +58,17 @@ protected:
     }
     static bool InStrokeLoop() { return SceneState() == "S_CHECK_COUNT" || SceneState() == "S_TICK1"; }
     bool RunToStrokes() { return RunUntil(InStrokeLoop, 900); }
-    static void Count(int n) { FureaiFingerControl::V->m_count = n; }
+    // The strokes the pointer's detector has counted (it exists while the pointer is on).
+    // The detector is made a few frames after the scene asked for the pointer; once the scene
+    // has turned the pointer off again there is nothing left to count.
+    void Count(int n) {
+        FureaiFingerControl* f = FureaiFingerControl::V;
+        ASSERT_TRUE(f);
+        const bool asked = f->m_reqcb && f->m_req_enable_or_disable;
+        for (int i = 0; i < 10 && (asked || f->m_curfunc.name != std::string("S_WAIT_REQCB")) && !f->m_fdc; ++i) Step(1);
+        if (!f->m_fdc) return;
+        f->m_fdc->m_count = n;
+    }
     static UIMsgwinControl* Msgwin() {
         return dynamic_cast<UIMsgwinControl*>(MainEventMachine::GetStateManager("UIMsgwinControl"));
     }
@@ -81,10 +93,14 @@ protected:
     // Effect templates for every emotion, placed at the head.
     void AddEffectTemplates() {
         EffectStageControl* e = EffectStageControl::V;
-        engine::Node* holder = engine::Node::Create("templates");
-        holder->SetActive(false);
-        for (const char* name : {"emo_01", "emo_02", "emo_04", "emo_05", "emo_07", "emo_08"})
-            e->m_prefabs.push_back(engine::Ref<engine::Node>(engine::Node::Create(name, holder)));
+        e->m_templates.clear();
+        for (const char* name : {"emo_01", "emo_02", "emo_04", "emo_05", "emo_07", "emo_08"}) {
+            engine::ModelData d;
+            engine::ModelNodeData root;
+            root.name = name;
+            d.nodes = {root};
+            e->m_templates.push_back(std::make_shared<engine::ObjectTemplate>(name, d));
+        }
         e->m_ini = "[angry]\nbone=joint_Head\n[ase]\nbone=joint_Head\n[fukigen]\nbone=joint_Head\n"
                    "[happy]\nbone=joint_Head\n[love]\nbone=joint_Head\n[question]\nbone=joint_Head\n";
         e->Start();

@@ -101,7 +101,7 @@ TEST_F(AnimalSwitch, AnUnhappyHamsterIsNotSwitchedButCanStillBeStroked) {
     Flow()->set_m_ai_ok(true);
     Press("Button_Touch");
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
+    EXPECT_EQ(Stroking()->m_run_count, 1);
 }
 
 TEST_F(AnimalSwitch, TheGuidedCafeRefusesTheSwitch) {

@@ -17,7 +17,24 @@
 #include "session/UIHomeControl.h"
 #include "session/UITitle2Control.h"
 #include "stage/SSControl.h"
+#include "behaviour/AnimalFrendshipControl.h"
 #include "tests/session/FlowWorld.h"
+
+// The stroking scene's side, played by the test: the scene itself stays switched off (this world
+// has no stage), and each request it is given is answered at the next update unless held.
+class StrokeSceneStandIn : public engine::Component {
+public:
+    int m_run_count = 0;
+    bool m_last_bChild = false;
+    bool m_hold = false;
+    void Update() override {
+        AnimalFrendshipControl* scene = AnimalFrendshipControl::V;
+        if (!scene || m_hold || !scene->m_reqcb) return;
+        ++m_run_count;
+        m_last_bChild = scene->m_bChild;
+        std::exchange(scene->m_reqcb, nullptr)();
+    }
+};
 
 class HomeBranchWorld : public FlowWorld {
 protected:
@@ -37,6 +54,12 @@ protected:
         engine::Node* photos = engine::Node::Create("SSControl");
         photos->AddComponent<SSControl>();
         photos->MarkPersistent();
+        engine::Node* stroking = engine::Node::Create("AnimalFrendshipControl");
+        auto* scene = stroking->AddComponent<AnimalFrendshipControl>();
+        scene->SetEnabled(false);
+        AnimalFrendshipControl::V = scene;
+        m_stroke = stroking->AddComponent<StrokeSceneStandIn>();
+        stroking->MarkPersistent();
         if (!RunTo("S_TITLE3", 900)) return false;
         Run(20);
         UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
@@ -76,6 +99,8 @@ protected:
         }
         return State() != waiting;
     }
+    StrokeSceneStandIn* Stroking() const { return m_stroke; }
+    StrokeSceneStandIn* m_stroke = nullptr;
     UIHomeControl* HomeScreen() const { return Flow()->m_uihomesm(); }
     static bool Covered() { return Fade::Alpha() == 1.0f; }
     // The digits the header's money number shows, by sprite name.

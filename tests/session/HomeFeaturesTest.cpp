@@ -64,21 +64,25 @@ struct ShopCase {
     const char* other;
 };
 
-class FoodAndShop : public HomeFeatures, public ::testing::WithParamInterface<ShopCase> {};
+class FoodAndShop : public HomeFeatures, public ::testing::WithParamInterface<ShopCase> {
+protected:
+    // Whether the screen of that class shows its panel.
+    bool PanelOn(const char* className) const {
+        if (std::string(className) == "UIFoodControl") return Shown(Flow()->m_uifoodsm()->m_panel.get());
+        return Shown(Flow()->m_uishopsm()->m_panel.get());
+    }
+    static bool Shown(engine::Node* panel) { return panel && panel->activeInHierarchy(); }
+};
 
 TEST_P(FoodAndShop, OpensItsOwnScreenAndUndoesItsPreparations) {
     const ShopCase c = GetParam();
     ASSERT_TRUE(Loop()) << State();
-    auto* screen = dynamic_cast<UIKickAnswerScreen*>(MainEventMachine::GetStateManager(c.screen));
-    auto* other = dynamic_cast<UIKickAnswerScreen*>(MainEventMachine::GetStateManager(c.other));
-    ASSERT_TRUE(screen && other);
+    ASSERT_TRUE(Flow()->m_uifoodsm() && Flow()->m_uishopsm());
     const std::vector<std::string> stack = G::current_ui_list();
-    screen->m_hold = true;
     Press(c.button);
     ASSERT_TRUE(RunTo(c.mode == PlayUIMode::Food ? "S_SHOW_UIFOOD" : "S_SHOW_UISHOP", 30)) << State();
     Run(3);
-    EXPECT_EQ(screen->m_kick_count, 1);
-    EXPECT_EQ(other->m_kick_count, 0);
+    EXPECT_FALSE(PanelOn(c.other)) << "the other screen stays shut";
     EXPECT_EQ(G::play_ui_mode, c.mode);
     EXPECT_FALSE(G::msg_onoff());
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
@@ -89,8 +93,18 @@ TEST_P(FoodAndShop, OpensItsOwnScreenAndUndoesItsPreparations) {
     ASSERT_FALSE(G::current_ui_list().empty());
     EXPECT_EQ(G::current_ui_list().back(), c.screen);
 
-    screen->m_hold = false;
-    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
+    for (int i = 0; i < 60 && !PanelOn(c.screen); ++i) Run(1);
+    EXPECT_TRUE(PanelOn(c.screen)) << "the screen opened";
+    // The screen takes its exit once its list has come in.
+    const std::string open = State();
+    for (int i = 0; i < 120 && State() == open; ++i) {
+        if (i % 10 == 0) {
+            if (c.mode == PlayUIMode::Food) UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
+            else UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
+        }
+        Run(1);
+    }
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
     EXPECT_EQ(Music(), BGM::MAIN) << "the main music plays before home";
     EXPECT_EQ(G::current_ui_list(), stack);
     ASSERT_TRUE(Home()) << State();
@@ -110,7 +124,13 @@ class LeavingHome : public HomeFeatures, public ::testing::WithParamInterface<co
 TEST_P(LeavingHome, TheNextLoopAsksTheLifeCycleAndRunsTheAwayTimeCalculation) {
     ASSERT_TRUE(Loop()) << State();
     Press(GetParam());
-    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
+    // The shops wait for their exit button.
+    for (int i = 0; i < 120 && State() != "S_BACKTO_UIHOME"; ++i) {
+        if (i % 10 == 9 && State() == "S_SHOW_UIFOOD") UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
+        if (i % 10 == 9 && State() == "S_SHOW_UISHOP") UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
+        Run(1);
+    }
+    ASSERT_EQ(State(), "S_BACKTO_UIHOME");
     EXPECT_FALSE(G::b_ai_ok);
     visited.clear();
     ASSERT_TRUE(RunTo("S_NEED_AI_PLAY", 60)) << State();
@@ -474,10 +494,10 @@ TEST_P(StrokingHeart, OnlyAGoodOrBadHeartIsStroked) {
     ASSERT_TRUE(Loop()) << State();
     SetHeart(c.icon);
     Flow()->set_m_ai_ok(true);
-    const int runs = AnimalFrendshipControl::V->m_run_count;
+    const int runs = Stroking()->m_run_count;
     Press("Button_Touch");
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, runs + (c.run ? 1 : 0));
+    EXPECT_EQ(Stroking()->m_run_count, runs + (c.run ? 1 : 0));
     EXPECT_EQ(Visited("S_FUREAI_TUTO_PLUNGE1"), c.run);
 }
 
@@ -490,14 +510,14 @@ TEST_F(HomeFeatures, StrokingWithTheTutorialFlagUnsetGoesHomeWithoutARun) {
     G::set_fureai_tuto_done(std::nullopt);
     Press("Button_Touch");
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 0);
+    EXPECT_EQ(Stroking()->m_run_count, 0);
     EXPECT_FALSE(Visited("S_TOUCH1"));
 }
 
 TEST_F(HomeFeatures, StrokingWithTheTutorialDoneReservesTheTouchTipAndKeepsBannerAndTouch) {
     ASSERT_TRUE(Loop()) << State();
     G::set_fureai_tuto_done(true);
-    AnimalFrendshipControl::V->SetEnabled(false);  // the run holds
+    Stroking()->m_hold = true;  // the run holds
     FureaiEnterTouchControl::V->m_is_child = true;
     Press("Button_Touch");
     ASSERT_TRUE(RunTo("S_TOUCH1", 30)) << State();
@@ -510,10 +530,10 @@ TEST_F(HomeFeatures, StrokingWithTheTutorialDoneReservesTheTouchTipAndKeepsBanne
     EXPECT_TRUE(AnimalFrendshipControl::V->m_bChild);
     EXPECT_TRUE(AnimalFrendshipControl::V->m_reqcb);
     G::mission().Clear();
-    AnimalFrendshipControl::V->SetEnabled(true);
+    Stroking()->m_hold = false;
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
-    EXPECT_TRUE(AnimalFrendshipControl::V->m_last_bChild);
+    EXPECT_EQ(Stroking()->m_run_count, 1);
+    EXPECT_TRUE(Stroking()->m_last_bChild);
     EXPECT_EQ(Records(GAD::ITID::item_mission_relation_01_d), 1);
 }
 
@@ -531,11 +551,11 @@ TEST_F(HomeFeatures, StrokingWithTheTutorialPendingSignalsBeforeAndAfterTheRun) 
     Run(5);
     EXPECT_EQ(G::fureai_plunge, std::optional<bool>(true));
     EXPECT_EQ(State(), "S_FUREAI_TUTO_PLUNGE") << "waits for the tutorial";
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 0);
+    EXPECT_EQ(Stroking()->m_run_count, 0);
     G::fureai_plunge.reset();
     ASSERT_TRUE(RunTo("S_FUREAI_TUTO_EXIT", 30)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
-    EXPECT_FALSE(AnimalFrendshipControl::V->m_last_bChild);
+    EXPECT_EQ(Stroking()->m_run_count, 1);
+    EXPECT_FALSE(Stroking()->m_last_bChild);
     Run(5);
     EXPECT_EQ(G::fureai_exit, std::optional<bool>(true));
     EXPECT_EQ(State(), "S_FUREAI_TUTO_EXIT");
@@ -548,7 +568,7 @@ TEST_F(HomeFeatures, StrokingPassesAFlagWithNoValueWithoutWaiting) {
     G::set_fureai_tuto_done(false);
     FureaiEnterTouchControl::V->m_kick_fureai = true;
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
-    EXPECT_EQ(AnimalFrendshipControl::V->m_run_count, 1);
+    EXPECT_EQ(Stroking()->m_run_count, 1);
     EXPECT_FALSE(G::fureai_plunge);
     EXPECT_FALSE(G::fureai_exit);
 }
@@ -559,7 +579,6 @@ TEST_F(HomeFeatures, StatusWindowsAndTheirMissionPoints) {
     ASSERT_TRUE(Loop()) << State();
     G::mission().Clear();
     UITimeLeftControl* timeleft = Flow()->m_uitimeleftsm();
-    UIChildDaysWinControl* days = Flow()->m_uichilddyassm();
 
     PlayerPrefsUtil::CUR_SAVEVAL.reset();
     Press("Button_FoodArea");
@@ -586,8 +605,11 @@ TEST_F(HomeFeatures, StatusWindowsAndTheirMissionPoints) {
 
     const int size = G::mission().Size();
     Press("Button_DayArea");
+    ASSERT_TRUE(RunTo("S_CHILDDAYS", 10)) << State();
+    Run(5);
+    EXPECT_EQ(State(), "S_CHILDDAYS") << "the child-days window is open";
+    PressOn("UIChildDaysWinControl", "Button_WindowClose");
     ASSERT_TRUE(Home(60)) << State();
-    EXPECT_EQ(days->m_kick_count, 1);
     EXPECT_EQ(G::mission().Size(), size) << "no mission point";
     EXPECT_TRUE(AdBannerUtil::m_banner_wanted);
 }

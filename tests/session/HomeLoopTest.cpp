@@ -22,6 +22,9 @@
 #include "session/TipsControl.h"
 #include "session/UIHomeControl.h"
 #include "session/UIUpdateShowControl.h"
+#include "screens/UIChildDaysWinControl.h"
+#include "shop/UIFoodControl.h"
+#include "shop/UIShopControl.h"
 #include "framework/UI2BtnwinControl.h"
 #include "framework/UILevelWinControl.h"
 #include "tests/session/FlowWorld.h"
@@ -72,6 +75,12 @@ protected:
                 UIUtil::PushEvent_BUTTON(Flow()->m_uilevelwinsm(), "Button_WindowClose", std::nullopt);
             else if (State() == "S_UPDATE_SHOW1")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uiupdtshowsm(), "Button_UpdateTextNext", std::nullopt);
+            else if (State() == "S_CHILDDAYS")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uichilddyassm(), "Button_WindowClose", std::nullopt);
+            else if (State() == "S_SHOW_UIFOOD")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
+            else if (State() == "S_SHOW_UISHOP")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
             Run(10);
         }
     }

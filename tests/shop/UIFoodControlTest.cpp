@@ -462,7 +462,8 @@ TEST_F(FoodShop, TheSceneTakesTheDoubleAndTheCameraOfTheItem) {
         EXPECT_TRUE(G::event_cam->node()->activeSelf());
         EXPECT_FALSE(G::main_cam_root->activeSelf());
         EXPECT_FALSE(G::touch_control_onoff);
-        EXPECT_FALSE(ToiletControl::V->m_shown);
+        ASSERT_TRUE(ToiletControl::V->m_root);
+        EXPECT_FALSE(ToiletControl::V->m_root->activeSelf());
     }
 }
 
@@ -551,7 +552,8 @@ TEST_F(FoodShop, AfterTheSceneTheStageIsAsItWasAlsoWhenPiecesFail) {
         EXPECT_TRUE(G::main_cam_root->activeSelf());
         EXPECT_TRUE(G::main_animal_renders_onoff());
         EXPECT_TRUE(G::touch_control_onoff);
-        EXPECT_TRUE(ToiletControl::V->m_shown);
+        ASSERT_TRUE(ToiletControl::V->m_root);
+        EXPECT_TRUE(ToiletControl::V->m_root->activeSelf());
         EXPECT_FALSE(cage->is_show_dish());
         EXPECT_EQ(reports, 1);
         if (c.error) {
