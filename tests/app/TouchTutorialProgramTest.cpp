@@ -1,18 +1,28 @@
 // The stroking tutorial seen from outside: a later start whose tutorial was never offered, with a
 // healthy hamster and tips off. At home the guide's first page shows; paging on leads to the
-// call to double-tap the hamster, which the script does on its hips bone.
+// call to double-tap the hamster, which the script does on its hips bone; the praise, the begin
+// pages, ten strokes, the reward notice, the end pages and No. A second double tap then strokes
+// without the guide, and the saved table holds the answer and both unclaimed rewards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/GAD.h"
 #include "data/TID.h"
 #include "data/TP.h"
 #include "framework/VersionInfo.h"
+#include "model/G.h"
+#include "model/LogicUtil.h"
+#include "model/Mission.h"
+#include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "session/TipsControl.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
@@ -26,6 +36,16 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
+    // The packaged run with its folders filled in.
+    std::string Script(const std::string& shots, const std::string& dumps) {
+        std::string text = Slurp(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/touch_tutorial.txt");
+        Replace(text, "SHOTDIR", shots);
+        Replace(text, "DUMPDIR", dumps);
+        return Script(text);
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    }
     static std::string Slurp(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -35,7 +55,9 @@ protected:
         TP::CreateList();
         TP::Lang(Lang::ENG);
         // The dump writes line breaks as "\n".
-        std::string text = TP::Get(id);
+        return AsDumped(TP::Get(id));
+    }
+    static std::string AsDumped(std::string text) {
         for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
         return text;
     }
@@ -43,38 +65,57 @@ protected:
 
 }  // namespace
 
-TEST_F(TouchTutorialProgram, TheGuideTeachesTheDoubleTapAtHome) {
+TEST_F(TouchTutorialProgram, TheGuideTeachesStrokingAndTheNextDoubleTapStrokesWithoutIt) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     SettingsSaves::set_FUREAI_TUTO_DONE(std::nullopt);
     SettingsSaves::set_LANGUAGE(Lang::ENG);
     PlayerPrefsUtil::Save();
-    const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/touch";
-    std::filesystem::create_directories(dir);
-    const std::string first = dir + "/tutorial_first_page.png", call = dir + "/tutorial_double_tap_call.png",
-                      tapped = dir + "/tutorial_after_double_tap.png";
-    const std::string dumpFirst = TempDir("dump") + "/first.txt", dumpCall = TempDir("dump2") + "/call.txt";
-    for (const auto& f : {first, call, tapped}) std::filesystem::remove(f);
-    const std::string script = "waitfor Image_HomeTop 900\n"
-                               "waitfor Button_TutorialTextNext 600\n"
-                               "wait 30\n"
-                               "dump " + dumpFirst + "\n"
-                               "screenshot " + first + "\n"
-                               "tap Button_TutorialTextNext\nwait 10\n"
-                               "tap Button_TutorialTextNext\nwait 10\n"
-                               "tap Button_TutorialTextNext\nwait 10\n"
-                               "tap Button_TutorialTextNext\nwait 20\n"
-                               "dump " + dumpCall + "\n"
-                               "screenshot " + call + "\n"
-                               "tap3d joint_Hips\nwait 8\n"
-                               "tap3d joint_Hips\nwait 30\n"
-                               "screenshot " + tapped + "\n"
-                               "quit\n";
-    const ProgramResult r = RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + Script(script) + "'");
+    const std::string shots = std::string(HAMSTER_BUILD_DIR) + "/pictures/touch";
+    std::filesystem::create_directories(shots);
+    const std::vector<std::string> pictures = {"first_page", "double_tap_call", "praise",       "begin_page",
+                                               "good_stroke", "final_effect",   "notice",       "end_page",
+                                               "ask",         "second_scene"};
+    for (const auto& name : pictures) std::filesystem::remove(shots + "/" + name + ".png");
+    const std::string dumps = TempDir("dump");
+    const ProgramResult r =
+        RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + Script(shots, dumps) + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(Slurp(dumpFirst).find(English(TID::ftuto_intoro_1)), std::string::npos) << Slurp(dumpFirst);
-    EXPECT_NE(Slurp(dumpCall).find(English(TID::ftuto_touch)), std::string::npos) << Slurp(dumpCall);
-    for (const auto& f : {first, call, tapped}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    for (const auto& name : pictures) EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
+
+    // Each stop of the guide shows its own text, in order.
+    const std::pair<const char*, TID> pages[] = {
+        {"first", TID::ftuto_intoro_1}, {"call", TID::ftuto_touch}, {"praise", TID::ftuto_suc},
+        {"begin", TID::ftuto_begin_1},  {"notice", TID::reward_touch_notice}, {"end", TID::ftuto_end_1},
+        {"ask", TID::ftuto_ask},        {"second_notice", TID::reward_touch_notice}};
+    for (const auto& [dump, id] : pages) {
+        const std::string text = Slurp(dumps + "/" + dump + ".txt");
+        EXPECT_NE(text.find(English(id)), std::string::npos) << dump << ":\n" << text;
+    }
+    // The scene after the tutorial: no guide, and with tips off no touch tip in its balloon.
+    const std::string second = Slurp(dumps + "/second.txt");
+    ASSERT_FALSE(second.empty());
+    for (TID id : {TID::ftuto_intoro_1, TID::ftuto_touch, TID::ftuto_suc, TID::ftuto_begin_1})
+        EXPECT_EQ(second.find(English(id)), std::string::npos) << second;
+    const std::vector<std::string> tips = TipsControl::Texts("tc_hint");
+    ASSERT_FALSE(tips.empty());
+    for (const std::string& tip : tips) EXPECT_EQ(second.find(AsDumped(tip)), std::string::npos) << tip;
+
+    // The saved table: the tutorial answered No, and both scenes left their reward unclaimed.
+    PlayerPrefsUtil::ResetTable();
+    G::ResetHub();
+    PlayerPrefsUtil::Load();
+    EXPECT_EQ(PlayerPrefsUtil::GetInt(SettingsSaves::FUREAI_TUTO_DONE_KEY, -2), 1);
+    int rewards = 0;
+    for (const Mission::Item& item : G::mission().m_itemlist) {
+        if (item.mission_item != GAD::ITID::item_mission_fureai) continue;
+        ++rewards;
+        EXPECT_EQ(item.received, DateTime::MinValue());
+        EXPECT_EQ(item.closeness, LogicUtil::GetFriendshipCloseness(GAD::RGroup::group_03));
+        EXPECT_EQ(item.coin, LogicUtil::GetConisByAct(GAD::EAct::relation));
+    }
+    EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(G::pp()->closeness(), 0);  // nothing claimed yet
 }
 
 // A 3D tap names what it cannot find, and stops the run as every step does.
