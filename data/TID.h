@@ -979,7 +979,8 @@
     X(friend_v501stop, 966)                                               \
     X(matching_v501stop, 967)                                             \
     X(update_v503, 968)                                                   \
-    X(ph_cupon_copied, 969)
+    X(ph_cupon_copied, 969)                                               \
+    X(share_error, 970)
 
 ENUM_CLASS(TID, TID_VALUES);
 ENUM_INFO(TID, TID_VALUES)

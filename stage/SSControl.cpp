@@ -1,5 +1,6 @@
 #include "stage/SSControl.h"
 
+#include "data/TP.h"
 #include "engine/Engine.h"
 #include "framework/Fade.h"
 #include "framework/UIUtil.h"
@@ -108,7 +109,7 @@ void SSControl::S_SHOWMSG(bool bFirst) {
     if (bFirst) {
         m_S_SHOWMSG = false;
         UIUtil::ShowCanvas(true);
-        UIUtil::ShowMsgwin(ERR_SHARE_MSG, [self = engine::Ref<SSControl>(this)] {
+        UIUtil::ShowMsgwin(TP::Get(TID::share_error), [self = engine::Ref<SSControl>(this)] {
             if (self) self->m_S_SHOWMSG = true;
         });
     }

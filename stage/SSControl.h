@@ -20,7 +20,6 @@ public:
 
     static constexpr const char* ERR_SHOT_PENDING = "{33566CC4-E816-4C9D-A3EE-C368DB46992A}";
     static constexpr const char* ERR_SHOT_WGUI_PENDING = "{03997070-E647-4F5D-8F3C-A64ED519C213}";
-    static constexpr const char* ERR_SHARE_MSG = "エラーが発生しました";
     // The store page shared by default; callers that share set their own link.
     static inline std::string STORE_URL = "https://hamster.example/store";
 

@@ -49,8 +49,8 @@ protected:
 
 TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
     ASSERT_EQ(TP::jsonList.size(), 5u);
-    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), 970u);
-    for (int id = 0; id < 970; ++id) {
+    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), 971u);
+    for (int id = 0; id < 971; ++id) {
         const std::string name = NameOf(id);
         const auto marks = Placeholders(Text(::Lang::JP, id));
         for (const auto l : kLangs) {
@@ -64,7 +64,7 @@ TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
 }
 
 TEST_F(MessageLists, NamesThatCarryAPlaceholderHoldIt) {
-    for (int id = 0; id < 970; ++id) {
+    for (int id = 0; id < 971; ++id) {
         const std::string name = NameOf(id);
         for (const char* mark : {"__NAME__", "__ATOB__", "__ITEM__"}) {
             if (name.find(mark) == std::string::npos) continue;
@@ -107,4 +107,13 @@ TEST_F(MessageLists, SwitchingTheLanguageSwitchesTheWords) {
     EXPECT_EQ(TP::Get(TID::g_yes), "Yes");
     TP::Lang(::Lang::JP);
     EXPECT_EQ(TP::Get(TID::g_yes), "はい");
+}
+
+TEST_F(MessageLists, TheShareErrorIsTranslatedFromTheJapaneseText) {
+    const int id = static_cast<int>(TID::share_error);
+    EXPECT_EQ(Text(::Lang::JP, id), "エラーが発生しました");
+    for (const auto l : {::Lang::ENG, ::Lang::K, ::Lang::SC, ::Lang::TC}) {
+        EXPECT_FALSE(Text(l, id).empty());
+        EXPECT_NE(Text(l, id), Text(::Lang::JP, id)) << static_cast<int>(l);
+    }
 }

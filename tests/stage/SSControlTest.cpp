@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "data/TP.h"
 #include "engine/render/ScreenRenderer.h"
 #include "tests/stage/PhotoWorld.h"
 
@@ -164,7 +165,7 @@ TEST_F(SSControlTest, ACaptureThatNeverAppearsEndsAfterFiveSecondsWithTheErrorWi
     ss->Shot([&] { called = true; });
     for (int i = 0; i < 400 && !MsgShown(); ++i) Step();
     ASSERT_TRUE(MsgShown());
-    EXPECT_EQ(TextOf(msgwin->m_panel.get(), "Text_MessageWindow"), SSControl::ERR_SHARE_MSG);
+    EXPECT_EQ(TextOf(msgwin->m_panel.get(), "Text_MessageWindow"), TP::Get(TID::share_error));
     Step(5);
     EXPECT_FALSE(called) << "waits for the window";
     CloseMsg();
