@@ -1,5 +1,7 @@
 // The effect bone table from outside: any text is a table or no table. Every emotion is then
-// asked for once; each request must be answered, and each effect must end under "Effect Root".
+// asked for once; each request must be answered, and each emotion with a template (four of them)
+// must leave its effect under "Effect Root". A request of no emotion is left out: it takes the
+// first template that names no emotion, which the table does not decide.
 #include <memory>
 #include <string>
 
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.StepFrames(3);
     int placed = 0;
     for (EmotionID e : EnumUtil::GetValues<EmotionID>()) {
+        if (e == EmotionID::unknown) continue;
         bool answered = false;
         fx->m_req = e;
         fx->m_reqcb = [&answered] { answered = true; };
