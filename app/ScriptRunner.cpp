@@ -15,8 +15,10 @@
 #include "engine/Renderer.h"
 #include "engine/UiTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/WidgetTrace.h"
 #include "util/HierarchyUtility.h"
@@ -33,6 +35,7 @@ const std::map<std::string, Shape>& Shapes() {
     static const std::map<std::string, Shape> shapes = {
         {"wait", {1, 1, "wait N"}},
         {"waitfor", {1, 2, "waitfor NODE [FRAMES]"}},
+        {"waitfor3d", {1, 2, "waitfor3d NODE [FRAMES]"}},
         {"load", {1, 1, "load TEMPLATE"}},
         {"tap", {1, 1, "tap NODE"}},
         {"tap3d", {1, 1, "tap3d NODE"}},
@@ -108,7 +111,7 @@ std::optional<std::string> CheckNumbers(const ScriptStep& s) {
         return std::nullopt;
     };
     if (s.verb == "wait") return frames(0, 0);
-    if (s.verb == "waitfor") return frames(1, 1);
+    if (s.verb == "waitfor" || s.verb == "waitfor3d") return frames(1, 1);
     if (s.verb == "touch") return coords(0, 2) ? coords(0, 2) : frames(2, 0);
     if (s.verb == "drag" || s.verb == "pinch") return coords(0, 4) ? coords(0, 4) : frames(4, 1);
     if (s.verb == "key" && !engine::KeyCodeFromName(s.args[0])) return "no key named '" + s.args[0] + "'";
@@ -165,8 +168,20 @@ engine::Node* FindUiNode(const std::string& name, std::string& why) {
     return found;
 }
 
+// The widget that a tap at the screen point would press, or null. A tap there reaches the
+// stage as well, so a script must not take it for a tap on the stage alone.
+engine::Node* WidgetAt(const engine::Vec2& point) {
+    engine::EventSystem* events = engine::EventSystem::Find();
+    if (!events) return nullptr;
+    engine::Canvas::ForceUpdateCanvases();
+    for (engine::Node* n = events->HitTest(point); n; n = n->parent())
+        if (auto* s = n->GetComponent<engine::Selectable>(); s && s->isActiveAndEnabled()) return n;
+    return nullptr;
+}
+
 // The screen point of the first active 3D node of that name that the main camera sees, in pre-order
-// over the scene; none, with the reason, when there is no main camera or no such node in view.
+// over the scene, and that no widget covers; none, with the reason, when there is no main camera,
+// no such node in view, or a widget over it.
 std::optional<engine::Vec2> ScreenPointOf3dNode(const std::string& name, std::string& why) {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) {
@@ -183,8 +198,14 @@ std::optional<engine::Vec2> ScreenPointOf3dNode(const std::string& name, std::st
                             p.y < float(engine::Screen::height());
         if (inView) found = engine::Vec2(p.x, p.y);
     });
-    if (!found)
+    if (!found) {
         why = named ? "the 3D node '" + name + "' is out of the main camera's view" : "no active 3D node named '" + name + "'";
+        return std::nullopt;
+    }
+    if (engine::Node* widget = WidgetAt(*found)) {
+        why = "the 3D node '" + name + "' is behind the widget '" + widget->name() + "'";
+        return std::nullopt;
+    }
     return found;
 }
 
@@ -322,7 +343,9 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
     }
     if (m_waitFor) {
         std::string why;
-        if (!FindUiNode(m_waitFor->step.args[0], why)) {
+        const std::string& name = m_waitFor->step.args[0];
+        const bool there = m_waitFor->in3d ? ScreenPointOf3dNode(name, why).has_value() : FindUiNode(name, why) != nullptr;
+        if (!there) {
             if (m_waitFor->framesLeft-- > 0) return Status::Running;
             Fail(m_waitFor->step, why + " after " + std::to_string(I(m_waitFor->step.args, 1, kDefaultWaitForFrames)) +
                                       " frames");
@@ -359,6 +382,8 @@ bool ScriptRunner::Run(const ScriptStep& s) {
         m_wait = I(a, 0, 0);
     } else if (s.verb == "waitfor") {
         m_waitFor = WaitFor{s, I(a, 1, kDefaultWaitForFrames)};
+    } else if (s.verb == "waitfor3d") {
+        m_waitFor = WaitFor{s, I(a, 1, kDefaultWaitForFrames), true};
     } else if (s.verb == "load") {
         try {
             // Kept across the start-up chain's scene loads, which would take it away.

@@ -2,12 +2,16 @@
 // Runs a script of UI steps frame by frame (--script FILE): one step per line, "#" starts a
 // comment, blank lines are skipped. Steps:
 //   wait N                    let N frames pass
+//   waitfor NODE [FRAMES]     let frames pass until the UI node is active (at most FRAMES, 900
+//                             by default)
+//   waitfor3d NODE [FRAMES]   let frames pass until tap3d could tap the node: in the main camera's
+//                             view and under no widget (at most FRAMES, 900 by default)
 //   load TEMPLATE             build resources/UI/TEMPLATE.json at the top level (kept across scenes)
 //   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node;
 //                             a name with a blank is written in double quotes
-//   tap NODE                  tap the centre of a UI node: a name, or a path from a top-level node
 //   tap3d NODE                tap the screen point of the first active 3D node of that name in
-//                             the main camera's view (a bone of the hamster, say)
+//                             the main camera's view (a bone of the hamster, say); a widget over
+//                             that point would take the tap too, so the step stops there instead
 //   touch X Y [FRAMES]        a tap (or a hold of FRAMES frames) at pixels from the bottom left
 //   drag X1 Y1 X2 Y2 [FRAMES] a finger moved from one point to the other
 //   pinch X Y FROM TO [FRAMES] two fingers around (X, Y), their distance going from FROM to TO
@@ -79,10 +83,12 @@ private:
         ScriptStep step;
     };
 
-    // A "waitfor" step: frames run until its node is active, at most framesLeft more.
+    // A "waitfor" step: frames run until its node is active, at most framesLeft more;
+    // "waitfor3d" waits for a 3D node in the main camera's view instead.
     struct WaitFor {
         ScriptStep step;
         int framesLeft;
+        bool in3d = false;
     };
     static constexpr int kDefaultWaitForFrames = 900;
 

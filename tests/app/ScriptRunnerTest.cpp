@@ -163,6 +163,10 @@ TEST_F(ScriptedProgram, WaitForGoesOnOnceTheNodeIsActiveAndFailsAfterItsFrames) 
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("steps.txt:2: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("'Button_OK' is not active after 5 frames"), std::string::npos) << r.err;
+    r = RunScript("wait 1\nwaitfor3d joint_Nowhere 5\nquit\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("steps.txt:2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" after 5 frames"), std::string::npos) << r.err;
     r = RunScript("waitfor Button_OK 0\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("steps.txt:1: '0' is not a frame count from 1"), std::string::npos) << r.err;

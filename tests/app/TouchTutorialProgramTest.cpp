@@ -124,7 +124,7 @@ TEST_F(TouchTutorialProgram, ATapOnANodeThatIsNotThereStopsWithTwoAndNamesTheLin
     PreparedSave::Write();
     const ProgramResult r =
         RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" +
-                           Script("waitfor Image_HomeTop 900\nwait 30\ntap3d joint_Nowhere\nquit\n") + "'");
+                           Script("waitfor Image_HomeTop 900\nwaitfor3d joint_Hips 1800\ntap3d joint_Nowhere\nquit\n") + "'");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("run.txt:3: no active 3D node named 'joint_Nowhere'"), std::string::npos) << r.output;
 }
