@@ -1,5 +1,6 @@
 #include "framework/UISpace.h"
 
+#include "engine/Layers.h"
 #include "engine/Node.h"
 #include "framework/UICanvasCameraSetup.h"
 #include "framework/UIManager.h"
@@ -28,6 +29,9 @@ UISpace::SceneData UISpace::CreateSceneData(engine::Node* root) {
     // The screens draw over the 3D view and its overlays, below the default overlay "Fade".
     d.camera->clearFlags = engine::CameraClearFlags::Depth;
     d.camera->depth = CAMERA_DEPTH;
+    // It sits in front of the canvas, near the stage's origin: drawing the stage's layers too put
+    // a copy of the cage a few pixels wide in the middle of every screen.
+    d.camera->cullingMask = 1 << engine::Layers::NameToLayer("UI");
     auto* setup = space->AddComponent<UICanvasCameraSetup>();
     setup->m_canvas = d.canvas;
     setup->m_cam = d.camera;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Layers.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -178,6 +179,14 @@ TEST_F(ScreenHost, HostsReachTheSharedCanvasAndCamera) {
     EXPECT_EQ(host->m_camera(), camera);
     EXPECT_EQ(UISpace::V->node()->name(), "ui_space");
     EXPECT_EQ(ScreenDef::ui_cam.get(), camera);
+}
+
+// The shared camera stands before the canvas, where the stage's cameras look too: it must draw the
+// canvas and the UI layer only, never the stage a second time.
+TEST_F(ScreenHost, TheSharedCameraDrawsTheUiLayerAndNoLayerOfTheStage) {
+    EXPECT_TRUE(camera->DrawsLayer(engine::Layers::NameToLayer("UI")));
+    for (const char* layer : {"Default", "Ham", "Effect", "Toilet"})
+        EXPECT_FALSE(camera->DrawsLayer(engine::Layers::NameToLayer(layer))) << layer;
 }
 
 TEST_F(ScreenHost, FadeInReachesOneAfterTheDefaultTimeOfGameTime) {
