@@ -25,6 +25,11 @@ struct Decoded {
 std::optional<Decoded> Decode(const std::vector<unsigned char>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
+    // A header may claim any size: the pixels are only allocated for a picture within the limit.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
+    if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide ||
+        static_cast<long long>(w) * h > Texture::kMaxPixels)
+        return std::nullopt;
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return std::nullopt;

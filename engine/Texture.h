@@ -28,7 +28,13 @@ public:
 
     // A picture from RGBA bytes, bottom row first; none when the byte count does not fit.
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
-    // A picture from the bytes of a PNG, JPEG, BMP or TGA file; none when they do not decode.
+    // The largest picture a file may hold: a header claiming more is refused before any pixel
+    // memory is taken (a device picture or a photograph is far smaller).
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+
+    // A picture from the bytes of a PNG, JPEG, BMP or TGA file; none when they do not decode or
+    // are larger than the limits above.
     static std::shared_ptr<Texture> FromImageBytes(const std::vector<unsigned char>& bytes);
     // A packaged picture by resource path ("FadeM/masks/all"); none when missing or undecodable.
     static std::shared_ptr<Texture> Load(const std::string& path);

@@ -51,6 +51,24 @@ TEST_F(Textures, PngBytesRoundTripKeepingRowOrder) {
     EXPECT_EQ(engine::Texture::FromImageBytes({}), nullptr);
 }
 
+// A file's header may claim any size; a picture over the limits is refused before its pixels are
+// allocated, so a bad device picture cannot take the memory of the run.
+TEST_F(Textures, AnImageClaimingAnAbsurdSizeIsRefused) {
+    const auto png = engine::Texture(2, 2).EncodeToPNG();
+    ASSERT_NE(engine::Texture::FromImageBytes(png), nullptr);
+    struct Case { std::uint32_t width, height; };
+    for (const Case c : {Case{engine::Texture::kMaxSide + 1u, 1u}, Case{1u, engine::Texture::kMaxSide + 1u},
+                         Case{9000u, 9000u}, Case{0x7FFFFFFFu, 0x7FFFFFFFu}}) {
+        std::vector<unsigned char> bytes = png;
+        // The header chunk follows the 8-byte signature, its length and its type: width, height.
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<unsigned char>(c.width >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<unsigned char>(c.height >> (24 - 8 * i));
+        }
+        EXPECT_EQ(engine::Texture::FromImageBytes(bytes), nullptr) << c.width << " x " << c.height;
+    }
+}
+
 TEST_F(Textures, PackagedMaskLoadsByPathWithoutExtension) {
     auto mask = engine::Texture::Load("FadeM/masks/all");
     ASSERT_NE(mask, nullptr);
