@@ -8,6 +8,7 @@
 #include "behaviour/FureaiEnterTouchControl.h"
 #include "family/UICafeControl.h"
 #include "framework/SoundManager.h"
+#include "framework/UIButtonEvent.h"
 #include "framework/UILevelWinControl.h"
 #include "stage/Camera2Control.h"
 #include "model/GP.h"
@@ -52,7 +53,29 @@ int Records(GAD::ITID id) {
     return n;
 }
 
-class HomeFeatures : public HomeBranchWorld {};
+class HomeFeatures : public HomeBranchWorld {
+protected:
+    UISpecialControl* Menu() const { return Flow()->m_uispecialsm(); }
+    // Opens the special menu from home and lets its bar slide in.
+    void OpenMenu() {
+        Press("Button_Special");
+        ASSERT_TRUE(RunTo("S_SHOW_SPECIAL", 30)) << State();
+        ASSERT_TRUE(MenuWaits());
+    }
+    // The bar has slid in and waits for a press.
+    bool MenuWaits() {
+        for (int i = 0; i < 30 && Menu()->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+        return Menu()->GetStateName() == "S_WAIT_EVENT" && Menu()->isanimend;
+    }
+    // Presses the bar's button of that name; a name the bar has no button of arrives as a press
+    // event, as the relay would send it.
+    void PressOnMenu(const std::string& name) {
+        engine::Node* b = HierarchyUtility::FindGameObject(Menu()->m_panel.get(), name);
+        UIButtonEvent* relay = b ? b->GetComponent<UIButtonEvent>() : nullptr;
+        if (relay) relay->PushDown();
+        else PressOn("UISpecialControl", name.c_str());
+    }
+};
 
 // --- Food screen and shop.
 
@@ -124,10 +147,11 @@ class LeavingHome : public HomeFeatures, public ::testing::WithParamInterface<co
 TEST_P(LeavingHome, TheNextLoopAsksTheLifeCycleAndRunsTheAwayTimeCalculation) {
     ASSERT_TRUE(Loop()) << State();
     Press(GetParam());
-    // The shops wait for their exit button.
+    // The shops and the special menu wait for their exit button.
     for (int i = 0; i < 120 && State() != "S_BACKTO_UIHOME"; ++i) {
         if (i % 10 == 9 && State() == "S_SHOW_UIFOOD") UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
         if (i % 10 == 9 && State() == "S_SHOW_UISHOP") UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
+        if (i % 10 == 9 && State() == "S_SHOW_SPECIAL") PressOnMenu("Button_Exit");
         Run(1);
     }
     ASSERT_EQ(State(), "S_BACKTO_UIHOME");
@@ -146,19 +170,19 @@ INSTANTIATE_TEST_SUITE_P(Branches, LeavingHome, ::testing::Values("Button_Eat", 
 
 class SpecialMenu : public HomeFeatures {
 protected:
-    UISpecialControl* Menu() const { return Flow()->m_uispecialsm(); }
     // Opens the menu, which closes with the name.
     void OpenAndClose(const std::string& name) {
-        Menu()->m_answer = name;
-        Menu()->m_hold = true;
         Press("Button_Special");
         ASSERT_TRUE(RunTo("S_SHOW_SPECIAL", 30)) << State();
         Run(2);
         EXPECT_TRUE(AdBannerUtil::m_banner_wanted) << "the menu itself leaves the banner on";
-        EXPECT_FALSE(G::touch_control_onoff);
+        EXPECT_FALSE(G::touch_control_onoff) << "off while the bar slides in";
         ASSERT_EQ(G::current_ui_list().back(), "UISpecialControl");
-        Menu()->m_hold = false;
-        ASSERT_TRUE(RunTo("S_CLOSE_UISPECIAL", 10)) << State();
+        ASSERT_TRUE(MenuWaits()) << "the bar slid in";
+        Run(5);
+        EXPECT_EQ(State(), "S_SHOW_SPECIAL") << "the menu waits for a press";
+        PressOnMenu(name);
+        ASSERT_TRUE(RunTo("S_CLOSE_UISPECIAL", 30)) << State();
         EXPECT_EQ(Flow()->m_special_input, name);
     }
     int Kicks() const {
@@ -169,7 +193,7 @@ protected:
 
 TEST_F(SpecialMenu, ARAndUnknownNamesReturnHomeOpeningNothing) {
     ASSERT_TRUE(Loop()) << State();
-    for (const char* name : {"Button_AR", "Button_Close", "Button_Other"}) {
+    for (const char* name : {"Button_AR", "Button_Exit", "Button_Other"}) {
         SCOPED_TRACE(name);
         visited.clear();
         OpenAndClose(name);
@@ -354,12 +378,18 @@ TEST_F(HomeFeatures, TheGuidedCafeHookRunsOnTheFirstCallOfTheLoopOnly) {
     EXPECT_FALSE(Visited("S_SPECIAL")) << "the loop was entered before";
     EXPECT_EQ(G::tutoadv_counter, 0);
     // The special menu closes itself on the cafe when the counter runs out.
-    Flow()->m_uispecialsm()->m_answer = "Button_Matching";
     Flow()->m_input_key_val = "Button_WindowClose";
     UIMainControl::ForceUpdate();
     ASSERT_TRUE(RunTo("S_SPECIAL", 60)) << State();
     EXPECT_EQ(G::tutoadv_counter, 15);
+    ASSERT_TRUE(RunTo("S_SHOW_SPECIAL", 10)) << State();
+    // The player's press is ignored while the bar counts down.
+    ASSERT_TRUE(MenuWaits());
+    PressOnMenu("Button_Album");
     ASSERT_TRUE(RunTo("S_SHOW_CAFE", 60)) << State();
+    EXPECT_EQ(Flow()->m_special_input, "Button_Matching");
+    EXPECT_EQ(G::tutoadv_counter, 0);
+    EXPECT_EQ(Flow()->m_uialbumsm()->m_kick_count, 0);
     G::set_tutoadv_cafe_status(std::nullopt);
     G::tutoadv_disable_home_key = false;
     ASSERT_TRUE(Home()) << State();
@@ -396,8 +426,8 @@ protected:
     static constexpr std::array<GAD::coin, 1> kCoins{{{GAD::EAct::capture, 5}}};
     void Photograph(bool fromMenu) {
         if (fromMenu) {
-            Flow()->m_uispecialsm()->m_answer = "Button_Camera";
-            Press("Button_Special");
+            OpenMenu();
+            PressOnMenu("Button_Camera");
         } else {
             Press("Button_Camera");
         }

@@ -9,6 +9,7 @@
 #include "framework/UINumber.h"
 #include "framework/UIMsgwinControl.h"
 #include "framework/UIUtil.h"
+#include "screens/UISpecialControl.h"
 #include "session/UITitle2Control.h"
 #include "model/GP.h"
 #include "model/GameTime.h"
@@ -63,8 +64,8 @@ protected:
         }
         return false;
     }
-    // Closes the windows a branch opened that wait for the player: the level window, and the
-    // update notice's pages with its tips offer.
+    // Closes the windows a branch opened that wait for the player: the level window, the special
+    // menu, and the update notice's pages with its tips offer.
     void CloseWaitingWindows() {
         for (int i = 0; i < 60 && State() != "S_GAMEPLAY"; ++i) {
             const auto& stack = G::current_ui_list();
@@ -81,6 +82,8 @@ protected:
                 UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
             else if (State() == "S_SHOW_UISHOP")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
+            else if (State() == "S_SHOW_SPECIAL")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uispecialsm(), "Button_Exit", std::nullopt);
             Run(10);
         }
     }

@@ -17,6 +17,7 @@
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
 #include "screens/UIAlbumControl.h"
+#include "screens/UISpecialControl.h"
 #include "services/PemissionUtil.h"
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
@@ -69,6 +70,7 @@ void ResetGameState() {
     Camera2Control::s_freecam_focal = 0.0f;
     Camera2Control::s_hamcam_focal = 0.0f;
     UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+    UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
     UIShopControl::s_pwd_iterations.reset();
     engine::Clipboard::Clear();
 }
