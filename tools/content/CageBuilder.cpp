@@ -38,10 +38,12 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     // The floor's top is at y = 1; the cage spans x -4.2..4.2 and z -4.2..3.6.
     const int floor =
         kit.AddMeshNode("bg_a_floor", 0, Box(Vec3(0, -0.15f, -0.3f), Vec3(8.4f, 0.3f, 7.8f), 16), "bg_" + L + "_floor", Vec3(0, 1, 0));
+    // The walls are their inner faces only, as in a doll's house: the event cameras that look in
+    // from beside the cage (the nap in the house, the drink at the bottle) see through them.
     ProceduralMesh walls("walls");
-    walls.AddBox(Vec3(0, 2.6f, -4.3f), Vec3(8.8f, 5.2f, 0.2f), kAll, IdentityQuat(), Vec4(1.0f), 10);
-    walls.AddBox(Vec3(-4.3f, 2.6f, -0.3f), Vec3(0.2f, 5.2f, 8.0f), kAll, IdentityQuat(), Vec4(1.0f), 10);
-    walls.AddBox(Vec3(4.3f, 2.6f, -0.3f), Vec3(0.2f, 5.2f, 8.0f), kAll, IdentityQuat(), Vec4(1.0f), 10);
+    walls.AddQuad(Vec3(0, 2.6f, -4.2f), Vec2(8.4f, 5.2f), EulerToQuat(Vec3(0, 180.0f, 0)), kAll);
+    walls.AddQuad(Vec3(-4.2f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, -90.0f, 0)), kAll);
+    walls.AddQuad(Vec3(4.2f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, 90.0f, 0)), kAll);
     const int wall = kit.AddMeshNode("bg_a_wall", 0, walls.Finish(), "bg_" + L + "_wall", Vec3(0, 1, 0));
     // A low rim and corner posts at the open front.
     ProceduralMesh bars("bars");
