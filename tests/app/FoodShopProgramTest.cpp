@@ -56,9 +56,6 @@ TEST_F(FoodShopProgram, BuyingNaturalFoodPlaysTheSceneAndCostsAHundredCoins) {
     const std::string shots = std::string(HAMSTER_BUILD_DIR) + "/pictures/food";
     std::filesystem::create_directories(shots);
     const ProgramResult r = RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + Script(shots) + "'");
-    if (r.exitCode != 0 && r.output.find("Image_FoodShopSafeTop") != std::string::npos &&
-        r.output.find("food-tab.png") == std::string::npos)
-        GTEST_SKIP() << "the home screen's eat button does not open the food shop in this build: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* name : {"food-tab.png", "food-detail.png", "food-scene.png", "food-home.png"})
         ASSERT_NE(Picture(shots + "/" + name), nullptr) << name;

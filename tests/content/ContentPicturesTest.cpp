@@ -277,38 +277,7 @@ TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
     EXPECT_LE(alike, 2) << "hamsters whose backs look alike";
 }
 
-class ContentPoses : public ContentPictures {
-protected:
-    // Puts the model in a clip's pose at the key nearest the time.
-    static void Pose(Node* model, const engine::AnimationClip& clip, float time) {
-        auto nearest = [time](const auto& keys) {
-            size_t best = 0;
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (std::fabs(keys[i].time - time) < std::fabs(keys[best].time - time)) best = i;
-            return best;
-        };
-        auto at = [model](const std::string& path) {
-            Node* n = model;
-            size_t from = 0;
-            while (n && from <= path.size() && !path.empty()) {
-                const size_t slash = path.find('/', from);
-                n = n->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
-                if (slash == std::string::npos) break;
-                from = slash + 1;
-            }
-            return n;
-        };
-        for (const auto& t : clip.nodeTracks) {
-            Node* n = at(t.path);
-            if (!n) continue;
-            if (!t.rotation.empty()) n->SetLocalRotation(t.rotation[nearest(t.rotation)].value);
-            if (!t.translation.empty()) n->SetLocalPosition(t.translation[nearest(t.translation)].value);
-        }
-        for (const auto& t : clip.blendShapeTracks)
-            if (Node* n = at(t.path))
-                if (auto* r = n->GetComponent<engine::SkinnedMeshRenderer>()) r->SetBlendShapeWeight(t.shapeIndex, t.weights[nearest(t.weights)].value);
-    }
-};
+class ContentPoses : public ContentPictures {};
 
 // Clips are real motions: four golden hamsters posed mid-clip sleep, eat, stretch and climb.
 TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
@@ -325,7 +294,7 @@ TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
         h->SetLocalEulerAngles(Vec3(0, i % 2 ? -35.0f : 35.0f, 0));
         auto* body = h->Find("ham_gold_body")->GetComponent<engine::SkinnedMeshRenderer>();
         const auto before = body->BakeMesh()->vertices;
-        Pose(h, *clip, clip->length * 0.5f);
+        ContentStage::Pose(h, *clip, clip->length * 0.5f);
         const auto after = body->BakeMesh()->vertices;
         float moved = 0.0f;
         for (size_t v = 0; v < before.size(); ++v) moved = std::max(moved, glm::length(after[v] - before[v]));
