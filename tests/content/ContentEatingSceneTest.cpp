@@ -71,6 +71,8 @@ Node* FindDeep(Node* n, const std::string& name) {
 class ContentEatingScene : public TestWorld, public ::testing::WithParamInterface<SceneCase> {
 protected:
     static constexpr int kWidth = 750, kHeight = 1334;
+    // The home header stays over the top quarter of the screen during the scene.
+    static constexpr float kHeaderLine = 0.75f;
 
     void SetUp() override {
         TestWorld::SetUp();
@@ -213,13 +215,14 @@ TEST_P(ContentEatingScene, ThePawsFoodAndTheDishAreInTheEventCamerasView) {
     EXPECT_GT(pet.width(), 0.3f * kWidth) << "the hamster is not in the picture";
     EXPECT_LT(pet.width(), 0.85f * kWidth) << "the hamster fills the picture's width";
     EXPECT_LT(pet.height(), 0.6f * kHeight) << "the hamster fills the picture's height";
+    EXPECT_LT(pet.hi.y, kHeaderLine * kHeight) << "the home header hides the hamster's head";
 
     if (prop) {
         const ScreenBox food = BoxOf(prop, *cam);
         EXPECT_GT(food.lo.x, 0.0f);
         EXPECT_LT(food.hi.x, static_cast<float>(kWidth));
         EXPECT_GT(food.lo.y, 0.0f);
-        EXPECT_LT(food.hi.y, static_cast<float>(kHeight));
+        EXPECT_LT(food.hi.y, kHeaderLine * kHeight);
         EXPECT_GT(food.width(), 0.06f * kWidth) << "the food is too small to see";
         // In front of the hamster, not hidden in its body: taking it away changes its pixels.
         prop->SetActive(false);
@@ -232,7 +235,7 @@ TEST_P(ContentEatingScene, ThePawsFoodAndTheDishAreInTheEventCamerasView) {
         EXPECT_GT(bowl.lo.x, 0.0f);
         EXPECT_LT(bowl.hi.x, static_cast<float>(kWidth));
         EXPECT_GT(bowl.lo.y, 0.0f);
-        EXPECT_LT(bowl.hi.y, static_cast<float>(kHeight));
+        EXPECT_LT(bowl.hi.y, kHeaderLine * kHeight);
         dish->SetActive(false);
         const auto without = Frame();
         EXPECT_GT(ChangedShare(*shot, *without, bowl), 0.3f) << "the dish is hidden";

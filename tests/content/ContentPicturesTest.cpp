@@ -18,6 +18,7 @@
 #include "engine/Texture.h"
 #include "engine/render/ScreenRenderer.h"
 #include "tests/content/ContentStage.h"
+#include "tools/content/HamsterBuilder.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Node;
@@ -267,7 +268,7 @@ TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
     // No two hamsters show the same colour where their backs are.
     std::vector<engine::Color32> backs;
     for (Node* p : pets) {
-        const Vec3 s = cam->WorldToScreenPoint(p->position() + Vec3(0, 0.55f, -0.1f));
+        const Vec3 s = cam->WorldToScreenPoint(p->position() + Vec3(0, 0.55f, -0.1f) * content::HamsterBuilder::kModelScale);
         backs.push_back(shot->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y)));
     }
     int alike = 0;

@@ -131,6 +131,9 @@ public:
             const int parent = *j.parent ? nodeOf.at(j.parent) : 0;
             const Vec3 parentPos = *j.parent ? m_joints[static_cast<size_t>(m_jointIndex.at(j.parent))].position : Vec3(0.0f);
             m.nodes.push_back(Node(j.name, parent, j.position - parentPos));
+            // The skeleton's root carries the model's size: mesh, eyes, props on the paws and the
+            // motions' offsets all follow it.
+            if (j.name == std::string("All_Ctrl")) m.nodes.back().scale = Vec3(HamsterBuilder::kModelScale);
             nodeOf[j.name] = static_cast<int>(m.nodes.size()) - 1;
             skin.joints.push_back(nodeOf[j.name]);
         }
