@@ -51,7 +51,7 @@ const Pet Golden(const char* coat, Vec3 at, float yaw) {
 const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
         {"cage_a_golden_family.png", 'a', false,
-         {Golden("ham_gold-a", {0.3f, 1, 1.6f}, 15),
+         {Golden("ham_gold-a", {0.9f, 1, 1.6f}, 15),
           {"ham_gold_model/ham_gold_child.fbx", "ham_gold_texture/ham_gold-a.png", "ham_gold_texture/ham_gold-fur.tga",
            "ham_gold_material/ham_gold_fur_child", false, {-1.2f, 1, 2.1f}, -30, 0.5f},
           {"ham_gold_model/ham_gold_baby.fbx", "ham_gold_texture/ham_gold-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
@@ -60,7 +60,7 @@ const std::vector<Picture>& Pictures() {
          {Golden("ham_gold-b", {-0.9f, 1, 1.5f}, -25), Golden("ham_gold-g", {0.9f, 1, 1.9f}, 30)}},
         {"cage_c_djungarian.png", 'c', true,
          {{"jan/model/ham_jungarian.fbx", "jan/texture/ham_jungarian-a.png", "jan/texture/ham_jangarian-fur.tga",
-           "ham_gold_material/ham_gold_fur", false, {0.3f, 1, 1.7f}, 10, 1.0f},
+           "ham_gold_material/ham_gold_fur", false, {0.9f, 1, 1.7f}, 10, 1.0f},
           {"jan/model/ham_jungarian_baby.fbx", "jan/texture/ham_jungarian-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
            "ham_gold_material/ham_gold_fur_baby", true, {-1.3f, 1, 2.4f}, -30, 0.3f}}},
     };

@@ -57,7 +57,7 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     kit.AddNode("obj_sandpit", 0, Vec3(-2.7f, 1, 1.3f));
     // The dish shows only in the eating scene: just in front of the hamster, where both event
     // cameras of the scene look.
-    kit.AddNode("obj_dish", 0, Vec3(0.32f, 1, 0.45f));
+    kit.AddNode("obj_dish", 0, Vec3(0.3f, 1, 0.85f));
     if (season == "christmas") {
         Define(kit, "cage_a_christmas_tree");
         Define(kit, "cage_a_christmas_cake");
@@ -146,7 +146,7 @@ engine::ModelData CageBuilder::Water(char letter, bool djungarian) {
     TemplateKit kit(djungarian ? "jobj_water_" + L : "obj_water_" + L);
     // Hung on the right wall: the bottle stands off the wall towards -x, its spout low enough
     // for a hamster sitting up to drink.
-    const Vec3 at(-0.35f, 0.3f, 0);
+    const Vec3 at(-0.35f, 0.36f, 0);
     if (!djungarian) {
         Define(kit, "water_" + L);
         ProceduralMesh bottle("bottle");

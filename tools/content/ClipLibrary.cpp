@@ -32,7 +32,7 @@ const char* kObject = "All_Ctrl/object_Ctrl";
 
 // The eating pose: how far the body sits up about the hips, the arms' raise and inward turn
 // (degrees) and the lift that keeps the haunches on the floor.
-constexpr float kEatSitUp = 50.0f;
+constexpr float kEatSitUp = 40.0f;
 constexpr float kEatArmRaise = 5.0f;
 constexpr float kEatArmsIn = 20.0f;
 constexpr float kEatLift = 0.03f;
