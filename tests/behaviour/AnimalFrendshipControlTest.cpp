@@ -257,7 +257,7 @@ TEST_F(TouchScene, TheStageDuringAndAfterTheScene) {
     engine::Node* col = HierarchyUtility::FindGameObject(copy, AnimalFrendshipControl::COLLIDER_NAME);
     ASSERT_TRUE(col);
     EXPECT_TRUE(col->GetComponent<engine::BoxCollider>());
-    EXPECT_TRUE(Near(col->localScale(), engine::Vec3(0.8f, 0.6f, 1.1f)));
+    EXPECT_TRUE(Near(col->localScale(), engine::Vec3(0.6f, 0.45f, 0.825f)));
     EXPECT_FALSE(col->GetComponent<engine::MeshRenderer>()->enabled());
     // The visit time stamp moved on to now.
     EXPECT_LT(std::abs((GameTime::now() - G::pp()->friendshipts()).TotalHours()), 0.001);

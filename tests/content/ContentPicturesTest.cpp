@@ -18,6 +18,7 @@
 #include "engine/Texture.h"
 #include "engine/render/ScreenRenderer.h"
 #include "tests/content/ContentStage.h"
+#include "tools/content/HamsterBuilder.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Node;
@@ -50,7 +51,7 @@ const Pet Golden(const char* coat, Vec3 at, float yaw) {
 const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> pictures = {
         {"cage_a_golden_family.png", 'a', false,
-         {Golden("ham_gold-a", {0.3f, 1, 1.6f}, 15),
+         {Golden("ham_gold-a", {0.9f, 1, 1.6f}, 15),
           {"ham_gold_model/ham_gold_child.fbx", "ham_gold_texture/ham_gold-a.png", "ham_gold_texture/ham_gold-fur.tga",
            "ham_gold_material/ham_gold_fur_child", false, {-1.2f, 1, 2.1f}, -30, 0.5f},
           {"ham_gold_model/ham_gold_baby.fbx", "ham_gold_texture/ham_gold-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
@@ -59,7 +60,7 @@ const std::vector<Picture>& Pictures() {
          {Golden("ham_gold-b", {-0.9f, 1, 1.5f}, -25), Golden("ham_gold-g", {0.9f, 1, 1.9f}, 30)}},
         {"cage_c_djungarian.png", 'c', true,
          {{"jan/model/ham_jungarian.fbx", "jan/texture/ham_jungarian-a.png", "jan/texture/ham_jangarian-fur.tga",
-           "ham_gold_material/ham_gold_fur", false, {0.3f, 1, 1.7f}, 10, 1.0f},
+           "ham_gold_material/ham_gold_fur", false, {0.9f, 1, 1.7f}, 10, 1.0f},
           {"jan/model/ham_jungarian_baby.fbx", "jan/texture/ham_jungarian-baby.png", "ham_gold_texture/ham_gold_baby-fur.tga",
            "ham_gold_material/ham_gold_fur_baby", true, {-1.3f, 1, 2.4f}, -30, 0.3f}}},
     };
@@ -267,7 +268,7 @@ TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
     // No two hamsters show the same colour where their backs are.
     std::vector<engine::Color32> backs;
     for (Node* p : pets) {
-        const Vec3 s = cam->WorldToScreenPoint(p->position() + Vec3(0, 0.55f, -0.1f));
+        const Vec3 s = cam->WorldToScreenPoint(p->position() + Vec3(0, 0.55f, -0.1f) * content::HamsterBuilder::kModelScale);
         backs.push_back(shot->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y)));
     }
     int alike = 0;
@@ -277,38 +278,7 @@ TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
     EXPECT_LE(alike, 2) << "hamsters whose backs look alike";
 }
 
-class ContentPoses : public ContentPictures {
-protected:
-    // Puts the model in a clip's pose at the key nearest the time.
-    static void Pose(Node* model, const engine::AnimationClip& clip, float time) {
-        auto nearest = [time](const auto& keys) {
-            size_t best = 0;
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (std::fabs(keys[i].time - time) < std::fabs(keys[best].time - time)) best = i;
-            return best;
-        };
-        auto at = [model](const std::string& path) {
-            Node* n = model;
-            size_t from = 0;
-            while (n && from <= path.size() && !path.empty()) {
-                const size_t slash = path.find('/', from);
-                n = n->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
-                if (slash == std::string::npos) break;
-                from = slash + 1;
-            }
-            return n;
-        };
-        for (const auto& t : clip.nodeTracks) {
-            Node* n = at(t.path);
-            if (!n) continue;
-            if (!t.rotation.empty()) n->SetLocalRotation(t.rotation[nearest(t.rotation)].value);
-            if (!t.translation.empty()) n->SetLocalPosition(t.translation[nearest(t.translation)].value);
-        }
-        for (const auto& t : clip.blendShapeTracks)
-            if (Node* n = at(t.path))
-                if (auto* r = n->GetComponent<engine::SkinnedMeshRenderer>()) r->SetBlendShapeWeight(t.shapeIndex, t.weights[nearest(t.weights)].value);
-    }
-};
+class ContentPoses : public ContentPictures {};
 
 // Clips are real motions: four golden hamsters posed mid-clip sleep, eat, stretch and climb.
 TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
@@ -325,7 +295,7 @@ TEST_F(ContentPoses, ClipsPoseTheSkeletonAndTheBlendShapes) {
         h->SetLocalEulerAngles(Vec3(0, i % 2 ? -35.0f : 35.0f, 0));
         auto* body = h->Find("ham_gold_body")->GetComponent<engine::SkinnedMeshRenderer>();
         const auto before = body->BakeMesh()->vertices;
-        Pose(h, *clip, clip->length * 0.5f);
+        ContentStage::Pose(h, *clip, clip->length * 0.5f);
         const auto after = body->BakeMesh()->vertices;
         float moved = 0.0f;
         for (size_t v = 0; v < before.size(); ++v) moved = std::max(moved, glm::length(after[v] - before[v]));

@@ -1,5 +1,7 @@
 #include "tests/content/ContentStage.h"
 
+#include <cmath>
+
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
@@ -79,4 +81,33 @@ Node* ContentStage::BuildHamster(const std::string& modelPath, const std::string
             if (auto* r = e->GetComponent<engine::MeshRenderer>())
                 if (auto m = engine::Material::Find("ham_gold_material/ham_gold_eye")) r->SetSharedMaterial(m);
     return h;
+}
+
+void ContentStage::Pose(Node* model, const engine::AnimationClip& clip, float time) {
+    auto nearest = [time](const auto& keys) {
+        size_t best = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (std::fabs(keys[i].time - time) < std::fabs(keys[best].time - time)) best = i;
+        return best;
+    };
+    auto at = [model](const std::string& path) {
+        Node* n = model;
+        size_t from = 0;
+        while (n && from <= path.size() && !path.empty()) {
+            const size_t slash = path.find('/', from);
+            n = n->Find(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        return n;
+    };
+    for (const auto& t : clip.nodeTracks) {
+        Node* n = at(t.path);
+        if (!n) continue;
+        if (!t.rotation.empty()) n->SetLocalRotation(t.rotation[nearest(t.rotation)].value);
+        if (!t.translation.empty()) n->SetLocalPosition(t.translation[nearest(t.translation)].value);
+    }
+    for (const auto& t : clip.blendShapeTracks)
+        if (Node* n = at(t.path))
+            if (auto* r = n->GetComponent<engine::SkinnedMeshRenderer>()) r->SetBlendShapeWeight(t.shapeIndex, t.weights[nearest(t.weights)].value);
 }

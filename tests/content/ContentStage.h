@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/AnimationClip.h"
 #include "engine/Node.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/PackageFolders.h"
@@ -29,6 +30,9 @@ public:
     // material of its body (the fur set) and the eye material.
     engine::Node* BuildHamster(const std::string& modelPath, const std::string& coatPath, const std::string& furPath,
                                const std::string& furMaterial, bool baby);
+
+    // Puts the model in a clip's pose at the key nearest the time.
+    static void Pose(engine::Node* model, const engine::AnimationClip& clip, float time);
 
     const engine::PackageFolders& folders() const { return m_folders; }
 

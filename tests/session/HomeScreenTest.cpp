@@ -361,3 +361,18 @@ TEST_F(HomeScreen, TheTopBannerHasItsStripAboveTheUncoveredHeader) {
         EXPECT_LE(RowsOf(NodeOf(below)).second, headerBottom + 0.5f) << below;
     AdBannerUtil::HideBanner();
 }
+
+// During a scene (the food shop's eating scene, the stroking scene) only the header shows: the
+// gauges and the message line with it, but not the side buttons of the home view.
+TEST_F(HomeScreen, TheTopOnlyViewKeepsTheHeaderGaugesAndMessageLine) {
+    UIUtil::HomeShow(true);
+    UIUtil::HomeTopOnlyShow(true);
+    Step();
+    for (const char* shown : {"Image_HomeTop", "Button_FoodArea", "Image_FoodBG", "Text_Message"})
+        EXPECT_TRUE(NodeOf(shown)->activeInHierarchy()) << shown;
+    for (const char* hidden : {"Button_Mission", "Button_Mail", "Button_Lucky", "Button_ZoomInCamera", "Button_Eat"})
+        EXPECT_FALSE(NodeOf(hidden)->activeInHierarchy()) << hidden;
+    UIUtil::HomeTopOnlyShow(false);
+    Step();
+    EXPECT_TRUE(NodeOf("Button_Mission")->activeInHierarchy());
+}

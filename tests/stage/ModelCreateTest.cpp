@@ -399,7 +399,8 @@ protected:
         std::string error;
         EXPECT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(dir + "/" + file, error)) << error;
         auto shot = engine::ScreenRenderer::Get().ReadScreen();
-        const engine::Vec3 s = cam->WorldToScreenPoint(adult->position() + engine::Vec3(0.0f, 0.55f, 0.0f));
+        // The middle of the back: a third of a unit up on the packaged adult.
+        const engine::Vec3 s = cam->WorldToScreenPoint(adult->position() + engine::Vec3(0.0f, 0.33f, 0.0f));
         return shot ? shot->GetPixel32(static_cast<int>(s.x), static_cast<int>(s.y)) : engine::Color32{};
     }
     static int Difference(engine::Color32 a, engine::Color32 b) {

@@ -57,7 +57,9 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     kit.AddNode("obj_wheel", 0, Vec3(0.6f, 1, -3.0f));
     kit.AddNode("obj_water", 0, Vec3(4.05f, 1, -1.2f));
     kit.AddNode("obj_sandpit", 0, Vec3(-2.7f, 1, 1.3f));
-    kit.AddNode("obj_dish", 0, Vec3(2.0f, 1, 0.9f));
+    // The dish shows only in the eating scene: just in front of the hamster, where both event
+    // cameras of the scene look.
+    kit.AddNode("obj_dish", 0, Vec3(0.3f, 1, 0.85f));
     if (season == "christmas") {
         Define(kit, "cage_a_christmas_tree");
         Define(kit, "cage_a_christmas_cake");
@@ -144,8 +146,9 @@ engine::ModelData CageBuilder::Wheel(char letter) {
 engine::ModelData CageBuilder::Water(char letter, bool djungarian) {
     const std::string L = S(letter);
     TemplateKit kit(djungarian ? "jobj_water_" + L : "obj_water_" + L);
-    // Hung on the right wall: the bottle stands off the wall towards -x.
-    const Vec3 at(-0.35f, 1.2f, 0);
+    // Hung on the right wall: the bottle stands off the wall towards -x, its spout low enough
+    // for a hamster sitting up to drink.
+    const Vec3 at(-0.35f, 0.36f, 0);
     if (!djungarian) {
         Define(kit, "water_" + L);
         ProceduralMesh bottle("bottle");
@@ -165,7 +168,7 @@ engine::ModelData CageBuilder::Water(char letter, bool djungarian) {
     kit.AddMeshNode("water_" + L + "2", 0, plastic.Finish(), "water_" + L + "-pla");
     ProceduralMesh metal("metal");
     metal.AddCylinder(at, 0.05f, 0.5f, kAll, 8, IdentityQuat(), Vec4(1.0f), 0.08f);
-    metal.AddBox(Vec3(0.0f, 1.4f, 0), Vec3(0.7f, 0.12f, 0.12f), kAll);
+    metal.AddBox(Vec3(0.0f, at.y + 0.2f, 0), Vec3(0.7f, 0.12f, 0.12f), kAll);
     kit.AddMeshNode("water_" + L + "3", 0, metal.Finish(), "water_" + L + "-met");
     return kit.Take();
 }
@@ -190,12 +193,12 @@ engine::ModelData CageBuilder::Dish(char letter) {
     Define(kit, "dish_" + L);
     Define(kit, "dish_" + L + "_food");
     ProceduralMesh dish("dish");
-    dish.AddCylinder(Vec3(0), 0.42f, 0.18f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.55f);
+    dish.AddCylinder(Vec3(0), 0.13f, 0.07f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.17f);
     kit.AddMeshNode("dish_" + L + "1", 0, dish.Finish(), "dish_" + L);
     // The bowl is closed at its brim, so the food is heaped on it: a layer below the brim
     // would be hidden.
     ProceduralMesh food("food");
-    food.AddCylinder(Vec3(0, 0.14f, 0), 0.47f, 0.07f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.44f);
+    food.AddCylinder(Vec3(0, 0.055f, 0), 0.15f, 0.03f, kAll, 18, IdentityQuat(), Vec4(1.0f), 0.13f);
     kit.AddMeshNode("dish_" + L + "_food", 0, food.Finish(), "dish_" + L + "_food");
     return kit.Take();
 }

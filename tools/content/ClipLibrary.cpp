@@ -30,6 +30,13 @@ const char* kEarR = "All_Ctrl/Ctrl_Root/joint_Hips/joint_Spine/joint_Neck/joint_
 const char* kEarL = "All_Ctrl/Ctrl_Root/joint_Hips/joint_Spine/joint_Neck/joint_Head/joint_Ear_L";
 const char* kObject = "All_Ctrl/object_Ctrl";
 
+// The eating pose: how far the body sits up about the hips, the arms' raise and inward turn
+// (degrees) and the lift that keeps the haunches on the floor.
+constexpr float kEatSitUp = 40.0f;
+constexpr float kEatArmRaise = 5.0f;
+constexpr float kEatArmsIn = 20.0f;
+constexpr float kEatLift = 0.03f;
+
 // One sampled pose: Euler angles per joint path, the control point's offset and shape weights.
 struct Pose {
     std::map<std::string, Vec3> angles;
@@ -118,17 +125,28 @@ Pose Sample(Motion m, float t, float L) {
             p.angles[kArmL].x = -50.0f - 45.0f * Wave(t, 4.0f * hz);
             p.angles[kTail].x = -20.0f;
             break;
-        case Motion::Eat:
-            StandUp(p, 0.5f);
-            p.angles[kArmR].x = -75.0f + 6.0f * Wave(t, 3.0f * hz);
-            p.angles[kArmL].x = -75.0f + 6.0f * Wave(t, 3.0f * hz, 0.5f);
-            p.angles[kHead].x += 12.0f + 6.0f * Wave(t, 3.0f * hz);
-            p.shapes[MouthOpen] = 50.0f + 50.0f * Wave(t, 3.0f * hz);
+        case Motion::Eat: {
+            // Sitting up on its haunches with the food held in both front paws in front of the
+            // chin, where a camera before it sees it; the head bows to nibble.
+            const float nibble = Wave(t, 3.0f * hz);
+            p.angles[kHips].x = -kEatSitUp;
+            p.angles[kLegR].x = kEatSitUp;
+            p.angles[kLegL].x = kEatSitUp;
+            p.angles[kHead].x = kEatSitUp - 25.0f + 4.0f * nibble;
+            p.angles[kArmR] = Vec3(kEatArmRaise + 5.0f * nibble, 0.0f, -kEatArmsIn);
+            p.angles[kArmL] = Vec3(kEatArmRaise + 5.0f * nibble, 0.0f, kEatArmsIn);
+            p.angles[kTail].x = 20.0f;
+            p.root.y += kEatLift;
+            p.shapes[MouthOpen] = 50.0f + 50.0f * nibble;
             p.shapes[Cheek] = 100.0f * Bell(u, 0.1f, 0.4f, 0.95f, 1.0f);
             break;
+        }
         case Motion::Drink:
-            p.angles[kHead].x = -28.0f;
-            p.angles[kHips].x = -12.0f;
+            // Sitting half up, the mouth raised to the bottle's spout.
+            p.angles[kHips].x = -15.0f;
+            p.angles[kLegR].x = 15.0f;
+            p.angles[kLegL].x = 15.0f;
+            p.angles[kHead].x = -10.0f + 3.0f * Wave(t, 4.0f * hz);
             p.shapes[MouthOpen] = 40.0f + 40.0f * Wave(t, 4.0f * hz);
             break;
         case Motion::Stretch: {

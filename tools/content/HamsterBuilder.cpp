@@ -45,6 +45,11 @@ Shape ShapeOf(HamsterKind k) {
     return ShapeOf(HamsterKind::GoldenAdult);
 }
 
+// A front paw's place at bind time: under the chest, just ahead of it (side 1 right, -1 left).
+Vec3 Hand(const Shape& s, int side) {
+    return {0.12f * static_cast<float>(side), 0.07f, s.bodyCenter.z + s.bodyRadii.z * 0.75f + 0.06f};
+}
+
 // The skeleton in model space at bind time (no rotations), parents first.
 struct Joint {
     const char* name;
@@ -65,12 +70,13 @@ std::vector<Joint> Skeleton(const Shape& s) {
         {"joint_Ear_L", "joint_Head", h + Vec3(-s.earOffset.x, s.earOffset.y, s.earOffset.z)},
         {"joint_Ear_R", "joint_Head", h + s.earOffset},
         {"joint_Jaw", "joint_Head", h + Vec3(0, -0.08f, s.headRadius * 0.8f)},
-        {"joint_Arm_L", "joint_Spine", {-0.15f, b.y - 0.1f, front - 0.05f}},
-        {"joint_Hand_L", "joint_Arm_L", {-0.14f, 0.07f, front + 0.02f}},
-        {"weapon_L", "joint_Hand_L", {-0.13f, 0.09f, front + 0.08f}},
-        {"joint_Arm_R", "joint_Spine", {0.15f, b.y - 0.1f, front - 0.05f}},
-        {"joint_Hand_R", "joint_Arm_R", {0.14f, 0.07f, front + 0.02f}},
-        {"weapon_R", "joint_Hand_R", {0.13f, 0.09f, front + 0.08f}},
+        // The shoulders sit high and back in the chest, so a paw can reach past the chin.
+        {"joint_Arm_L", "joint_Spine", {-0.15f, b.y - 0.02f, front - 0.12f}},
+        {"joint_Hand_L", "joint_Arm_L", Hand(s, -1)},
+        {"weapon_L", "joint_Hand_L", Hand(s, -1) + Vec3(0.02f, -0.03f, 0.09f)},
+        {"joint_Arm_R", "joint_Spine", {0.15f, b.y - 0.02f, front - 0.12f}},
+        {"joint_Hand_R", "joint_Arm_R", Hand(s, 1)},
+        {"weapon_R", "joint_Hand_R", Hand(s, 1) + Vec3(-0.02f, -0.03f, 0.09f)},
         {"joint_Leg_L", "joint_Hips", {-0.2f, b.y - 0.12f, back + 0.1f}},
         {"joint_Foot_L", "joint_Leg_L", {-0.21f, 0.05f, back + 0.06f}},
         {"joint_Leg_R", "joint_Hips", {0.2f, b.y - 0.12f, back + 0.1f}},
@@ -125,6 +131,9 @@ public:
             const int parent = *j.parent ? nodeOf.at(j.parent) : 0;
             const Vec3 parentPos = *j.parent ? m_joints[static_cast<size_t>(m_jointIndex.at(j.parent))].position : Vec3(0.0f);
             m.nodes.push_back(Node(j.name, parent, j.position - parentPos));
+            // The skeleton's root carries the model's size: mesh, eyes, props on the paws and the
+            // motions' offsets all follow it.
+            if (j.name == std::string("All_Ctrl")) m.nodes.back().scale = Vec3(HamsterBuilder::kModelScale);
             nodeOf[j.name] = static_cast<int>(m.nodes.size()) - 1;
             skin.joints.push_back(nodeOf[j.name]);
         }
@@ -199,8 +208,8 @@ private:
                 m_whiskers.push_back(r);
             }
         const std::pair<const char*, Vec3> paws[] = {
-            {"joint_Hand_R", {0.14f, 0.06f, s.bodyCenter.z + s.bodyRadii.z * 0.8f}},
-            {"joint_Hand_L", {-0.14f, 0.06f, s.bodyCenter.z + s.bodyRadii.z * 0.8f}},
+            {"joint_Hand_R", Hand(s, 1)},
+            {"joint_Hand_L", Hand(s, -1)},
             {"joint_Foot_R", {0.21f, 0.05f, s.bodyCenter.z - s.bodyRadii.z * 0.55f}},
             {"joint_Foot_L", {-0.21f, 0.05f, s.bodyCenter.z - s.bodyRadii.z * 0.55f}}};
         for (const auto& [bone, at] : paws) {

@@ -21,6 +21,9 @@ public:
         "eye_close", "cheek",    "debu",     "Beard",   "mouth_open", "ear_down", "tail_up", "belly_in",
         "head_big",  "brow_up",  "nose_up",  "smile",   "paws_big",   "sex",      "ear_big"};
     static constexpr int kSexShape = 13;
+    // The size of every model against the cage and the event cameras' framing: the shapes below
+    // are drawn at unit size and the skeleton's root scales them.
+    static constexpr float kModelScale = 0.75f;
 
     // The model of that kind, named `name`, its body material showing `coat`.
     static engine::ModelData Build(HamsterKind kind, const std::string& name, std::shared_ptr<engine::Texture> coat);

@@ -38,8 +38,8 @@ void PropShape(ProceduralMesh& m, const std::string& name) {
         m.AddCylinder(Vec3(0, 0.12f, 0.03f), 0.015f, 0.05f, kAll, 6);
     } else {
         // Pellets and mixes: a small heap.
-        m.AddEllipsoid(Vec3(0, 0.02f, 0.03f), Vec3(0.05f, 0.035f, 0.05f), kAll, 5, 8);
-        m.AddEllipsoid(Vec3(0.03f, 0.04f, 0.0f), Vec3(0.035f, 0.03f, 0.035f), kAll, 4, 8);
+        m.AddEllipsoid(Vec3(0, 0.025f, 0.04f), Vec3(0.065f, 0.045f, 0.065f), kAll, 5, 8);
+        m.AddEllipsoid(Vec3(0.04f, 0.05f, 0.0f), Vec3(0.045f, 0.04f, 0.045f), kAll, 4, 8);
     }
 }
 
