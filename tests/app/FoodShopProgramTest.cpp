@@ -58,7 +58,8 @@ protected:
         for (int y = h / 2 - h / 20; y <= h / 2 + h / 20; ++y)
             for (int x = w / 10; x < w * 4 / 5; ++x) {
                 const engine::Color32 c = shot.GetPixel32(x, y);
-                if (std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 140) {
+                // The fur's white lies in the hamster's own shade here; the floor is brown.
+                if (std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 100) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                 }
