@@ -90,9 +90,19 @@ void UIAlbumControl::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;
     ++m_kick_count;
     MakeTiles();
+    // While the album is open the stage's hamsters are hidden and stand still: the events play
+    // copies of them in the same cage.
+    ShowStageAnimals(false);
+    if (Move_CMD::V) Move_CMD::V->PauseAndResume([](bool) {});
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
     m_pressed.clear();
     Next(ST(S_WAIT_BUTTON));
+}
+
+void UIAlbumControl::ShowStageAnimals(bool on) {
+    G::set_main_animal_renders_onoff(on);
+    G::set_child_animal_renders_onoff(on);
+    G::set_baby_animal_renders_onoff(on);
 }
 
 void UIAlbumControl::S_WAIT_BUTTON(bool) {
@@ -111,7 +121,6 @@ void UIAlbumControl::S_WAIT_BUTTON(bool) {
 
 void UIAlbumControl::S_EVENT_COVER(bool) {
     Fade::Hide();
-    if (Move_CMD::V) Move_CMD::V->PauseAndResume([](bool) {});
     Next(ST(S_EVENT_REQ));
 }
 
@@ -139,7 +148,6 @@ void UIAlbumControl::S_EVENT_WAIT(bool) {
     if (!m_bEventDone) return;
     LogicUtil::Set_event_played_makeplayed_dic(m_event, m_type);
     if (UICameraControl* cam = UICameraControl::V) cam->Show(false);
-    if (Move_CMD::V) Move_CMD::V->PauseAndResume([](bool) {});
     MakeTiles();
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
     m_pressed.clear();
@@ -147,6 +155,8 @@ void UIAlbumControl::S_EVENT_WAIT(bool) {
 }
 
 void UIAlbumControl::S_EXIT(bool) {
+    ShowStageAnimals(true);
+    if (Move_CMD::V) Move_CMD::V->PauseAndResume([](bool) {});
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(BUTTON_EXIT);

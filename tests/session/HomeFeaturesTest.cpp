@@ -19,6 +19,7 @@
 #include "model/Mission.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
+#include "engine/Renderer.h"
 #include "screens/UIAlbumControl.h"
 #include "screens/UIChildDaysWinControl.h"
 #include "screens/UIFriendlistControl.h"
@@ -205,6 +206,10 @@ TEST_F(SpecialMenu, ARAndUnknownNamesReturnHomeOpeningNothing) {
 
 TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
     ASSERT_TRUE(Loop()) << State();
+    engine::Node* hamster = engine::Node::Create("stage_hamster");
+    hamster->AddComponent<engine::MeshRenderer>();
+    G::main_animal = engine::Ref<engine::Node>(hamster);
+    ASSERT_TRUE(G::main_animal_renders_onoff());
     UIAlbumControl* album = Flow()->m_uialbumsm();
     OpenAndClose("Button_Album");
     ASSERT_TRUE(RunTo("S_SHOW_ALBUM", 10)) << State();
@@ -215,11 +220,14 @@ TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
     EXPECT_EQ(Music(), BGM::ALBUM);
     EXPECT_EQ(G::play_ui_mode, PlayUIMode::Album);
     EXPECT_EQ(G::current_ui_list().back(), "UIAlbumControl");
+    // The events play copies of the hamsters: the stage's own are hidden while the album is open.
+    EXPECT_FALSE(G::main_animal_renders_onoff());
     engine::Node* exit = HierarchyUtility::FindGameObject(album->m_panel.get(), UIAlbumControl::BUTTON_EXIT);
     ASSERT_NE(exit, nullptr);
     exit->GetComponent<engine::Button>()->onClick.Invoke();
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
     EXPECT_EQ(Music(), BGM::MAIN);
+    EXPECT_TRUE(G::main_animal_renders_onoff());
 }
 
 TEST_F(SpecialMenu, MatchingOpensTheCafeVisit) {
