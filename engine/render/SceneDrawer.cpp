@@ -373,6 +373,9 @@ void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& rende
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         }
+        // Opaque near to far: the depth test then rejects hidden pixels before they are shaded,
+        // which on a software rasterizer saves more than grouping by program and material.
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.handle->id != b.handle->id) return a.handle->id < b.handle->id;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
