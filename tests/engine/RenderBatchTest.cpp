@@ -39,10 +39,12 @@ protected:
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_batch.Begin(*m_programs, kSize, kSize, white(), sampler(), PixelRect{0, 0, kSize, kSize});
+        m_batch = std::make_unique<GeometryBatch>();
+        m_batch->Begin(*m_programs, kSize, kSize, white(), sampler(), PixelRect{0, 0, kSize, kSize});
     }
     void TearDown() override {
         // The GL objects go before their context.
+        m_batch.reset();
         m_frame.reset();
         m_textures.reset();
         m_programs.reset();
@@ -60,11 +62,11 @@ protected:
                                            engine::MakeVertex(x1, y1, r, g, b, 1.0f),
                                            engine::MakeVertex(x1, y0, r, g, b, 1.0f)};
         const engine::CanvasVertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-        m_batch.Add(texture, sampler(), tris, 6);
+        m_batch->Add(texture, sampler(), tris, 6);
     }
 
     std::vector<Color32> Draw() {
-        m_batch.Flush();
+        m_batch->Flush();
         return m_frame->Read(true);
     }
 
@@ -80,7 +82,7 @@ protected:
     std::unique_ptr<engine::ProgramLibrary> m_programs;
     std::unique_ptr<engine::TextureCache> m_textures;
     std::unique_ptr<engine::FrameBuffer> m_frame;
-    GeometryBatch m_batch;
+    std::unique_ptr<GeometryBatch> m_batch;
 };
 
 const Color32 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
@@ -88,7 +90,7 @@ const Color32 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}
 }  // namespace
 
 TEST_F(RenderBatch, LaterTrianglesCoverEarlierOnesAcrossTextureChanges) {
-    m_batch.SetClip(PixelRect{0, 0, kSize, kSize});
+    m_batch->SetClip(PixelRect{0, 0, kSize, kSize});
     Quad(white(), 0, 0, 64, 64, 1, 0, 0);
     Quad(gray(), 16, 16, 48, 48, 0, 1, 0);
     Quad(white(), 24, 24, 40, 40, 0, 0, 1);
@@ -97,15 +99,15 @@ TEST_F(RenderBatch, LaterTrianglesCoverEarlierOnesAcrossTextureChanges) {
     ExpectPixel(frame, 20, 20, Color32{0, 128, 0, 255});
     ExpectPixel(frame, 32, 32, kBlue);
     // The two untextured quads are not drawn together around the textured one.
-    EXPECT_EQ(m_batch.drawCalls(), 3);
+    EXPECT_EQ(m_batch->drawCalls(), 3);
 }
 
 TEST_F(RenderBatch, CutsTrianglesAtTheClipTheyWereAddedUnder) {
-    m_batch.SetClip(PixelRect{0, 0, 32, kSize});
+    m_batch->SetClip(PixelRect{0, 0, 32, kSize});
     Quad(white(), 0, 0, 64, 64, 1, 0, 0);
-    m_batch.SetClip(PixelRect{40, 40, 10, 10});
+    m_batch->SetClip(PixelRect{40, 40, 10, 10});
     Quad(white(), 30, 30, 60, 60, 0, 0, 1);
-    m_batch.SetClip(PixelRect{0, 0, 0, 0});
+    m_batch->SetClip(PixelRect{0, 0, 0, 0});
     Quad(white(), 0, 0, 64, 64, 0, 1, 0);  // an empty clip shows nothing
     const auto frame = Draw();
     ExpectPixel(frame, 31, 10, kRed);
@@ -120,25 +122,25 @@ TEST_F(RenderBatch, CutsTrianglesAtTheClipTheyWereAddedUnder) {
 
 TEST_F(RenderBatch, TrianglesInsideTheirClipsShareOneDrawAndStayInside) {
     // Each quad's edges lie on its clip's edges: nothing of it is cut, so one draw takes both.
-    m_batch.SetClip(PixelRect{0, 0, 32, 32});
+    m_batch->SetClip(PixelRect{0, 0, 32, 32});
     Quad(white(), 0, 0, 32, 32, 1, 0, 0);
-    m_batch.SetClip(PixelRect{32, 32, 32, 32});
+    m_batch->SetClip(PixelRect{32, 32, 32, 32});
     Quad(white(), 32, 32, 64, 64, 0, 1, 0);
     auto frame = Draw();
-    EXPECT_EQ(m_batch.drawCalls(), 1);
+    EXPECT_EQ(m_batch->drawCalls(), 1);
     ExpectPixel(frame, 31, 31, kRed);
     ExpectPixel(frame, 32, 32, kGreen);
     ExpectPixel(frame, 31, 32, kBlack);
     ExpectPixel(frame, 32, 31, kBlack);
 
     // One reaching past its clip needs a cut of its own.
-    m_batch.Begin(*m_programs, kSize, kSize, white(), sampler(), PixelRect{0, 0, kSize, kSize});
-    m_batch.SetClip(PixelRect{0, 0, 32, 32});
+    m_batch->Begin(*m_programs, kSize, kSize, white(), sampler(), PixelRect{0, 0, kSize, kSize});
+    m_batch->SetClip(PixelRect{0, 0, 32, 32});
     Quad(white(), 0, 0, 32, 32, 1, 0, 0);
-    m_batch.SetClip(PixelRect{0, 32, 32, 32});
+    m_batch->SetClip(PixelRect{0, 32, 32, 32});
     Quad(white(), 0, 32, 40, 64, 0, 0, 1);
     frame = Draw();
-    EXPECT_EQ(m_batch.drawCalls(), 2);
+    EXPECT_EQ(m_batch->drawCalls(), 2);
     ExpectPixel(frame, 31, 40, kBlue);
     ExpectPixel(frame, 33, 40, kGreen);  // left from the first drawing
     ExpectPixel(frame, 10, 10, kRed);
