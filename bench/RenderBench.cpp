@@ -4,12 +4,14 @@
 // drawn and read back, and a frame of the loop that nothing reads (so nothing is drawn).
 // Take the medians of the repetitions. The counter "all_threads_ms" is the processor time of
 // every thread (the rasterizer's included) per frame: on a busy machine it moves less than
-// the wall time, so compare it too.
+// the wall time, so compare it too. With HAMSTER_BENCH_PICTURES set to a folder, the first drawn
+// frame of each level is saved there as render_<level>.png.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -209,6 +211,12 @@ std::string LevelOf(const benchmark::State& state) {
 void BM_DrawnFrame(benchmark::State& state) {
     BenchWorld w(LevelOf(state));
     engine::ScreenRenderer& r = engine::ScreenRenderer::Get();
+    // The first frame as a picture, to look at (and compare across changes) when asked for.
+    if (const char* dir = std::getenv("HAMSTER_BENCH_PICTURES")) {
+        std::string error;
+        if (!r.SaveScreenshot(std::string(dir) + "/render_" + LevelOf(state) + ".png", error))
+            state.SkipWithError(error.c_str());
+    }
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         w.Animate();

@@ -22,7 +22,56 @@ GeometryBatch::~GeometryBatch() {
 }
 
 void GeometryBatch::Begin(ProgramLibrary& programs, int targetWidth, int targetHeight, unsigned white,
-                          unsigned whiteSampler) {
+                          unsigned whiteSampler, const PixelRect& bounds) {
+    const ProgramHandle& p = programs.Canvas();
+    m_program = p.id;
+    m_targetLocation = p.targetSize;
+    m_targetWidth = static_cast<float>(std::max(targetWidth, 1));
+    m_targetHeight = static_cast<float>(std::max(targetHeight, 1));
+    m_white = white;
+    m_whiteSampler = whiteSampler;
+    m_bounds = bounds;
+    m_clip = PixelRect{0, 0, -1, -1};
+    m_vertices.clear();
+    m_runs.clear();
+}
+
+PixelRect GeometryBatch::ScissorFor(const CanvasVertex* vertices, int count) const {
+    if (m_clip.empty() || m_bounds.Intersect(m_clip) != m_clip) return m_clip;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        x1 = std::max(x1, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    // Pixel centres lie half a pixel inside the clip's whole-pixel edges, so triangles within
+    // those edges cover only pixels inside the clip: cutting them at the bounds changes nothing.
+    const bool inside = x0 >= static_cast<float>(m_clip.x) && x1 <= static_cast<float>(m_clip.x + m_clip.w) &&
+                        y0 >= static_cast<float>(m_clip.y) && y1 <= static_cast<float>(m_clip.y + m_clip.h);
+    return inside ? m_bounds : m_clip;
+}
+
+void GeometryBatch::Add(unsigned texture, unsigned sampler, const CanvasVertex* vertices, int count) {
+    count -= count % 3;
+    if (count < 3) return;
+    if (!texture) {
+        texture = m_white;
+        sampler = m_whiteSampler;
+    }
+    const PixelRect scissor = ScissorFor(vertices, count);
+    const bool joins = !m_runs.empty() && m_runs.back().texture == texture && m_runs.back().sampler == sampler &&
+                       m_runs.back().clip == scissor;
+    if (joins)
+        m_runs.back().count += count;
+    else
+        m_runs.push_back(Run{texture, sampler, scissor, static_cast<int>(m_vertices.size()), count});
+    m_vertices.insert(m_vertices.end(), vertices, vertices + count);
+}
+
+void GeometryBatch::SetClip(const PixelRect& clip) { m_clip = clip; }
+
+void GeometryBatch::SetUpState() {
     if (!m_vao) {
         glGenVertexArrays(1, &m_vao);
         glGenBuffers(1, &m_vbo);
@@ -36,52 +85,43 @@ void GeometryBatch::Begin(ProgramLibrary& programs, int targetWidth, int targetH
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CanvasVertex, r)));
     }
-    m_white = white;
-    m_whiteSampler = whiteSampler;
-    m_clip = PixelRect{0, 0, -1, -1};
-    const ProgramHandle& p = programs.Canvas();
-    glUseProgram(p.id);
-    if (p.targetSize >= 0)
-        glUniform2f(p.targetSize, static_cast<float>(std::max(targetWidth, 1)),
-                    static_cast<float>(std::max(targetHeight, 1)));
+    glUseProgram(m_program);
+    if (m_targetLocation >= 0) glUniform2f(m_targetLocation, m_targetWidth, m_targetHeight);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
-}
-
-void GeometryBatch::Add(unsigned texture, unsigned sampler, const CanvasVertex* vertices, int count) {
-    if (count < 3) return;
-    if (!texture) {
-        texture = m_white;
-        sampler = m_whiteSampler;
-    }
-    if (!m_vertices.empty() && (texture != m_texture || sampler != m_sampler)) Flush();
-    m_texture = texture;
-    m_sampler = sampler;
-    m_vertices.insert(m_vertices.end(), vertices, vertices + (count - count % 3));
-}
-
-void GeometryBatch::SetClip(const PixelRect& clip) {
-    if (clip == m_clip) return;
-    Flush();
-    m_clip = clip;
-    glScissor(clip.x, clip.y, std::max(0, clip.w), std::max(0, clip.h));
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GeometryBatch::Flush() {
+    m_drawCalls = 0;
     if (m_vertices.empty()) return;
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    SetUpState();
+    // A fresh store each time, so the upload never waits for draws still reading the old one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(CanvasVertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glBindSampler(0, m_sampler);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
+    unsigned texture = 0, sampler = 0;
+    bool bound = false;
+    for (const Run& run : m_runs) {
+        if (run.clip.empty()) continue;
+        if (!bound || run.texture != texture || run.sampler != sampler) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glBindSampler(0, run.sampler);
+            texture = run.texture;
+            sampler = run.sampler;
+            bound = true;
+        }
+        glScissor(run.clip.x, run.clip.y, run.clip.w, run.clip.h);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++m_drawCalls;
+    }
     m_vertices.clear();
+    m_runs.clear();
 }
 
 CanvasVertex MakeVertex(float x, float y, float r, float g, float b, float a, float u, float v) {

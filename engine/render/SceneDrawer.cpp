@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <memory>
 
 #include "engine/Camera.h"
@@ -124,7 +125,9 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
             }
         }
         const Vec3 centre = Vec3(model * Vec4((gpu->lo + gpu->hi) * 0.5f, 1.0f));
-        const float depth = -(view * Vec4(centre, 1.0f)).z;
+        // A placement that is not a number sorts last rather than breaking the order.
+        const float along = -(view * Vec4(centre, 1.0f)).z;
+        const float depth = std::isnan(along) ? std::numeric_limits<float>::infinity() : along;
         const MaterialList& materials = r->sharedMaterials();
         for (int sub = 0; sub < static_cast<int>(gpu->subMeshes.size()); ++sub) {
             if (static_cast<size_t>(sub) >= materials.size() || !materials[static_cast<size_t>(sub)]) continue;
@@ -373,6 +376,9 @@ void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& rende
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         }
+        // Opaque near to far: the depth test then rejects hidden pixels before they are shaded,
+        // which on a software rasterizer saves more than grouping by program and material.
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.handle->id != b.handle->id) return a.handle->id < b.handle->id;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a camera's view of the scene's mesh renderers with a depth buffer: opaque sub-meshes
-// first, sorted by draw queue, sorting order, program, material and mesh so that state
-// changes stay few; then the transparent ones far to near within their queue and sorting order.
+// first, sorted by draw queue and sorting order, then near to far so that hidden pixels are not
+// shaded (program, material and mesh break ties, keeping state changes few); then the
+// transparent ones far to near within their queue and sorting order.
 // One directional light with ambient lights the lit programs; renderers that cast shadows are
 // drawn into the shadow map first when the quality level allows shadows. Skinned meshes are
 // moved by their bones in the vertex program after their blend shapes are applied.

@@ -261,6 +261,8 @@ struct ScreenRenderer::Impl {
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
         gpu->scene.Draw(cam, renderers, view, target.id(), Quality());
+        // The rasterizer's threads shade the scene while the canvases are laid out and sent.
+        glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         glViewport(0, 0, target.width(), target.height());
         for (Canvas* c : canvases)

@@ -64,7 +64,7 @@ PixelRect UiDrawer::Placement::Bounds(const Rect& rect) const {
 void UiDrawer::Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight) {
     if (clip.empty()) return;
     m_batch.Begin(m_programs, targetWidth, targetHeight, m_textures.Standard("white"),
-                  m_textures.CanvasSampler(FilterMode::Point));
+                  m_textures.CanvasSampler(FilterMode::Point), clip);
     for (Graphic* g : canvas.graphicsInDrawOrder()) {
         const Node* node = g->node();
         const RectTransform* rt = node ? RectOf(node) : nullptr;
