@@ -19,18 +19,14 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
-class AnimalSwitchProgram : public TestWorld {
+class AnimalSwitchProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        return RunScript(script);
     }
     static void Keep(const std::string& shot, const std::string& name) {
         const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/shots";

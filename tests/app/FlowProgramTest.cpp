@@ -19,19 +19,15 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 #include "framework/VersionInfo.h"
 
 namespace {
 
-class FlowProgram : public TestWorld {
+class FlowProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        return RunScript(script);
     }
     // The children of the screens' canvas (the one with the whole-UI fade) that are active.
     static std::vector<std::string> ActiveScreens(const std::string& dump) {

@@ -19,18 +19,14 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
-class HomeLoopProgram : public TestWorld {
+class HomeLoopProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        return RunScript(script);
     }
     void LoadSave() {
         PlayerPrefsUtil::ResetTable();

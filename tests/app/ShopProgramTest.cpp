@@ -18,10 +18,11 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
-class ShopProgram : public TestWorld {
+class ShopProgram : public ProgramWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
@@ -36,13 +37,8 @@ protected:
         G::set_cage_id(CageID::a);
         PlayerPrefsUtil::Save();
     }
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + Script(script) + "'");
+        return RunScript(Script(script));
     }
     std::string Shot(const std::string& name) {
         const std::string path = dir + "/" + name + ".png";

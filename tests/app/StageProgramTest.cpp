@@ -26,6 +26,7 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
@@ -121,20 +122,10 @@ struct Piece {
     engine::Color32 colour;
 };
 
-class StageProgram : public TestWorld {
+class StageProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script, const std::string& extra = "") {
-        return RunProgram("", "--fast --headless " + extra + " --data-dir '" + m_dataDir + "' --script '" + script + "'");
-    }
-    static std::shared_ptr<engine::Texture> Load(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
+        return RunScript(script, extra);
     }
     static std::string Read(const std::string& file) {
         std::ifstream in(file, std::ios::binary);

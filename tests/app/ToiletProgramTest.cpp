@@ -26,23 +26,14 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
-class ToiletProgram : public TestWorld {
+class ToiletProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --seed 1 --data-dir '" + m_dataDir + "' --script '" + script + "'");
-    }
-    static std::shared_ptr<engine::Texture> Load(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
+        return RunScript(script, "--seed 1");
     }
     // Where a place shows on the screen: the free camera's play pose of the packaged camera.ini.
     engine::Vec3 Project(const engine::Vec3& place) {

@@ -26,16 +26,13 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ProgramWorld.h"
 
 namespace {
 
-class TouchTutorialProgram : public TestWorld {
+class TouchTutorialProgram : public ProgramWorld {
 protected:
-    std::string Script(const std::string& text) {
-        const std::string path = TempDir("script") + "/run.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
+    using ProgramWorld::Script;
     // The packaged run with its folders filled in.
     std::string Script(const std::string& shots, const std::string& dumps) {
         std::string text = Slurp(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/touch_tutorial.txt");
@@ -79,7 +76,7 @@ TEST_F(TouchTutorialProgram, TheGuideTeachesStrokingAndTheNextDoubleTapStrokesWi
     for (const auto& name : pictures) std::filesystem::remove(shots + "/" + name + ".png");
     const std::string dumps = TempDir("dump");
     const ProgramResult r =
-        RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" + Script(shots, dumps) + "'");
+        RunScript(Script(shots, dumps));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const auto& name : pictures) EXPECT_TRUE(std::filesystem::exists(shots + "/" + name + ".png")) << name;
 
@@ -123,8 +120,7 @@ TEST_F(TouchTutorialProgram, ATapOnANodeThatIsNotThereStopsWithTwoAndNamesTheLin
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const ProgramResult r =
-        RunProgram("", "--fast --headless --data-dir '" + m_dataDir + "' --script '" +
-                           Script("waitfor Image_HomeTop 900\nwaitfor3d joint_Hips 1800\ntap3d joint_Nowhere\nquit\n") + "'");
+        RunScript(Script("waitfor Image_HomeTop 900\nwaitfor3d joint_Hips 1800\ntap3d joint_Nowhere\nquit\n"));
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("run.txt:3: no active 3D node named 'joint_Nowhere'"), std::string::npos) << r.output;
 }
