@@ -20,6 +20,7 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScreenPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -71,8 +72,7 @@ protected:
         return r;
     }
     std::shared_ptr<engine::Texture> Shot(const std::string& name) const {
-        const std::string bytes = ReadAll(fs::path(m_shots) / (name + ".png"));
-        return engine::Texture::FromImageBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        return ReadPicture((fs::path(m_shots) / (name + ".png")).string());
     }
     // The share of the stage's pixels (between the camera screen's bars) of either colour.
     static double Share(const engine::Texture& t, const std::vector<engine::Color32>& colours, int tolerance) {

@@ -35,9 +35,7 @@ protected:
         std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
     }
     static bool IsPicture(const std::string& path) {
-        std::ifstream png(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes) != nullptr;
+        return ReadPicture(path) != nullptr;
     }
     // The strip's tint in the dump that starts at `from`.
     static std::string StripTint(const std::string& out, size_t from) {

@@ -22,6 +22,7 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScreenPicture.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ protected:
         EXPECT_LT(right - left, w * 11 / 20) << what << ": the hamster fills the picture";
     }
 
-    static std::shared_ptr<engine::Texture> Picture(const std::string& path) {
-        std::ifstream png(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
-    }
+    static std::shared_ptr<engine::Texture> Picture(const std::string& path) { return ReadPicture(path); }
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScreenPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,6 @@ namespace {
 
 bool Near(engine::Color32 p, engine::Color32 q, int tolerance) {
     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= tolerance;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class PhotoProgram : public TestWorld {
@@ -49,10 +45,7 @@ protected:
         std::ofstream(script) << text;
         return RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --script '" + script + "'" + extra);
     }
-    static std::shared_ptr<engine::Texture> Load(const std::string& file) {
-        const std::string bytes = ReadAll(file);
-        return engine::Texture::FromImageBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    }
+    static std::shared_ptr<engine::Texture> Load(const std::string& file) { return ReadPicture(file); }
     // The share of the pixels that match the colour.
     static double Share(const engine::Texture& t, engine::Color32 c, int tolerance) {
         int n = 0, all = 0;

@@ -29,6 +29,7 @@
 #include "session/UIHomeControl.h"
 #include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScreenPicture.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
@@ -55,25 +56,9 @@ protected:
                MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, engine::Color32 c, int tolerance) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const engine::Color32 p = t.GetPixel32(x, y);
-                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-                    std::abs(p.b - c.b) <= tolerance)
-                    ++n;
-            }
-        return n;
+        return CountNear(t, x0, y0, x1, y1, c, tolerance);
     }
-    std::shared_ptr<engine::Texture> Picture(const std::string& name) {
-        std::filesystem::create_directories("pictures");
-        const std::string path = "pictures/" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(path, error)) << error;
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
-    }
+    std::shared_ptr<engine::Texture> Picture(const std::string& name) { return SavedScreen(name); }
 };
 
 }  // namespace

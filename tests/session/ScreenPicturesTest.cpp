@@ -31,6 +31,7 @@
 #include "session/UITitle2Control.h"
 #include "tests/support/IdleMainFlow.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/ScreenPicture.h"
 
 namespace {
 
@@ -60,25 +61,9 @@ protected:
         host->Kick();
         return host->m_statemachine;
     }
-    // Saves the last frame as pictures/<name>.png and reads it back.
-    std::shared_ptr<engine::Texture> Picture(const std::string& name) {
-        std::filesystem::create_directories("pictures");
-        const std::string path = "pictures/" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(engine::ScreenRenderer::Get().SaveScreenshot(path, error)) << error;
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
-    }
-    // Pixels of the area (bottom-left origin) near the colour.
+    std::shared_ptr<engine::Texture> Picture(const std::string& name) { return SavedScreen(name); }
     static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, engine::Color32 c, int tolerance = 12) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const engine::Color32 p = t.GetPixel32(x, y);
-                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) ++n;
-            }
-        return n;
+        return CountNear(t, x0, y0, x1, y1, c, tolerance);
     }
 };
 

@@ -2,13 +2,11 @@
 // The fixture of the program's outside runs: a clean test world whose data folder a run of the
 // built program uses, the run's script written from text, and its pictures read back.
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/Texture.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScreenPicture.h"
 #include "tests/support/TestWorld.h"
 
 class ProgramWorld : public TestWorld {
@@ -25,9 +23,5 @@ protected:
         return RunProgram("", "--fast --headless " + options + " --data-dir '" + m_dataDir + "' --script '" + script + "'");
     }
     // A picture the run saved; null when it is missing or does not decode.
-    static std::shared_ptr<engine::Texture> Load(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return engine::Texture::FromImageBytes(bytes);
-    }
+    static std::shared_ptr<engine::Texture> Load(const std::string& file) { return ReadPicture(file); }
 };
