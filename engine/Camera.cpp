@@ -196,7 +196,7 @@ void Camera::ForEachListener(F f) {
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<CameraListener*>(c)) f(*l);
+        if (auto* l = ComponentCast<CameraListener>(c)) f(*l);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -90,7 +91,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : m_components)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -98,7 +99,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : m_components)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // The first component of the kind on this node or below it, in pre-order.

@@ -62,7 +62,7 @@ void ForEachHandler(Node* n, PointerEventType type, F f) {
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->HandlesPointer(type)) f(*h);
+        if (auto* h = ComponentCast<PointerHandler>(c); h && h->HandlesPointer(type)) f(*h);
     }
 }
 
@@ -106,7 +106,7 @@ void EventSystem::SetSelected(Node* n) {
         std::vector<Ref<Component>> comps;
         for (const auto& c : target->components()) comps.emplace_back(c.get());
         for (auto& ref : comps)
-            if (auto* h = dynamic_cast<SelectHandler*>(ref.get())) select ? h->OnSelect() : h->OnDeselect();
+            if (auto* h = ComponentCast<SelectHandler>(ref.get())) select ? h->OnSelect() : h->OnDeselect();
     };
     notify(old, false);
     // A deselect handler may have selected something else meanwhile; the last word counts.

@@ -22,7 +22,49 @@ public:
     void OnCloned(const engine::CloneMap& map) override { engine::RemapRef(target, map); }
 };
 
+// A second base ahead of Component puts the component part at an offset inside the object, and
+// a listener base behind it is reached by a cross cast.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+class Plain : public engine::Component {};
+class Listening : public Padding, public engine::Component, public Listener {};
+class DeeperListening : public Listening {};
+
 } // namespace
+
+TEST_F(Nodes, ComponentLookupsMatchDynamicCastForEveryKindAndAskAgain) {
+    engine::Node* n = engine::Node::Create("mixed");
+    Plain* plain = n->AddComponent<Plain>();
+    Listening* listening = n->AddComponent<Listening>();
+    DeeperListening* deeper = n->AddComponent<DeeperListening>();
+    // Twice: the second round reads the remembered answers.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& c : n->components()) {
+            EXPECT_EQ(engine::ComponentCast<Listener>(c.get()), dynamic_cast<Listener*>(c.get()));
+            EXPECT_EQ(engine::ComponentCast<Listening>(c.get()), dynamic_cast<Listening*>(c.get()));
+            EXPECT_EQ(engine::ComponentCast<Plain>(c.get()), dynamic_cast<Plain*>(c.get()));
+            EXPECT_EQ(engine::ComponentCast<engine::Text>(c.get()), nullptr);
+        }
+        EXPECT_EQ(n->GetComponent<Listening>(), listening);
+        EXPECT_EQ(n->GetComponent<DeeperListening>(), deeper);
+        EXPECT_EQ(n->GetComponent<Plain>(), plain);
+        EXPECT_EQ(n->GetComponent<Listener>(), static_cast<Listener*>(listening));
+        EXPECT_EQ(n->GetComponents<Listener>().size(), 2u);
+        EXPECT_EQ(n->GetComponents<Listener>()[1], static_cast<Listener*>(deeper));
+        EXPECT_EQ(n->GetComponent<engine::Text>(), nullptr);
+    }
+    EXPECT_EQ(engine::ComponentCast<Listener>(nullptr), nullptr);
+    // The adjusted pointer is a usable object, not just an equal address.
+    n->GetComponent<Listener>()->heard = 3;
+    EXPECT_EQ(listening->heard, 3);
+}
 
 TEST_F(Nodes, SetParentKeepsOrResetsTheWorldPlacement) {
     engine::Node* parent = engine::Node::Create("parent");
