@@ -57,6 +57,15 @@ Texture::Texture(int width, int height, Color32 fill)
       m_height(std::max(height, 1)),
       m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), fill) {}
 
+Texture::Texture(int width, int height, std::vector<Color32>&& pixels)
+    : m_width(width), m_height(height), m_pixels(std::move(pixels)) {}
+
+std::shared_ptr<Texture> Texture::FromPixels32(int width, int height, std::vector<Color32> pixels) {
+    if (width < 1 || height < 1) return nullptr;
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return nullptr;
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels)));
+}
+
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width < 1 || height < 1) return nullptr;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -132,6 +141,12 @@ Vec4 Texture::Sample(float u, float v) const {
 bool Texture::SetPixels32(const std::vector<Color32>& p) {
     if (p.size() != m_pixels.size()) return false;
     m_pixels = p;
+    return true;
+}
+
+bool Texture::SetPixels32(std::vector<Color32>&& p) {
+    if (p.size() != m_pixels.size()) return false;
+    m_pixels = std::move(p);
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
 
     // A picture from RGBA bytes, bottom row first; none when the byte count does not fit.
     static std::shared_ptr<Texture> FromPixels(int width, int height, const std::vector<std::uint8_t>& rgba);
+    // A picture that takes over the pixels (bottom row first) without copying them: a read-back
+    // frame is millions of them. None when the count is not width x height.
+    static std::shared_ptr<Texture> FromPixels32(int width, int height, std::vector<Color32> pixels);
     // The largest picture a file may hold: a header claiming more is refused before any pixel
     // memory is taken (a device picture or a photograph is far smaller).
     static constexpr int kMaxSide = 16384;
@@ -61,6 +64,7 @@ public:
     const std::vector<Color32>& pixels() const { return m_pixels; }
     // False (and nothing changes) when the count is not width x height.
     bool SetPixels32(const std::vector<Color32>& p);
+    bool SetPixels32(std::vector<Color32>&& p);
     // Replaces the picture with a decoded file; false (and nothing changes) when it does not decode.
     bool LoadImage(const std::vector<unsigned char>& bytes);
     // Marks the pixels changed.
@@ -69,6 +73,7 @@ public:
     std::vector<unsigned char> EncodeToPNG() const;
 
 private:
+    Texture(int width, int height, std::vector<Color32>&& pixels);
     int Index(int x, int y) const;
     int m_width = 1;
     int m_height = 1;

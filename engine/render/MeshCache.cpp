@@ -226,6 +226,7 @@ bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, con
     glBindVertexArray(0);
     gpu.hasNormals = hasNormals;
     gpu.hasTangents = !tangents.empty();
+    gpu.hasColors = hasColors;
     gpu.lo = gpu.hi = positions[0];
     for (const Vec3& p : positions) {
         gpu.lo = glm::min(gpu.lo, p);

@@ -22,6 +22,7 @@ struct GpuMesh {
     std::vector<bool> closedSubMeshes;           // per sub-mesh: a surface without holes
     bool hasNormals = false;
     bool hasTangents = false;
+    bool hasColors = false;
     Vec3 lo{0.0f}, hi{0.0f};  // the box of the uploaded positions
     unsigned revision = 0;     // counts the uploads, so a drawer can tell the contents changed
 };

@@ -27,12 +27,23 @@ uniform float uShell;
 uniform mat4 uBones[MAX_BONES];
 uniform int uBonesPerVertex;
 #endif
+// Only what the variant's fragments read is passed on: the rasterizer sets up and interpolates
+// every output of every triangle.
+#ifdef FACE_NORMALS
 out vec3 vWorld;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
+#ifdef VERTEX_COLORS
 out vec4 vColor;
+#endif
+#ifdef NORMAL_MAP
 out vec4 vTangent;
-out vec4 vLight;
+#endif
+#ifdef RECEIVE_SHADOWS
+out vec3 vLight;
+#endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vec3 n = aNormal;
@@ -60,27 +71,47 @@ void main() {
 #endif
     vec4 world = uModel * p;
     vec3 wn = uNormalMatrix * n;
+#ifdef FUR
     float len = length(wn);
     if (len > 1e-6) world.xyz += wn / len * uShell;
+#endif
+#ifdef FACE_NORMALS
     vWorld = world.xyz;
+#else
     vNormal = wn;
+#endif
+#ifdef NORMAL_MAP
     vTangent = vec4(mat3(uModel) * t, aTangent.w);
+#endif
     vUv = aUv;
+#ifdef VERTEX_COLORS
     vColor = aColor;
+#endif
+#ifdef RECEIVE_SHADOWS
     // The light's projection is orthographic, so its map coordinates interpolate exactly.
     vec4 light = uLightViewProj * world;
-    vLight = vec4(light.xyz / light.w * 0.5 + 0.5, 1.0);
+    vLight = light.xyz / light.w * 0.5 + 0.5;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr std::string_view kSceneFragment = R"(
+#ifdef FACE_NORMALS
 in vec3 vWorld;
+#else
 in vec3 vNormal;
+#endif
 in vec2 vUv;
+#ifdef VERTEX_COLORS
 in vec4 vColor;
+#endif
+#ifdef NORMAL_MAP
 in vec4 vTangent;
-in vec4 vLight;
+#endif
+#ifdef RECEIVE_SHADOWS
+in vec3 vLight;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
@@ -111,9 +142,9 @@ float Lit(vec3 n) {
 }
 
 vec3 SurfaceNormal() {
-    vec3 toCamera = uCameraPos - vWorld;
 #ifdef FACE_NORMALS
     // The face's own normal, turned towards the viewer.
+    vec3 toCamera = uCameraPos - vWorld;
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, toCamera) < 0.0) n = -n;
 #else
@@ -149,7 +180,10 @@ void main() {
     fragColor = vec4(uColor.rgb, uColor.a * clamp(1.0 - uRange * (2.0 - mask), 0.0, 1.0));
     return;
 #endif
-    vec4 base = uColor * vColor;
+    vec4 base = uColor;
+#ifdef VERTEX_COLORS
+    base *= vColor;
+#endif
 #ifndef NO_TEXTURE
     base *= texture(uMainTex, vUv);
 #endif
@@ -230,6 +264,7 @@ std::string Header(bool skinned, unsigned features) {
     if (skinned) h += "#define SKINNED\n#define MAX_BONES " + std::to_string(ProgramLibrary::kMaxBones) + "\n";
     if (features & ProgramLibrary::kFaceNormals) h += "#define FACE_NORMALS\n";
     if (features & ProgramLibrary::kReceivesShadows) h += "#define RECEIVE_SHADOWS\n";
+    if (features & ProgramLibrary::kVertexColors) h += "#define VERTEX_COLORS\n";
     return h;
 }
 

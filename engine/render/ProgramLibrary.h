@@ -47,10 +47,11 @@ public:
     // Whether the name is a built-in or defined program.
     bool Knows(const std::string& program) const;
     // Variants of the built-in programs, chosen per draw so that no pixel pays for a branch
-    // its draw never takes: a mesh without normals lights its faces by their own normal, and
-    // only a receiver samples the shadow map.
+    // its draw never takes: a mesh without normals lights its faces by their own normal, only
+    // a receiver samples the shadow map, and only a mesh with colours passes them on.
     static constexpr unsigned kFaceNormals = 1u;
     static constexpr unsigned kReceivesShadows = 2u;
+    static constexpr unsigned kVertexColors = 4u;
 
     // The program for a scene draw; `asset` names the shader description for reports. An
     // unknown program or one that fails to build gives the placeholder (reported once).

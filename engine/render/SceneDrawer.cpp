@@ -158,6 +158,7 @@ void SceneDrawer::PickProgram(Item& item, bool shadows) {
     const Material& m = *item.material;
     const std::string asset = m.shader() ? m.shader()->name() : m.name;
     unsigned features = item.mesh->hasNormals ? 0u : ProgramLibrary::kFaceNormals;
+    if (item.mesh->hasColors) features |= ProgramLibrary::kVertexColors;
     if (shadows && item.renderer->receiveShadows) features |= ProgramLibrary::kReceivesShadows;
     item.handle = &m_programs.Scene(item.program, item.bones >= 0, asset, features);
 }

@@ -337,9 +337,8 @@ struct ScreenRenderer::Impl {
 
     std::shared_ptr<Texture> Read() {
         if (!EnsureDrawn()) return nullptr;
-        auto t = std::make_shared<Texture>(gpu->frame.width(), gpu->frame.height());
-        t->SetPixels32(gpu->frame.Read(true));
-        t->Apply();
+        auto t = Texture::FromPixels32(gpu->frame.width(), gpu->frame.height(), gpu->frame.Read(true));
+        if (t) t->Apply();
         return t;
     }
 

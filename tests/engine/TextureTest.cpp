@@ -25,6 +25,20 @@ TEST_F(Textures, PixelBuffersAreBottomRowFirstAndMustFit) {
     EXPECT_EQ(engine::Texture::FromPixels(2, 2, std::vector<std::uint8_t>(15)), nullptr);
     EXPECT_EQ(engine::Texture::FromPixels(0, 2, {}), nullptr);
     EXPECT_FALSE(t->SetPixels32(std::vector<engine::Color32>(3)));
+
+    // Taken-over pixels: the same rows, and the same size rule.
+    std::vector<engine::Color32> pixels(6, engine::Color32{9, 9, 9, 255});
+    pixels[5] = engine::Color32{1, 2, 3, 4};
+    const engine::Color32* storage = pixels.data();
+    auto taken = engine::Texture::FromPixels32(3, 2, std::move(pixels));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->pixels().data(), storage);
+    EXPECT_EQ(taken->GetPixel32(2, 1), (engine::Color32{1, 2, 3, 4}));
+    EXPECT_EQ(engine::Texture::FromPixels32(3, 2, std::vector<engine::Color32>(5)), nullptr);
+    EXPECT_EQ(engine::Texture::FromPixels32(0, 0, {}), nullptr);
+    std::vector<engine::Color32> wrong(4);
+    EXPECT_FALSE(taken->SetPixels32(std::move(wrong)));
+    EXPECT_EQ(taken->GetPixel32(2, 1), (engine::Color32{1, 2, 3, 4}));
 }
 
 TEST_F(Textures, PngBytesRoundTripKeepingRowOrder) {
