@@ -77,6 +77,11 @@ struct SceneDrawer::Item {
     size_t sequence = 0;
 };
 
+SceneDrawer::SceneDrawer(ProgramLibrary& programs, TextureCache& textures, MeshCache& meshes, ShadowMap& shadows)
+    : m_programs(programs), m_textures(textures), m_meshes(meshes), m_shadows(shadows) {}
+
+SceneDrawer::~SceneDrawer() = default;
+
 std::vector<Renderer*> SceneDrawer::CollectRenderers() {
     std::vector<Renderer*> out;
     if (!Engine::HasCurrent()) return out;
@@ -353,17 +358,23 @@ void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& c
     }
 }
 
-void SceneDrawer::Draw(const Camera& camera, const std::vector<Renderer*>& renderers, const PixelRect& viewport,
-                       unsigned fbo, const QualityLevel& quality) {
-    if (viewport.empty()) return;
-    std::vector<Item> items;
-    Collect(camera, renderers, quality, items);
-    if (items.empty()) return;
+void SceneDrawer::Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality) {
+    m_items.clear();
+    m_shadowsDrawn = false;
+    m_lightViewProj = Mat4(1.0f);
+    Collect(camera, renderers, quality, m_items);
+    if (m_items.empty()) return;
+    m_shadowsDrawn = DrawShadowMap(m_items, quality, m_lightViewProj);
+    if (m_shadowsDrawn)
+        for (Item& item : m_items) PickProgram(item, true);
+}
 
-    Mat4 lightViewProj(1.0f);
-    const bool shadows = DrawShadowMap(items, quality, lightViewProj);
-    if (shadows)
-        for (Item& item : items) PickProgram(item, true);
+void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality) {
+    std::vector<Item> items = std::move(m_items);
+    m_items.clear();
+    if (viewport.empty() || items.empty()) return;
+    const bool shadows = m_shadowsDrawn;
+    const Mat4 lightViewProj = m_lightViewProj;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(viewport.x, viewport.y, viewport.w, viewport.h);
     glEnable(GL_SCISSOR_TEST);

@@ -34,16 +34,22 @@ public:
     static const Vec3 kTowardsLight;
     static constexpr float kAmbient = 0.55f;
 
-    SceneDrawer(ProgramLibrary& programs, TextureCache& textures, MeshCache& meshes, ShadowMap& shadows)
-        : m_programs(programs), m_textures(textures), m_meshes(meshes), m_shadows(shadows) {}
+    SceneDrawer(ProgramLibrary& programs, TextureCache& textures, MeshCache& meshes, ShadowMap& shadows);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     // The live renderers of the scene (enabled, on active nodes), in pre-order.
     static std::vector<Renderer*> CollectRenderers();
 
-    // Draws the renderers whose node layer the camera draws into the bound framebuffer `fbo`,
-    // in the camera's viewport.
-    void Draw(const Camera& camera, const std::vector<Renderer*>& renderers, const PixelRect& viewport, unsigned fbo,
-              const QualityLevel& quality);
+    // Collects the renderers whose node layer the camera draws and, when the quality level has
+    // shadows, draws the shadow map they need. Called before the camera's target is bound and
+    // cleared: the rasterizer then takes the clear and the meshes as one batch of work rather
+    // than a clear, a shadow map and the meshes one after another (each batch wakes all of
+    // its threads).
+    void Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality);
+    // Draws what Prepare collected into the bound framebuffer `fbo`, in the camera's viewport.
+    void Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality);
 
 private:
     struct Item;
@@ -65,6 +71,10 @@ private:
     MeshCache& m_meshes;
     ShadowMap& m_shadows;
     std::vector<std::vector<Mat4>> m_bones;  // per skinned item of the frame
+    // What Prepare collected for the next Draw.
+    std::vector<Item> m_items;
+    bool m_shadowsDrawn = false;
+    Mat4 m_lightViewProj{1.0f};
     std::set<std::string> m_reported;
 };
 

@@ -250,17 +250,25 @@ struct ScreenRenderer::Impl {
         glClear(GL_DEPTH_BUFFER_BIT | (colour ? GL_COLOR_BUFFER_BIT : 0));
     }
 
-    // One camera into a target: clear, meshes, then the canvases it renders.
+    // One camera into a target: its shadow map, then clear, meshes and the canvases it renders.
+    // `unclearedFrame`, when given and still true, asks for the whole target to be cleared to
+    // black first (what no camera covers stays black); it is done after the shadow map so that
+    // the rasterizer gets both clears with the meshes.
     void DrawCamera(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases,
-                    const FrameBuffer& target) {
+                    const FrameBuffer& target, bool* unclearedFrame = nullptr) {
         const PixelRect whole{0, 0, target.width(), target.height()};
         const PixelRect view = ToPixels(cam.pixelRect()).Intersect(whole);
         if (view.empty()) return;
+        gpu->scene.Prepare(cam, renderers, Quality());
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
+        if (unclearedFrame && *unclearedFrame) {
+            Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
+            *unclearedFrame = false;
+        }
         const bool colour =
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
-        gpu->scene.Draw(cam, renderers, view, target.id(), Quality());
+        gpu->scene.Draw(cam, view, target.id(), Quality());
         // The rasterizer's threads shade the scene while the canvases are laid out and sent.
         glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
@@ -316,11 +324,12 @@ struct ScreenRenderer::Impl {
         const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
         const std::vector<Camera*> cameras = Camera::allCameras();
         DrawTargetCameras(cameras, renderers, canvases);
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
-        Clear(PixelRect{0, 0, w, h}, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
+        bool uncleared = true;
         for (Camera* cam : cameras)
-            if (!cam->targetTexture) cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame); });
+            if (!cam->targetTexture)
+                cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame, &uncleared); });
         glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
+        if (uncleared) Clear(PixelRect{0, 0, w, h}, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         glViewport(0, 0, w, h);
         const PixelRect whole{0, 0, w, h};
         for (Canvas* c : canvases)
