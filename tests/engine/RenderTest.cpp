@@ -2,6 +2,7 @@
 // and checks the pixels where things should (and should not) be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -479,6 +480,39 @@ TEST_F(RenderFrame, MeshesDrawWithTheirMaterialWhereTheCameraSeesThem) {
         EXPECT_EQ(centre.r > 100, c.seen) << c.what << ": " << Text(centre);
         EXPECT_LT(centre.g + centre.b, 20) << c.what;
         ExpectPixel(*shot, 10, 10, C(0, 0, 0));
+        Node::DestroyImmediate(q->node());
+    }
+}
+
+TEST_F(RenderFrame, VertexColoursTintTheMaterialOnlyWhereTheMeshHasThem) {
+    struct Case {
+        const char* what;
+        const char* shader;
+        bool coloured;  // the mesh carries a colour per vertex: blue to the left, green to the right
+    };
+    const Case cases[] = {
+        {"unlit, coloured mesh", "Unlit/Color", true},
+        {"unlit, plain mesh", "Unlit/Color", false},
+        {"lit, coloured mesh", "Diffuse", true},
+        {"lit, plain mesh", "Diffuse", false},
+    };
+    MakeCamera("Main", 0.0f);
+    for (const Case& c : cases) {
+        engine::MeshRenderer* q = MeshQuad("Quad", Vec3(0.0f), 2.0f, C(255, 255, 255), c.shader);
+        if (c.coloured) q->mesh->colors = {Vec4(0, 0, 1, 1), Vec4(0, 1, 0, 1), Vec4(0, 0, 1, 1), Vec4(0, 1, 0, 1)};
+        Step();
+        const auto shot = Shot();
+        ASSERT_TRUE(shot);
+        const Color32 left = shot->GetPixel32(375 - 100, 667), right = shot->GetPixel32(375 + 100, 667);
+        if (c.coloured) {
+            EXPECT_LT(left.r + left.g, 40) << c.what << ": " << Text(left);
+            EXPECT_GT(left.b, 100) << c.what << ": " << Text(left);
+            EXPECT_LT(right.r + right.b, 40) << c.what << ": " << Text(right);
+            EXPECT_GT(right.g, 100) << c.what << ": " << Text(right);
+        } else {
+            EXPECT_GT(std::min({left.r, left.g, left.b}), 100) << c.what << ": " << Text(left);
+            EXPECT_TRUE(Near(left, right)) << c.what << ": " << Text(left) << " and " << Text(right);
+        }
         Node::DestroyImmediate(q->node());
     }
 }
