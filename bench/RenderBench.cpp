@@ -5,10 +5,19 @@
 // Take the medians of the repetitions. The counter "all_threads_ms" is the processor time of
 // every thread (the rasterizer's included) per frame: on a busy machine it moves less than
 // the wall time, so compare it too. With HAMSTER_BENCH_PICTURES set to a folder, the first drawn
-// frame of each level is saved there as render_<level>.png.
+// frame of each level is saved there as render_<level>.png. With HAMSTER_BENCH_COUNT=N the
+// program draws N frames of the first level asked for and stops, for valgrind to count:
+//   HAMSTER_BENCH_COUNT=2 valgrind --tool=callgrind --instr-atstart=no
+//     bench_render --benchmark_filter='Drawn.*/1/'
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -203,6 +212,22 @@ double ProcessCpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// A drawn frame: animate, step, read back (which makes a headless frame drawn and waits for it).
+void DrawFrame(BenchWorld& w) {
+    w.Animate();
+    w.e->Step();
+    benchmark::DoNotOptimize(engine::ScreenRenderer::Get().ReadScreen());
+}
+
+// Under callgrind (--instr-atstart=no), counts the instructions of `frames` drawn frames after
+// three that build programs and caches: a measure that stays the same on a busy machine.
+void CountFrames(BenchWorld& w, int frames) {
+    for (int i = 0; i < 3; ++i) DrawFrame(w);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) DrawFrame(w);
+    CALLGRIND_STOP_INSTRUMENTATION;
+}
+
 // The argument is the quality level: 0 "Low", 1 "High".
 std::string LevelOf(const benchmark::State& state) {
     return engine::QualitySettings::levels()[static_cast<size_t>(state.range(0))].name;
@@ -217,13 +242,12 @@ void BM_DrawnFrame(benchmark::State& state) {
         if (!r.SaveScreenshot(std::string(dir) + "/render_" + LevelOf(state) + ".png", error))
             state.SkipWithError(error.c_str());
     }
-    const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) {
-        w.Animate();
-        w.e->Step();
-        // Reading the frame is what makes a headless frame drawn, and waits for the rasterizer.
-        benchmark::DoNotOptimize(r.ReadScreen());
+    if (const char* counted = std::getenv("HAMSTER_BENCH_COUNT")) {
+        CountFrames(w, std::atoi(counted));
+        std::_Exit(0);
     }
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) DrawFrame(w);
     state.counters["all_threads_ms"] =
         benchmark::Counter(ProcessCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
 }

@@ -12,6 +12,33 @@ namespace {
 
 constexpr int kPadding = 1;  // empty pixels between glyphs, so filtering never reads a neighbour
 
+// The part of a rendered glyph (RGBA, rows from the top) that has ink, grown by a pixel on each
+// side within the glyph's cell; empty when nothing is inked, as for a space.
+struct Ink {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+Ink InkOf(SDL_Surface* s) {
+    Ink ink{s->w, s->h, 0, 0};
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            ink.x0 = std::min(ink.x0, x);
+            ink.x1 = std::max(ink.x1, x + 1);
+            ink.y0 = std::min(ink.y0, y);
+            ink.y1 = std::max(ink.y1, y + 1);
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (ink.empty()) return Ink{};
+    return Ink{std::max(0, ink.x0 - 1), std::max(0, ink.y0 - 1), std::min(s->w, ink.x1 + 1), std::min(s->h, ink.y1 + 1)};
+}
+
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
@@ -87,27 +114,32 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, const std::string& face
     SDL_Surface* s = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     Page* page = nullptr;
     int x = 0, y = 0;
-    if (s && s->w > 0 && s->h > 0 && Place(s->w, s->h, page, x, y)) {
-        // GL's rows run upwards: the glyph's top row goes last.
-        std::vector<unsigned char> pixels(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+    const Ink ink = s ? InkOf(s) : Ink{};
+    if (!ink.empty() && Place(ink.width(), ink.height(), page, x, y)) {
+        // GL's rows run upwards: the picture's top row goes last.
+        const int w = ink.width(), h = ink.height();
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
         SDL_LockSurface(s);
-        for (int row = 0; row < s->h; ++row)
-            std::memcpy(pixels.data() + static_cast<size_t>(s->h - 1 - row) * static_cast<size_t>(s->w) * 4,
-                        static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(row) * static_cast<size_t>(s->pitch),
-                        static_cast<size_t>(s->w) * 4);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(pixels.data() + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) * 4,
+                        static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(ink.y0 + row) * static_cast<size_t>(s->pitch) +
+                            static_cast<size_t>(ink.x0) * 4,
+                        static_cast<size_t>(w) * 4);
         SDL_UnlockSurface(s);
         glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kScratchTextureUnit);
         glBindTexture(GL_TEXTURE_2D, page->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, s->w, s->h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         const float size = static_cast<float>(kPageSize);
         g.texture = page->texture;
-        g.width = s->w;
-        g.height = s->h;
+        g.left = ink.x0;
+        g.top = ink.y0;
+        g.width = w;
+        g.height = h;
         g.u0 = static_cast<float>(x) / size;
         g.v0 = static_cast<float>(y) / size;
-        g.u1 = static_cast<float>(x + s->w) / size;
-        g.v1 = static_cast<float>(y + s->h) / size;
+        g.u1 = static_cast<float>(x + w) / size;
+        g.v1 = static_cast<float>(y + h) / size;
     }
     if (s) SDL_FreeSurface(s);
     if (rendered) SDL_FreeSurface(rendered);

@@ -15,10 +15,14 @@ class GlyphAtlas {
 public:
     static constexpr int kPageSize = 1024;
 
+    // A glyph's picture is the inked part of its cell (the advance wide, the face's height
+    // tall) with one empty pixel around it, so filtering fades its edges as the whole cell would
+    // while the rasterizer blends no empty pixels.
     struct Glyph {
-        unsigned texture = 0;  // the page; 0 for a glyph the font cannot draw
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v1 is the glyph's top row
-        int width = 0, height = 0;              // pixels of its picture (the face's height)
+        unsigned texture = 0;  // the page; 0 for a glyph with nothing to draw
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v1 is the picture's top row
+        int left = 0, top = 0;                  // pixels from the cell's top left to the picture's
+        int width = 0, height = 0;              // pixels of its picture
         int advance = 0;                        // pixels to the next glyph's start
     };
 

@@ -210,8 +210,10 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uTargetSize;
-out vec2 vUv;
-out vec4 vColor;
+// A canvas is flat (no perspective to undo) and a graphic's triangles share one colour, so the
+// rasterizer need not interpolate either per pixel.
+noperspective out vec2 vUv;
+flat out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -220,8 +222,8 @@ void main() {
 )";
 
 constexpr std::string_view kCanvasFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }

@@ -57,6 +57,21 @@ Bounds WorldBox(const Mat4& model, const GpuMesh& mesh) {
     return out;
 }
 
+// How far along the view the farthest corner of the mesh's box lies; not a number sorts last.
+float FarthestAlong(const Mat4& viewModel, const GpuMesh& mesh) {
+    float farthest = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? mesh.hi.x : mesh.lo.x, (i & 2) ? mesh.hi.y : mesh.lo.y,
+                          (i & 4) ? mesh.hi.z : mesh.lo.z);
+        farthest = std::max(farthest, -(viewModel * Vec4(corner, 1.0f)).z);
+    }
+    return std::isnan(farthest) ? std::numeric_limits<float>::infinity() : farthest;
+}
+
+// Handing the rasterizer a batch wakes all its threads, which costs about as much as sending
+// a few thousand triangles; fewer than this many are not worth a batch of their own.
+constexpr int kTrianglesPerBatch = 10000;
+
 }  // namespace
 
 const Vec3 SceneDrawer::kTowardsLight = glm::normalize(Vec3(0.3f, 0.8f, -0.5f));
@@ -73,7 +88,8 @@ struct SceneDrawer::Item {
     bool transparent = false;
     int queue = 2000;
     int order = 0;
-    float depth = 0.0f;  // distance along the camera's view
+    float depth = 0.0f;  // distance of its centre along the camera's view
+    float reach = 0.0f;  // distance of its farthest corner along the camera's view
     size_t sequence = 0;
 };
 
@@ -133,6 +149,7 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
         // A placement that is not a number sorts last rather than breaking the order.
         const float along = -(view * Vec4(centre, 1.0f)).z;
         const float depth = std::isnan(along) ? std::numeric_limits<float>::infinity() : along;
+        const float reach = FarthestAlong(view * model, *gpu);
         const MaterialList& materials = r->sharedMaterials();
         for (int sub = 0; sub < static_cast<int>(gpu->subMeshes.size()); ++sub) {
             if (static_cast<size_t>(sub) >= materials.size() || !materials[static_cast<size_t>(sub)]) continue;
@@ -152,6 +169,7 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
             item.queue = m.renderQueue();
             item.order = r->sortingOrder;
             item.depth = depth;
+            item.reach = reach;
             item.sequence = items.size();
             items.push_back(std::move(item));
         }
@@ -358,6 +376,12 @@ void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& c
     }
 }
 
+int SceneDrawer::TrianglesOf(const Item& item, const QualityLevel& quality) {
+    const int once = item.mesh->subMeshes[static_cast<size_t>(item.sub)].second / 3;
+    const bool shells = item.program == "fur" && quality.furShells > 0;
+    return shells ? once * (1 + quality.furShells) : once;
+}
+
 void SceneDrawer::Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality) {
     m_items.clear();
     m_shadowsDrawn = false;
@@ -389,8 +413,10 @@ void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned
             return a.sequence < b.sequence;
         }
         // Opaque near to far: the depth test then rejects hidden pixels before they are shaded,
-        // which on a software rasterizer saves more than grouping by program and material.
-        if (a.depth != b.depth) return a.depth < b.depth;
+        // which on a software rasterizer saves more than grouping by program and material. By
+        // the farthest corner, so a floor or a wall, which hides nothing standing on or before
+        // it, comes after what stands there rather than at its centre's place.
+        if (a.reach != b.reach) return a.reach < b.reach;
         if (a.handle->id != b.handle->id) return a.handle->id < b.handle->id;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
@@ -401,7 +427,17 @@ void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned
     const Vec3 cameraPos = Vec3(glm::inverse(view)[3]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const Item& item : items) DrawItem(item, viewProj, cameraPos, shadows, lightViewProj, quality);
+    // The rasterizer is handed the meshes in batches of about `kTrianglesPerBatch`, so its
+    // threads shade the nearer meshes while the farther ones are still being sent.
+    int sent = 0;
+    for (const Item& item : items) {
+        DrawItem(item, viewProj, cameraPos, shadows, lightViewProj, quality);
+        sent += TrianglesOf(item, quality);
+        if (sent >= kTrianglesPerBatch) {
+            glFlush();
+            sent = 0;
+        }
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -44,10 +44,10 @@ public:
 
     // Collects the renderers whose node layer the camera draws and, when the quality level has
     // shadows, draws the shadow map they need. Called before the camera's target is bound and
-    // cleared: the rasterizer then takes the clear and the meshes as one batch of work rather
-    // than a clear, a shadow map and the meshes one after another (each batch wakes all of
-    // its threads).
+    // cleared, so the rasterizer draws the map while the caller does other work.
     void Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality);
+    // Whether the last Prepare drew a shadow map that Draw samples.
+    bool drawsShadows() const { return m_shadowsDrawn; }
     // Draws what Prepare collected into the bound framebuffer `fbo`, in the camera's viewport.
     void Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality);
 
@@ -61,6 +61,8 @@ private:
     void DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
                   const Mat4& lightViewProj, const QualityLevel& quality);
     void BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program);
+    // The triangles the item's draw sends, its fur shells included.
+    static int TrianglesOf(const Item& item, const QualityLevel& quality);
     // The item's program variant: by its mesh's normals and, once the map is drawn, its shadows.
     void PickProgram(Item& item, bool shadows);
     void BindTexture(int unit, unsigned texture, unsigned sampler);

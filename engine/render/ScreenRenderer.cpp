@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -252,14 +253,19 @@ struct ScreenRenderer::Impl {
 
     // One camera into a target: its shadow map, then clear, meshes and the canvases it renders.
     // `unclearedFrame`, when given and still true, asks for the whole target to be cleared to
-    // black first (what no camera covers stays black); it is done after the shadow map so that
-    // the rasterizer gets both clears with the meshes.
+    // black first (what no camera covers stays black). While the rasterizer draws the shadow
+    // map, the camera's canvases and then `layOutMore` are laid out.
     void DrawCamera(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases,
-                    const FrameBuffer& target, bool* unclearedFrame = nullptr) {
+                    const FrameBuffer& target, bool* unclearedFrame = nullptr,
+                    const std::function<void()>& layOutMore = nullptr) {
         const PixelRect whole{0, 0, target.width(), target.height()};
         const PixelRect view = ToPixels(cam.pixelRect()).Intersect(whole);
         if (view.empty()) return;
         gpu->scene.Prepare(cam, renderers, Quality());
+        glFlush();
+        for (Canvas* c : canvases)
+            if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
+        if (layOutMore) layOutMore();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         if (unclearedFrame && *unclearedFrame) {
             Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
@@ -268,6 +274,9 @@ struct ScreenRenderer::Impl {
         const bool colour =
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
+        // The first draw that samples the shadow map waits until the clears before it are done
+        // unless they are already on their way.
+        if (gpu->scene.drawsShadows()) glFlush();
         gpu->scene.Draw(cam, view, target.id(), Quality());
         // The rasterizer's threads shade the scene while the canvases are laid out and sent.
         glFlush();
@@ -324,14 +333,22 @@ struct ScreenRenderer::Impl {
         const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
         const std::vector<Camera*> cameras = Camera::allCameras();
         DrawTargetCameras(cameras, renderers, canvases);
+        const PixelRect whole{0, 0, w, h};
+        // The canvases over the cameras are laid out while the first camera's shadow map is drawn.
+        bool overlaysLaidOut = false;
+        const auto layOutOverlays = [&] {
+            if (overlaysLaidOut) return;
+            overlaysLaidOut = true;
+            for (Canvas* c : canvases)
+                if (!c->renderCamera()) gpu->ui.Prepare(*c, whole, w, h);
+        };
         bool uncleared = true;
         for (Camera* cam : cameras)
             if (!cam->targetTexture)
-                cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame, &uncleared); });
+                cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame, &uncleared, layOutOverlays); });
         glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
-        if (uncleared) Clear(PixelRect{0, 0, w, h}, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
+        if (uncleared) Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         glViewport(0, 0, w, h);
-        const PixelRect whole{0, 0, w, h};
         for (Canvas* c : canvases)
             if (!c->renderCamera()) gpu->ui.Draw(*c, whole, w, h);
         drawnFrame = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;

@@ -61,27 +61,66 @@ PixelRect UiDrawer::Placement::Bounds(const Rect& rect) const {
     return BoundsOf(corners, 4);
 }
 
-void UiDrawer::Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight) {
-    if (clip.empty()) return;
-    m_batch.Begin(m_programs, targetWidth, targetHeight, m_textures.Standard("white"),
-                  m_textures.CanvasSampler(FilterMode::Point), clip);
+bool UiDrawer::OnePixelPerTexel(const Placement& at, const Vec2& point, float unit) {
+    constexpr float kTolerance = 1e-3f;
+    const Vec2 o = at.ToPixel(point);
+    const Vec2 right = at.ToPixel(point + Vec2(unit, 0.0f)) - o;
+    const Vec2 down = at.ToPixel(point - Vec2(0.0f, unit)) - o;
+    return std::abs(right.x - 1.0f) < kTolerance && std::abs(right.y) < kTolerance && std::abs(down.x) < kTolerance &&
+           std::abs(down.y + 1.0f) < kTolerance;
+}
+
+void UiDrawer::LayOut(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight,
+                      GeometryBatch& batch) {
+    m_current = &batch;
+    batch.Begin(m_programs, targetWidth, targetHeight, m_textures.Standard("white"),
+                m_textures.CanvasSampler(FilterMode::Point), clip);
     for (Graphic* g : canvas.graphicsInDrawOrder()) {
         const Node* node = g->node();
         const RectTransform* rt = node ? RectOf(node) : nullptr;
         if (!rt) continue;
         const PixelRect own = MaskedClip(node, clip);
         if (own.empty()) continue;
-        m_batch.SetClip(own);
+        batch.SetClip(own);
         const Placement at{&canvas, rt->localToRoot()};
         if (const auto* image = dynamic_cast<const Image*>(g))
             DrawImage(*image, at);
         else if (const auto* text = dynamic_cast<const Text*>(g))
             DrawText(*text, at);
     }
+}
+
+void UiDrawer::Prepare(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight) {
+    if (clip.empty()) return;
+    Prepared p{&canvas, clip, targetWidth, targetHeight, nullptr};
+    if (!m_spare.empty()) {
+        p.batch = std::move(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        p.batch = std::make_unique<GeometryBatch>();
+    }
+    LayOut(canvas, clip, targetWidth, targetHeight, *p.batch);
+    m_prepared.push_back(std::move(p));
+}
+
+void UiDrawer::Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight) {
+    if (clip.empty()) return;
+    for (auto it = m_prepared.begin(); it != m_prepared.end(); ++it) {
+        if (it->canvas != &canvas || it->clip != clip || it->width != targetWidth || it->height != targetHeight)
+            continue;
+        it->batch->Flush();
+        m_spare.push_back(std::move(it->batch));
+        m_prepared.erase(it);
+        return;
+    }
+    LayOut(canvas, clip, targetWidth, targetHeight, m_batch);
     m_batch.Flush();
 }
 
 void UiDrawer::EndFrame() {
+    // Layouts prepared for a draw that did not come are stale by the next frame.
+    for (Prepared& p : m_prepared) m_spare.push_back(std::move(p.batch));
+    m_prepared.clear();
     for (auto it = m_layouts.begin(); it != m_layouts.end();) {
         if (!it->second.used) {
             it = m_layouts.erase(it);
@@ -117,7 +156,7 @@ void UiDrawer::Quad(unsigned texture, unsigned sampler, const Rect& pos, const R
         v[i] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, t[i].x, t[i].y);
     }
     const CanvasVertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-    m_batch.Add(texture, sampler, tris, 6);
+    m_current->Add(texture, sampler, tris, 6);
 }
 
 void UiDrawer::DrawImage(const Image& image, const Placement& at) {
@@ -160,7 +199,7 @@ void UiDrawer::DrawImage(const Image& image, const Placement& at) {
                 v[i] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, uv.x + t[i].x * uv.width,
                                   uv.y + t[i].y * uv.height);
             }
-            m_batch.Add(texture, sampler, v, 3);
+            m_current->Add(texture, sampler, v, 3);
         }
     } else {
         Quad(texture, sampler, shape, uv, tint, at);
@@ -187,13 +226,13 @@ void UiDrawer::DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tin
     const float labelPx = std::min(kPlaceholderLabelPixels, std::max(8.0f, heightPx * 0.25f));
     const float inset = 2.0f * t;
     const Rect inner{rect.x + inset, rect.y + inset, rect.width - 2.0f * inset, rect.height - 2.0f * inset};
-    const PixelRect outer = m_batch.clip();
+    const PixelRect outer = m_current->clip();
     const PixelRect box = outer.Intersect(at.Bounds(inner));
     if (box.empty()) return;
-    m_batch.SetClip(box);
+    m_current->SetClip(box);
     DrawLines(sprite.name, "Default", static_cast<int>(FontStyle::Normal), labelPx / ppu, 1.0f,
               static_cast<int>(TextAnchor::UpperLeft), true, inner, ink, at);
-    m_batch.SetClip(outer);
+    m_current->SetClip(outer);
 }
 
 void UiDrawer::DrawText(const Text& text, const Placement& at) {
@@ -202,14 +241,14 @@ void UiDrawer::DrawText(const Text& text, const Placement& at) {
     const std::string shown = text.richText ? StripRichText(text.text) : text.text;
     // Rows that do not fit the rectangle's height are cut at its top and bottom; an unwrapped
     // line may still run past its sides, as texts do.
-    const PixelRect outer = m_batch.clip();
+    const PixelRect outer = m_current->clip();
     const PixelRect bounds = at.Bounds(rect);
     const PixelRect rows = outer.Intersect(PixelRect{outer.x, bounds.y, outer.w, bounds.h});
     if (rows.empty()) return;
-    m_batch.SetClip(rows);
+    m_current->SetClip(rows);
     DrawLines(shown, text.font, static_cast<int>(text.fontStyle), static_cast<float>(text.fontSize), text.lineSpacing,
               static_cast<int>(text.alignment), text.wrap, rect, tint, at);
-    m_batch.SetClip(outer);
+    m_current->SetClip(outer);
 }
 
 void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int fontStyle, float fontSize,
@@ -241,7 +280,8 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
     const float block = skip * static_cast<float>(layout.lines.size() - 1) + height;
     const int row = alignment / 3, col = alignment % 3;
     const float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + block / 2.0f : rect.yMin() + block;
-    const unsigned sampler = m_textures.CanvasSampler(FilterMode::Bilinear);
+    const unsigned smooth = m_textures.CanvasSampler(FilterMode::Bilinear);
+    const unsigned sharp = m_textures.CanvasSampler(FilterMode::Point);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         // The line's glyphs from the atlas, each after the previous one's advance and kerning.
         const std::vector<char32_t> chars = GlyphAtlas::Decode(layout.lines[i]);
@@ -260,12 +300,16 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
         // Glyphs stay sharp when the line starts on a whole pixel.
         const Vec2 origin = at.ToPixel(Vec2(x, y));
         const Vec2 snap(std::round(origin.x) - origin.x, std::round(origin.y) - origin.y);
+        // A line drawn upright at its face's size puts each texel's centre on a pixel's centre,
+        // where filtering reads that texel alone: the cheaper nearest sampling draws the same.
+        const unsigned sampler = OnePixelPerTexel(at, Vec2(x, y), unit) ? sharp : smooth;
         for (size_t k = 0; k < chars.size(); ++k) {
             const GlyphAtlas::Glyph& g = m_glyphs.Get(face.font, face.key, chars[k]);
             if (!g.texture) continue;
-            const float gx = x + static_cast<float>(starts[k]) * unit;
+            const float gx = x + static_cast<float>(starts[k] + g.left) * unit;
+            const float gy = y - static_cast<float>(g.top) * unit;
             const float gw = static_cast<float>(g.width) * unit, gh = static_cast<float>(g.height) * unit;
-            const Vec2 corners[4] = {{gx, y}, {gx + gw, y}, {gx + gw, y - gh}, {gx, y - gh}};
+            const Vec2 corners[4] = {{gx, gy}, {gx + gw, gy}, {gx + gw, gy - gh}, {gx, gy - gh}};
             const float u[4] = {g.u0, g.u1, g.u1, g.u0}, v[4] = {g.v1, g.v1, g.v0, g.v0};
             CanvasVertex vert[4];
             for (int c = 0; c < 4; ++c) {
@@ -273,7 +317,7 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
                 vert[c] = MakeVertex(px.x, px.y, tint.rgb.x, tint.rgb.y, tint.rgb.z, tint.alpha, u[c], v[c]);
             }
             const CanvasVertex tris[6] = {vert[0], vert[1], vert[2], vert[0], vert[2], vert[3]};
-            m_batch.Add(g.texture, sampler, tris, 6);
+            m_current->Add(g.texture, sampler, tris, 6);
         }
     }
 }

@@ -5,6 +5,7 @@
 // rectangle. Every graphic is tinted by its colour and faded by the canvas groups above it,
 // and clipped by the rectangle masks above it.
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,9 +31,15 @@ public:
     UiDrawer(ProgramLibrary& programs, TextureCache& textures, FontLibrary& fonts)
         : m_programs(programs), m_textures(textures), m_fonts(fonts) {}
 
-    // Draws the canvas into the bound target of the size, within the clip rectangle.
+    // Lays the canvas out now for a draw later in the frame with the same clip and target size,
+    // so the work can be done while the rasterizer is busy (the renderer does it while the
+    // shadow map is drawn). The canvas must not change in between.
+    void Prepare(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight);
+    // Draws the canvas into the bound target of the size, within the clip rectangle: what was
+    // prepared for it, else laid out now.
     void Draw(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight);
-    // Drops text layouts not used since the last call; the renderer calls it after each frame.
+    // Drops text layouts not used since the last call and prepared canvases not drawn; the
+    // renderer calls it after each frame.
     void EndFrame();
 
 private:
@@ -51,6 +58,11 @@ private:
         float alpha = 1.0f;
     };
 
+    // Whether a step of `unit` along the rectangle space's axes at `point` moves one pixel right
+    // and one pixel down: no turn, no stretch, one texel of a face's glyph to one pixel.
+    static bool OnePixelPerTexel(const Placement& at, const Vec2& point, float unit);
+    // Collects the canvas's triangles into the batch.
+    void LayOut(const Canvas& canvas, const PixelRect& clip, int targetWidth, int targetHeight, GeometryBatch& batch);
     void DrawImage(const Image& image, const Placement& at);
     void DrawText(const Text& text, const Placement& at);
     void DrawPlaceholder(const Sprite& sprite, const Rect& rect, const Tint& tint, const Placement& at);
@@ -65,7 +77,18 @@ private:
     ProgramLibrary& m_programs;
     TextureCache& m_textures;
     FontLibrary& m_fonts;
-    GeometryBatch m_batch;
+    // A canvas laid out ahead of its draw.
+    struct Prepared {
+        const Canvas* canvas = nullptr;
+        PixelRect clip;
+        int width = 0, height = 0;
+        std::unique_ptr<GeometryBatch> batch;
+    };
+
+    GeometryBatch m_batch;                 // for canvases laid out as they are drawn
+    GeometryBatch* m_current = &m_batch;   // the batch being filled
+    std::vector<Prepared> m_prepared;
+    std::vector<std::unique_ptr<GeometryBatch>> m_spare;  // emptied batches, kept for their buffers
     GlyphAtlas m_glyphs;
     struct Layout {
         std::vector<std::string> lines;

@@ -20,6 +20,7 @@
 #include "engine/Shader.h"
 #include "engine/Texture.h"
 #include "engine/UiTemplate.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -130,6 +131,18 @@ protected:
         rt->anchorMin = Vec2(0.0f);
         rt->anchorMax = Vec2(1.0f);
         return img;
+    }
+    // A text in a box of the size centred on the canvas.
+    engine::Text* TextBox(Node* canvas, const std::string& name, Vec2 size, const std::string& text, int fontSize,
+                          engine::TextAnchor alignment, Vec4 color) {
+        Node* n = Node::Create(name, canvas);
+        n->AddComponent<engine::RectTransform>()->sizeDelta = size;
+        auto* t = n->AddComponent<engine::Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->alignment = alignment;
+        t->color = color;
+        return t;
     }
     engine::Camera* MakeCamera(const std::string& name, float depth, Vec3 position = Vec3(0.0f, 0.0f, -10.0f)) {
         Node* n = Node::Create(name);
@@ -289,14 +302,9 @@ TEST_F(RenderFrame, ATextDrawsSomePixelsInsideItsRectangleOnly) {
     for (const char* s : texts) {
         Node* canvas = OverlayCanvas();
         Fill(canvas, "Background", C(255, 255, 255));
-        Node* n = Node::Create("Text_Test", canvas);
-        auto* rt = n->AddComponent<engine::RectTransform>();
-        rt->sizeDelta = Vec2(300.0f, 120.0f);  // x 225..525, y 607..727
-        auto* t = n->AddComponent<engine::Text>();
-        t->text = s;
-        t->fontSize = 36;
-        t->alignment = engine::TextAnchor::MiddleCenter;
-        t->color = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        // x 225..525, y 607..727
+        TextBox(canvas, "Text_Test", Vec2(300.0f, 120.0f), s, 36, engine::TextAnchor::MiddleCenter,
+                Vec4(0.0f, 0.0f, 0.0f, 1.0f));
         Step();
         const auto shot = Shot();
         ASSERT_TRUE(shot);
@@ -304,6 +312,53 @@ TEST_F(RenderFrame, ATextDrawsSomePixelsInsideItsRectangleOnly) {
         EXPECT_EQ(CountOther(*shot, 0, 0, 750, 600, C(255, 255, 255)), 0) << s;
         EXPECT_EQ(CountOther(*shot, 0, 734, 750, 1334, C(255, 255, 255)), 0) << s;
         EXPECT_EQ(CountOther(*shot, 0, 600, 220, 734, C(255, 255, 255)), 0) << s;
+        Node::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(RenderFrame, AnUprightTextShowsItsGlyphsPixelForPixelAndASpaceNothing) {
+    // White on black, upper left in a box whose top left corner is the pixel corner (275, 717):
+    // the glyph's cell starts there, and each pixel shows the alpha that the font renders at
+    // that place of the cell, neither moved nor blurred.
+    constexpr int kLeft = 275, kTop = 717, kSize = 40;
+    const char32_t glyph = U'\u3042';
+    for (const char* shown : {"\u3042", "   "}) {
+        Node* canvas = OverlayCanvas();
+        Fill(canvas, "Background", C(0, 0, 0));
+        // x 275..475, y 617..717
+        engine::Text* t = TextBox(canvas, "Text_Glyph", Vec2(200.0f, 100.0f), shown, kSize,
+                                  engine::TextAnchor::UpperLeft, Vec4(1.0f));
+        Step();
+        const auto shot = Shot();
+        ASSERT_TRUE(shot);
+        if (std::string(shown) == "   ") {
+            EXPECT_EQ(CountOther(*shot, 0, 0, 750, 1334, C(0, 0, 0)), 0);
+            Node::DestroyImmediate(canvas);
+            continue;
+        }
+        engine::FontLibrary fonts;
+        TTF_Font* font = fonts.Get(t->font, t->fontStyle, kSize).font;
+        ASSERT_NE(font, nullptr);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(glyph), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(rendered, nullptr);
+        SDL_Surface* cell = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        ASSERT_NE(cell, nullptr);
+        int wrong = 0, inked = 0;
+        SDL_LockSurface(cell);
+        for (int j = 0; j < cell->h; ++j)
+            for (int i = 0; i < cell->w; ++i) {
+                const int alpha = static_cast<const Uint8*>(cell->pixels)[j * cell->pitch + i * 4 + 3];
+                inked += alpha > 0;
+                if (!Near(shot->GetPixel32(kLeft + i, kTop - 1 - j), C(alpha, alpha, alpha), 2)) ++wrong;
+            }
+        SDL_UnlockSurface(cell);
+        EXPECT_GT(inked, 100);
+        EXPECT_EQ(wrong, 0);
+        // Nothing around the cell.
+        EXPECT_EQ(CountOther(*shot, 0, 0, 750, kTop - cell->h, C(0, 0, 0)), 0);
+        EXPECT_EQ(CountOther(*shot, kLeft + cell->w, 0, 750, 1334, C(0, 0, 0)), 0);
+        SDL_FreeSurface(cell);
         Node::DestroyImmediate(canvas);
     }
 }
