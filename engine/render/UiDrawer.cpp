@@ -40,9 +40,20 @@ PixelRect BoundsOf(const Vec2* points, int count) {
 
 }  // namespace
 
+UiDrawer::CanvasMap::CanvasMap(const Canvas& c) : canvas(&c), overlay(!c.renderCamera()) {
+    if (!overlay) return;
+    origin = c.rectTransform().rect().position();
+    scale = c.scaleFactor();
+}
+
+Vec2 UiDrawer::CanvasMap::ToPixel(const Vec2& root) const {
+    // The canvas's own mapping, without looking up its rectangle and scaler for every point.
+    return overlay ? (root - origin) * scale : canvas->CanvasToScreenPoint(root);
+}
+
 Vec2 UiDrawer::Placement::ToPixel(const Vec2& local) const {
     const Vec4 root = toRoot * Vec4(local, 0.0f, 1.0f);
-    return canvas->CanvasToScreenPoint(Vec2(root));
+    return canvas->ToPixel(Vec2(root));
 }
 
 float UiDrawer::Placement::PixelsPerUnit(const Rect& rect) const {
@@ -75,6 +86,7 @@ void UiDrawer::LayOut(const Canvas& canvas, const PixelRect& clip, int targetWid
     m_current = &batch;
     batch.Begin(m_programs, targetWidth, targetHeight, m_textures.Standard("white"),
                 m_textures.CanvasSampler(FilterMode::Point), clip);
+    const CanvasMap map(canvas);
     for (Graphic* g : canvas.graphicsInDrawOrder()) {
         const Node* node = g->node();
         const RectTransform* rt = node ? RectOf(node) : nullptr;
@@ -82,7 +94,7 @@ void UiDrawer::LayOut(const Canvas& canvas, const PixelRect& clip, int targetWid
         const PixelRect own = MaskedClip(node, clip);
         if (own.empty()) continue;
         batch.SetClip(own);
-        const Placement at{&canvas, rt->localToRoot()};
+        const Placement at{&map, rt->localToRoot()};
         if (const auto* image = dynamic_cast<const Image*>(g))
             DrawImage(*image, at);
         else if (const auto* text = dynamic_cast<const Text*>(g))

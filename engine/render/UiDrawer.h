@@ -44,8 +44,18 @@ public:
 
 private:
     // Where a graphic's rectangle space lands on the target.
-    struct Placement {
+    // How the root canvas's space lands on the target: an overlay canvas by a shift and a scale
+    // (worked out once per draw), a camera's canvas through its camera.
+    struct CanvasMap {
         const Canvas* canvas = nullptr;
+        bool overlay = false;
+        Vec2 origin{0.0f};
+        float scale = 1.0f;
+        explicit CanvasMap(const Canvas& c);
+        Vec2 ToPixel(const Vec2& root) const;
+    };
+    struct Placement {
+        const CanvasMap* canvas = nullptr;
         Mat4 toRoot{1.0f};
         Vec2 ToPixel(const Vec2& local) const;
         // Pixels per unit of the rectangle's space along its x axis.
