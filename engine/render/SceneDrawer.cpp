@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -55,6 +56,16 @@ Bounds WorldBox(const Mat4& model, const GpuMesh& mesh) {
         out.Encapsulate(Vec3(model * Vec4(corner, 1.0f)));
     }
     return out;
+}
+
+// A node's world matrix, worked out once per node for the collection: a chain of bones would
+// otherwise ask for every ancestor's matrix again at each bone. The same products as the node's
+// own `localToWorldMatrix`, so the same numbers.
+const Mat4& WorldOf(const Node* n, std::unordered_map<const Node*, Mat4>& known) {
+    if (auto it = known.find(n); it != known.end()) return it->second;
+    const Node* parent = n->parent();
+    const Mat4 m = parent ? WorldOf(parent, known) * n->localMatrix() : n->localMatrix();
+    return known.emplace(n, m).first->second;
 }
 
 // How far along the view the farthest corner of the mesh's box lies; not a number sorts last.
@@ -114,6 +125,7 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
                           std::vector<Item>& items) {
     const Mat4 view = camera.worldToCameraMatrix();
     m_bones.clear();
+    std::unordered_map<const Node*, Mat4> world;
     for (Renderer* r : renderers) {
         const Node* node = r->node();
         if (!node || !r->isActiveAndEnabled() || !camera.DrawsLayer(node->layer())) continue;
@@ -123,7 +135,7 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
         const GpuMesh* gpu = skinned && mesh->blendShapeCount() > 0 ? m_meshes.GetBlended(*skinned, mesh)
                                                                     : m_meshes.Get(mesh);
         if (!gpu) continue;
-        const Mat4 model = node->localToWorldMatrix();
+        const Mat4 model = WorldOf(node, world);
         int bones = -1;
         bool tooManyBones = false;
         if (skinned && mesh->boneWeights.size() == mesh->vertices.size() && !skinned->bones.empty()) {
@@ -136,11 +148,11 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
             } else {
                 // Per bone: mesh space to the renderer's local space through the bone's pose; a
                 // missing bone moves nothing (all zero).
-                const Mat4 toLocal = node->worldToLocalMatrix();
+                const Mat4 toLocal = glm::inverse(model);
                 std::vector<Mat4> skin(skinned->bones.size(), Mat4(0.0f));
                 for (size_t b = 0; b < skinned->bones.size(); ++b)
                     if (const Node* bone = skinned->bones[b].get(); bone && b < mesh->bindposes.size())
-                        skin[b] = toLocal * bone->localToWorldMatrix() * mesh->bindposes[b];
+                        skin[b] = toLocal * WorldOf(bone, world) * mesh->bindposes[b];
                 bones = static_cast<int>(m_bones.size());
                 m_bones.push_back(std::move(skin));
             }
