@@ -278,7 +278,7 @@ struct ScreenRenderer::Impl {
         // unless they are already on their way.
         if (gpu->scene.drawsShadows()) glFlush();
         gpu->scene.Draw(cam, view, target.id(), Quality());
-        // The rasterizer's threads shade the scene while the canvases are laid out and sent.
+        // The rasterizer's threads shade the last meshes while the canvases are uploaded and sent.
         glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         glViewport(0, 0, target.width(), target.height());

@@ -43,7 +43,6 @@ public:
     void EndFrame();
 
 private:
-    // Where a graphic's rectangle space lands on the target.
     // How the root canvas's space lands on the target: an overlay canvas by a shift and a scale
     // (worked out once per draw), a camera's canvas through its camera.
     struct CanvasMap {
@@ -54,6 +53,7 @@ private:
         explicit CanvasMap(const Canvas& c);
         Vec2 ToPixel(const Vec2& root) const;
     };
+    // Where a graphic's rectangle space lands on the target.
     struct Placement {
         const CanvasMap* canvas = nullptr;
         Mat4 toRoot{1.0f};
