@@ -121,14 +121,14 @@ std::vector<bool> MeshCache::ClosedSubMeshes(const Mesh& mesh) {
     return out;
 }
 
-bool MeshCache::Snapshot::Matches(const Mesh& mesh, const std::vector<float>* blendWeights) const {
+bool MeshCache::Snapshot::SameMesh(const Mesh& mesh) const {
     if (!SameBytes(vertices, mesh.vertices) || !SameBytes(normals, mesh.normals) || !SameBytes(uv, mesh.uv) ||
         !SameBytes(colors, mesh.colors) || !SameBytes(boneWeights, mesh.boneWeights))
         return false;
     if (subMeshes.size() != static_cast<size_t>(mesh.subMeshCount())) return false;
     for (int s = 0; s < mesh.subMeshCount(); ++s)
         if (!SameBytes(subMeshes[static_cast<size_t>(s)], mesh.GetTriangles(s))) return false;
-    return !blendWeights || SameBytes(weights, *blendWeights);
+    return true;
 }
 
 bool MeshCache::Snapshot::SameShape(const Mesh& mesh) const {
@@ -162,11 +162,9 @@ void MeshCache::Release(GpuMesh& gpu) {
     gpu = GpuMesh{};
 }
 
-bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
-                       GpuMesh& gpu) {
+std::vector<float> MeshCache::Interleave(const Mesh& mesh, const std::vector<Vec3>& positions,
+                                         const std::vector<Vec3>& normals, GpuMesh& gpu) {
     const size_t n = positions.size();
-    if (n == 0 || !IndicesValid(mesh)) return false;
-    ++gpu.revision;
     const bool hasNormals = normals.size() == n;
     const bool hasUv = mesh.uv.size() == n;
     const bool hasColors = mesh.colors.size() == n;
@@ -195,6 +193,22 @@ bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, con
             std::memcpy(v + 16, bones, sizeof(bones));
         }
     }
+    gpu.hasNormals = hasNormals;
+    gpu.hasTangents = !tangents.empty();
+    gpu.hasColors = hasColors;
+    gpu.lo = gpu.hi = positions[0];
+    for (const Vec3& p : positions) {
+        gpu.lo = glm::min(gpu.lo, p);
+        gpu.hi = glm::max(gpu.hi, p);
+    }
+    ++gpu.revision;
+    return data;
+}
+
+bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                       GpuMesh& gpu) {
+    if (positions.empty() || !IndicesValid(mesh)) return false;
+    const std::vector<float> data = Interleave(mesh, positions, normals, gpu);
     std::vector<unsigned> indices;
     gpu.subMeshes.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
@@ -224,40 +238,55 @@ bool MeshCache::Upload(const Mesh& mesh, const std::vector<Vec3>& positions, con
         offset += static_cast<size_t>(sizes[a]);
     }
     glBindVertexArray(0);
-    gpu.hasNormals = hasNormals;
-    gpu.hasTangents = !tangents.empty();
-    gpu.hasColors = hasColors;
-    gpu.lo = gpu.hi = positions[0];
-    for (const Vec3& p : positions) {
-        gpu.lo = glm::min(gpu.lo, p);
-        gpu.hi = glm::max(gpu.hi, p);
-    }
     return true;
+}
+
+void MeshCache::UploadVertices(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                               GpuMesh& gpu) {
+    const std::vector<float> data = Interleave(mesh, positions, normals, gpu);
+    // New storage rather than writing into the old, which a frame still being drawn may read.
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void MeshCache::Blend(const Mesh& mesh, const std::vector<float>& weights, std::vector<Vec3>& positions,
+                      std::vector<Vec3>& normals) {
+    // Blend shapes before the bones: each adds its offsets in proportion to its weight.
+    const bool hasNormals = normals.size() == positions.size();
+    for (size_t s = 0; s < mesh.blendShapes.size() && s < weights.size(); ++s) {
+        const float w = weights[s] / 100.0f;
+        if (w == 0.0f) continue;
+        const BlendShape& shape = mesh.blendShapes[s];
+        for (size_t i = 0; i < positions.size() && i < shape.deltaVertices.size(); ++i)
+            positions[i] += shape.deltaVertices[i] * w;
+        if (hasNormals)
+            for (size_t i = 0; i < normals.size() && i < shape.deltaNormals.size(); ++i)
+                normals[i] += shape.deltaNormals[i] * w;
+    }
 }
 
 const GpuMesh* MeshCache::Refresh(Entry& entry, const std::shared_ptr<Mesh>& mesh, const std::vector<float>* weights) {
     entry.used = true;
-    if (entry.source.lock() == mesh && entry.gpu.vao && entry.snapshot.Matches(*mesh, weights)) return &entry.gpu;
+    const bool sameMesh = entry.source.lock() == mesh && entry.gpu.vao && entry.snapshot.SameMesh(*mesh);
+    const bool sameWeights = !weights || SameBytes(entry.snapshot.weights, *weights);
+    if (sameMesh && sameWeights) return &entry.gpu;
+    if (sameMesh) {
+        // Only the weights moved (a face's expression from frame to frame): the same triangles
+        // and attributes, so the vertex buffer is written again and nothing else.
+        entry.snapshot.weights = *weights;
+        std::vector<Vec3> positions = mesh->vertices, normals = mesh->normals;
+        Blend(*mesh, *weights, positions, normals);
+        UploadVertices(*mesh, positions, normals, entry.gpu);
+        return &entry.gpu;
+    }
     // Blend weights move vertices but do not open or close the surface.
     const bool sameShape = entry.gpu.vao && entry.snapshot.SameShape(*mesh);
     std::vector<bool> closed = sameShape ? entry.gpu.closedSubMeshes : ClosedSubMeshes(*mesh);
     entry.source = mesh;
     entry.snapshot.Take(*mesh, weights);
     std::vector<Vec3> positions = mesh->vertices, normals = mesh->normals;
-    if (weights) {
-        // Blend shapes before the bones: each adds its offsets in proportion to its weight.
-        const bool hasNormals = normals.size() == positions.size();
-        for (size_t s = 0; s < mesh->blendShapes.size() && s < weights->size(); ++s) {
-            const float w = (*weights)[s] / 100.0f;
-            if (w == 0.0f) continue;
-            const BlendShape& shape = mesh->blendShapes[s];
-            for (size_t i = 0; i < positions.size() && i < shape.deltaVertices.size(); ++i)
-                positions[i] += shape.deltaVertices[i] * w;
-            if (hasNormals)
-                for (size_t i = 0; i < normals.size() && i < shape.deltaNormals.size(); ++i)
-                    normals[i] += shape.deltaNormals[i] * w;
-        }
-    }
+    if (weights) Blend(*mesh, *weights, positions, normals);
     if (!Upload(*mesh, positions, normals, entry.gpu)) {
         Release(entry.gpu);
         return nullptr;

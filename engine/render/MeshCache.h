@@ -58,7 +58,7 @@ private:
         std::vector<BoneWeight> boneWeights;
         std::vector<std::vector<int>> subMeshes;
         std::vector<float> weights;
-        bool Matches(const Mesh& mesh, const std::vector<float>* blendWeights) const;
+        bool SameMesh(const Mesh& mesh) const;  // every field uploaded, the weights aside
         bool SameShape(const Mesh& mesh) const;  // the same positions and triangles
         void Take(const Mesh& mesh, const std::vector<float>* blendWeights);
     };
@@ -69,8 +69,17 @@ private:
         bool used = true;
     };
 
+    // The vertex buffer's contents for the positions and normals; sets `gpu`'s box, flags and
+    // revision to match.
+    static std::vector<float> Interleave(const Mesh& mesh, const std::vector<Vec3>& positions,
+                                         const std::vector<Vec3>& normals, GpuMesh& gpu);
     static bool Upload(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
                        GpuMesh& gpu);
+    // Writes the vertex buffer of an uploaded mesh again with other positions and normals.
+    static void UploadVertices(const Mesh& mesh, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals,
+                               GpuMesh& gpu);
+    static void Blend(const Mesh& mesh, const std::vector<float>& weights, std::vector<Vec3>& positions,
+                      std::vector<Vec3>& normals);
     static void Release(GpuMesh& gpu);
     const GpuMesh* Refresh(Entry& entry, const std::shared_ptr<Mesh>& mesh, const std::vector<float>* weights);
 

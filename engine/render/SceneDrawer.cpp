@@ -80,8 +80,10 @@ float FarthestAlong(const Mat4& viewModel, const GpuMesh& mesh) {
 }
 
 // Handing the rasterizer a batch wakes all its threads, which costs about as much as sending
-// a few thousand triangles; fewer than this many are not worth a batch of their own.
+// a few thousand triangles; fewer than this many are not worth a batch of their own. The first
+// batch is smaller, so the threads start shading the nearest meshes sooner.
 constexpr int kTrianglesPerBatch = 10000;
+constexpr int kTrianglesInFirstBatch = 2500;
 
 }  // namespace
 
@@ -439,15 +441,16 @@ void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned
     const Vec3 cameraPos = Vec3(glm::inverse(view)[3]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // The rasterizer is handed the meshes in batches of about `kTrianglesPerBatch`, so its
-    // threads shade the nearer meshes while the farther ones are still being sent.
-    int sent = 0;
+    // The rasterizer is handed the meshes in batches, so its threads shade the nearer meshes
+    // while the farther ones are still being sent.
+    int sent = 0, batch = kTrianglesInFirstBatch;
     for (const Item& item : items) {
         DrawItem(item, viewProj, cameraPos, shadows, lightViewProj, quality);
         sent += TrianglesOf(item, quality);
-        if (sent >= kTrianglesPerBatch) {
+        if (sent >= batch) {
             glFlush();
             sent = 0;
+            batch = kTrianglesPerBatch;
         }
     }
     glDepthMask(GL_TRUE);

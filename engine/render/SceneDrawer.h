@@ -43,11 +43,10 @@ public:
     static std::vector<Renderer*> CollectRenderers();
 
     // Collects the renderers whose node layer the camera draws and, when the quality level has
-    // shadows, draws the shadow map they need. Called before the camera's target is bound and
-    // cleared, so the rasterizer draws the map while the caller does other work.
+    // shadows, draws the shadow map they need. Called apart from Draw, so the rasterizer draws
+    // the map while the caller does other work. It may leave the map bound
+    // as the target: Draw binds its own.
     void Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality);
-    // Whether the last Prepare drew a shadow map that Draw samples.
-    bool drawsShadows() const { return m_shadowsDrawn; }
     // Draws what Prepare collected into the bound framebuffer `fbo`, in the camera's viewport.
     void Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality);
 

@@ -248,24 +248,24 @@ struct ScreenRenderer::Impl {
             auto unit = [](float f) { return std::clamp(std::isfinite(f) ? f : 0.0f, 0.0f, 1.0f); };
             glClearColor(unit(color.x), unit(color.y), unit(color.z), 1.0f);
         }
-        glClear(GL_DEPTH_BUFFER_BIT | (colour ? GL_COLOR_BUFFER_BIT : 0));
+        // Stencil with depth: the two share their words, and clearing depth alone would have to
+        // keep each word's stencil byte.
+        glStencilMask(0xFF);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (colour ? GL_COLOR_BUFFER_BIT : 0));
     }
 
-    // One camera into a target: its shadow map, then clear, meshes and the canvases it renders.
+    // One camera into a target: clear, its shadow map, meshes and the canvases it renders.
     // `unclearedFrame`, when given and still true, asks for the whole target to be cleared to
-    // black first (what no camera covers stays black). While the rasterizer draws the shadow
-    // map, the camera's canvases and then `layOutMore` are laid out.
+    // black first (what no camera covers stays black). The rasterizer's threads are kept busy
+    // from the start: they write the clears while the scene is gathered and its shadow map sent,
+    // draw the shadow map while the canvases are laid out, and shade the meshes while the rest
+    // of them is sent.
     void DrawCamera(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases,
                     const FrameBuffer& target, bool* unclearedFrame = nullptr,
                     const std::function<void()>& layOutMore = nullptr) {
         const PixelRect whole{0, 0, target.width(), target.height()};
         const PixelRect view = ToPixels(cam.pixelRect()).Intersect(whole);
         if (view.empty()) return;
-        gpu->scene.Prepare(cam, renderers, Quality());
-        glFlush();
-        for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
-        if (layOutMore) layOutMore();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         if (unclearedFrame && *unclearedFrame) {
             Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
@@ -274,11 +274,14 @@ struct ScreenRenderer::Impl {
         const bool colour =
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
-        // The first draw that samples the shadow map waits until the clears before it are done
-        // unless they are already on their way.
-        if (gpu->scene.drawsShadows()) glFlush();
+        glFlush();
+        gpu->scene.Prepare(cam, renderers, Quality());
+        glFlush();
+        // The first mesh that samples the shadow map would wait for it to be drawn.
+        for (Canvas* c : canvases)
+            if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
+        if (layOutMore) layOutMore();
         gpu->scene.Draw(cam, view, target.id(), Quality());
-        // The rasterizer's threads shade the last meshes while the canvases are uploaded and sent.
         glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         glViewport(0, 0, target.width(), target.height());

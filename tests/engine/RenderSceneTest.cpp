@@ -65,7 +65,7 @@ engine::SkinnedMeshRenderer* BentCylinder(float upperAngle) {
 }
 
 // A quad whose one blend shape lifts its top edge and pulls it to the left.
-void BlendShapeQuad(float weight) {
+engine::SkinnedMeshRenderer* BlendShapeQuad(float weight) {
     auto mesh = engine::Primitives::Quad(2.0f, 1.0f);
     engine::BlendShape shape;
     shape.name = "Lift";
@@ -77,6 +77,7 @@ void BlendShapeQuad(float weight) {
     r->sharedMesh = mesh;
     r->SetSharedMaterial(scenekit::MaterialOf("Unlit/Color", Vec4(0.2f, 0.6f, 0.2f, 1.0f)));
     r->SetBlendShapeWeight(0, weight);
+    return r;
 }
 
 // Bumps in rows: a normal map whose normals lean up and down in stripes.
@@ -267,5 +268,23 @@ TEST_F(RenderScene, EachSceneMatchesItsReferencePicture) {
         const auto reference = scenekit::ReadPng(path);
         ASSERT_TRUE(reference) << "no reference picture " << path;
         EXPECT_LE(scenekit::DifferingPixels(*picture, *reference, kTolerance), kAllowedDiffering);
+    }
+}
+
+// A renderer's weights changed from frame to frame write its vertices again: each frame shows the
+// shape at its new weight, as a first frame at that weight does.
+TEST_F(RenderScene, BlendShapeWeightsChangedBetweenFramesDrawTheNewShape) {
+    scenekit::LookAt(Vec3(0.0f, 0.0f, -4.0f), Vec3(0.0f), kSky);
+    engine::SkinnedMeshRenderer* quad = BlendShapeQuad(0.0f);
+    ASSERT_TRUE(Draw());
+    for (const auto& [weight, reference] : {std::pair{100.0f, "blend_shape_100"}, std::pair{50.0f, "blend_shape_50"},
+                                            std::pair{0.0f, "blend_shape_0"}}) {
+        SCOPED_TRACE(reference);
+        quad->SetBlendShapeWeight(0, weight);
+        const auto picture = Draw();
+        ASSERT_TRUE(picture);
+        const auto expected = scenekit::ReadPng(ReferencePath(reference));
+        ASSERT_TRUE(expected);
+        EXPECT_LE(scenekit::DifferingPixels(*picture, *expected, kTolerance), kAllowedDiffering);
     }
 }
