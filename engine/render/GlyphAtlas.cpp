@@ -102,9 +102,26 @@ bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     return Place(width, height, page, x, y);
 }
 
+GlyphAtlas::Face& GlyphAtlas::FaceOf(const std::string& faceKey) {
+    if (!m_lastFace || *m_lastKey != faceKey) {
+        auto at = m_faces.try_emplace(faceKey).first;
+        m_lastKey = &at->first;
+        m_lastFace = &at->second;
+    }
+    return *m_lastFace;
+}
+
+int GlyphAtlas::Kerning(TTF_Font* font, const std::string& faceKey, char32_t left, char32_t right) {
+    std::unordered_map<std::uint64_t, int>& known = FaceOf(faceKey).kerning;
+    const std::uint64_t pair = (static_cast<std::uint64_t>(left) << 32) | right;
+    if (auto it = known.find(pair); it != known.end()) return it->second;
+    const int k = font ? TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(left), static_cast<Uint32>(right)) : 0;
+    return known.emplace(pair, k).first->second;
+}
+
 const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, const std::string& faceKey, char32_t codepoint) {
-    const auto key = std::make_tuple(faceKey, codepoint);
-    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) return it->second;
+    std::unordered_map<char32_t, Glyph>& glyphs = FaceOf(faceKey).glyphs;
+    if (auto it = glyphs.find(codepoint); it != glyphs.end()) return it->second;
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0)
@@ -143,7 +160,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* font, const std::string& face
     }
     if (s) SDL_FreeSurface(s);
     if (rendered) SDL_FreeSurface(rendered);
-    return m_glyphs[key] = g;
+    return glyphs.emplace(codepoint, g).first->second;
 }
 
 }  // namespace engine

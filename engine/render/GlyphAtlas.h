@@ -4,9 +4,10 @@
 // quads from a few pages, whatever its script or size.
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -33,6 +34,8 @@ public:
 
     // The glyph of the character in the face named by `faceKey`.
     const Glyph& Get(TTF_Font* font, const std::string& faceKey, char32_t codepoint);
+    // The face's kerning between two characters in pixels, asked of the font once per pair.
+    int Kerning(TTF_Font* font, const std::string& faceKey, char32_t left, char32_t right);
     // The characters of UTF-8 text; a byte that starts no character reads as U+FFFD.
     static std::vector<char32_t> Decode(const std::string& utf8);
 
@@ -43,8 +46,18 @@ private:
     };
     bool Place(int width, int height, Page*& page, int& x, int& y);
 
+    struct Face {
+        std::unordered_map<char32_t, Glyph> glyphs;
+        std::unordered_map<std::uint64_t, int> kerning;  // by the pair's characters
+    };
+    Face& FaceOf(const std::string& faceKey);
+
     std::vector<Page> m_pages;
-    std::map<std::tuple<std::string, char32_t>, Glyph> m_glyphs;
+    // A text asks for one face glyph after glyph, so the last face is kept at hand: a lookup
+    // then compares one key instead of going down the tree of faces.
+    std::map<std::string, Face, std::less<>> m_faces;
+    const std::string* m_lastKey = nullptr;
+    Face* m_lastFace = nullptr;
 };
 
 }  // namespace engine

@@ -44,8 +44,7 @@ public:
 
     // Collects the renderers whose node layer the camera draws and, when the quality level has
     // shadows, draws the shadow map they need. Called apart from Draw, so the rasterizer draws
-    // the map while the caller does other work. It may leave the map bound
-    // as the target: Draw binds its own.
+    // the map while the caller does other work; it may leave the map bound (Draw binds its own).
     void Prepare(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality);
     // Draws what Prepare collected into the bound framebuffer `fbo`, in the camera's viewport.
     void Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality);

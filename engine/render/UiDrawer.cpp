@@ -298,13 +298,13 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
         // The line's glyphs from the atlas, each after the previous one's advance and kerning.
         const std::vector<char32_t> chars = GlyphAtlas::Decode(layout.lines[i]);
         std::vector<int> starts;
+        std::vector<const GlyphAtlas::Glyph*> glyphs;
         int pen = 0;
         for (size_t k = 0; k < chars.size(); ++k) {
-            if (k > 0)
-                pen += TTF_GetFontKerningSizeGlyphs32(face.font, static_cast<Uint32>(chars[k - 1]),
-                                                      static_cast<Uint32>(chars[k]));
+            if (k > 0) pen += m_glyphs.Kerning(face.font, face.key, chars[k - 1], chars[k]);
             starts.push_back(pen);
-            pen += m_glyphs.Get(face.font, face.key, chars[k]).advance;
+            glyphs.push_back(&m_glyphs.Get(face.font, face.key, chars[k]));
+            pen += glyphs.back()->advance;
         }
         const float w = static_cast<float>(pen) * unit;
         const float x = col == 0 ? rect.xMin() : col == 1 ? rect.center().x - w / 2.0f : rect.xMax() - w;
@@ -316,7 +316,7 @@ void UiDrawer::DrawLines(const std::string& utf8, const std::string& font, int f
         // where filtering reads that texel alone: the cheaper nearest sampling draws the same.
         const unsigned sampler = OnePixelPerTexel(at, Vec2(x, y), unit) ? sharp : smooth;
         for (size_t k = 0; k < chars.size(); ++k) {
-            const GlyphAtlas::Glyph& g = m_glyphs.Get(face.font, face.key, chars[k]);
+            const GlyphAtlas::Glyph& g = *glyphs[k];
             if (!g.texture) continue;
             const float gx = x + static_cast<float>(starts[k] + g.left) * unit;
             const float gy = y - static_cast<float>(g.top) * unit;
