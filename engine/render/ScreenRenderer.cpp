@@ -277,7 +277,8 @@ struct ScreenRenderer::Impl {
         glFlush();
         gpu->scene.Prepare(cam, renderers, Quality());
         glFlush();
-        // The first mesh that samples the shadow map would wait for it to be drawn.
+        // The canvases are laid out while the shadow map is drawn: the first mesh, which samples
+        // the map, would only wait for it.
         for (Canvas* c : canvases)
             if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
         if (layOutMore) layOutMore();
