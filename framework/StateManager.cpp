@@ -9,6 +9,7 @@ void StateManager::update() {
     for (;;) {
         bool bFirst = false;
         if (m_nextfunc) {
+            m_transitions.Add(m_curfunc.name, m_nextfunc.name);
             m_curfunc = m_nextfunc;
             m_nextfunc = {};
             bFirst = true;

@@ -6,12 +6,13 @@
 //   class FooControl : public StateManager {
 //       HAM_MACHINE(FooControl)
 //   public:
-//       void S_START(bool bFirst) {
-//           if (!HasNextState()) SetNextState(ST(S_END));
-//           if (HasNextState()) GoNextState();
-//       }
+//       void S_START(bool bFirst) { GoNextFrame(ST(S_END)); }
 //       void S_END(bool bFirst) { if (HasNextState()) GoNextState(); }
 //   };
+//
+// The two transition verbs: GoNextFrame(s) stages s unless a branch staged a state already
+// (br_YES, an earlier SetNextState), then promotes the staged state, entered at the next update;
+// GoNow(s) does the same and lets the next state run within this update.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "engine/TypeRegistry.h"
 #include "framework/EventManager.h"
 #include "framework/StateRef.h"
+#include "framework/TransitionRecord.h"
 
 class StateManagerGetEventManInterface {
 public:
@@ -49,6 +51,14 @@ public:
     void SetNextState(const State& s) { m_tempfunc = s; }
     bool HasNextState() const { return static_cast<bool>(m_tempfunc); }
     void GoNextState() { m_nextfunc = m_tempfunc; m_tempfunc = {}; }
+    void GoNextFrame(const State& s) {
+        if (!HasNextState()) SetNextState(s);
+        GoNextState();
+    }
+    void GoNow(const State& s) {
+        GoNextFrame(s);
+        NoWait();
+    }
     void Goto(const State& s) { m_nextfunc = s; }
     bool CheckState(const State& s) const { return m_curfunc == s; }
     void NoWait() { m_noWait = true; }
@@ -68,6 +78,8 @@ public:
     bool m_noWait = false;
     void* m_parent = nullptr;  // the hosting object (the screen host stores itself here)
     std::deque<State> m_callstack;
+    // The last transitions, for a failing test's message.
+    TransitionRecord m_transitions;
 };
 
 using MachineFactory = engine::TypeRegistry<StateManager>;

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "framework/StateRef.h"
+#include "framework/TransitionRecord.h"
 
 template <class Owner>
 class StateStepper {
@@ -17,6 +18,8 @@ public:
     bool m_noWait = false;
     // Return states of sub-chains, newest first.
     std::deque<State> m_callstack;
+    // The last transitions, for a failing test's message.
+    TransitionRecord m_transitions;
 
 protected:
     // Enters the next state when one is chosen and runs the current one; again while NoWait.
@@ -24,6 +27,7 @@ protected:
         do {
             bool bFirst = false;
             if (m_nextfunc) {
+                m_transitions.Add(m_curfunc.name, m_nextfunc.name);
                 m_curfunc = m_nextfunc;
                 m_nextfunc = {};
                 bFirst = true;

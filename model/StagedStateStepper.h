@@ -6,10 +6,12 @@
 //
 //   void S_WAIT(bool bFirst) {
 //       if (!m_done) return;                 // nothing to do yet
-//       SetNextState(ST(S_NEXT));
-//       NoWait();                            // S_NEXT runs in this frame
-//       GoNextState();
+//       GoNow(ST(S_NEXT));                   // S_NEXT runs in this frame
 //   }
+//
+// GoNextFrame and GoNow keep a state that a branch staged already (br_YES, an earlier
+// SetNextState) and promote it; the plain SetNextState / GoNextState pair stays for the states
+// that stage in one place and promote in another.
 #include "framework/StateStepper.h"
 
 template <class Owner>
@@ -27,5 +29,15 @@ protected:
         if (!m_tempfunc) return;
         this->m_nextfunc = m_tempfunc;
         m_tempfunc = {};
+    }
+    // Stages s unless a state is staged already, then promotes the staged one: it is entered at
+    // the next step (GoNextFrame) or within this one (GoNow).
+    void GoNextFrame(const State& s) {
+        if (!HasNextState()) SetNextState(s);
+        GoNextState();
+    }
+    void GoNow(const State& s) {
+        GoNextFrame(s);
+        this->NoWait();
     }
 };
