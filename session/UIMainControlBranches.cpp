@@ -39,6 +39,7 @@
 #include "shop/UIShopControl.h"
 #include "stage/Camera2Control.h"
 #include "stage/SSControl.h"
+#include "util/IntUtil.h"
 
 // ==== Feature branches: food shop, shop, special menu and its features, options, update notice ====
 
@@ -420,9 +421,9 @@ void UIMainControl::calc_ss() {
     const DateTime now = GameTime::now();
     if ((now - pp->screencapts()).TotalHours() >= 24.0) {
         pp->set_screencapts(now);
-        pp->set_closeness(pp->closeness() + LogicUtil::GetClosenessByAct(GAD::EAct::camera));
+        pp->set_closeness(IntUtil::AddSaturated(pp->closeness(), LogicUtil::GetClosenessByAct(GAD::EAct::camera)));
     }
-    pp->set_coin(pp->coin() + LogicUtil::GetConisByAct(GAD::EAct::capture, m_coin_rows));
+    pp->set_coin(IntUtil::AddSaturated(pp->coin(), LogicUtil::GetConisByAct(GAD::EAct::capture, m_coin_rows)));
 }
 
 void UIMainControl::registor_mission_ss() { G::mission().Register(GAD::ITID::item_mission_syashin, false); }
