@@ -215,9 +215,9 @@ TEST_F(AgreementWindow, MainFlowOpensItAndIsToldOfTheAcceptance) {
     flow.uiagr_show_start();
     ASSERT_TRUE(static_cast<bool>(w->m_kickcb));
     StepUntil("S_WAIT_EVENT");
-    EXPECT_FALSE(flow.m_bShowUIAgreementDone);
+    EXPECT_FALSE(flow.uiagr_show_done());
     Press(Panel(), "Button_AgreeYES");
     StepUntil("S_WAIT_KICK");
-    EXPECT_TRUE(flow.m_bShowUIAgreementDone);
+    EXPECT_TRUE(flow.uiagr_show_done());
     EXPECT_TRUE(Fade::IsDoneFadeOut());
 }

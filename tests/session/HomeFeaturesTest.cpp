@@ -1,6 +1,7 @@
 // The home feature branches of the main flow: what each sets up while its screen is open, what it
 // undoes, and the return home (with the return check after the branches that leave home).
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "model/Mission.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
+#include "model/SettingsSaves.h"
 #include "engine/Renderer.h"
 #include "screens/UIAlbumControl.h"
 #include "screens/UIChildDaysWinControl.h"
@@ -486,6 +488,25 @@ TEST_P(CaptureReward, CoinsEachTimeClosenessOnceADay) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, CaptureReward,
                          ::testing::Values(RewardCase{"shipped table", false}, RewardCase{"capture 5", true}));
+
+// The capture reward adds like every other wallet and closeness change: a reward as large as an
+// int and a raw closeness at the int limit (past the setter's clamp) end at the record's ceilings
+// instead of wrapping round to its floors.
+TEST_F(HomeFeatures, CaptureRewardSaturatesInsteadOfWrapping) {
+    static constexpr std::array<GAD::coin, 1> kHuge{{{GAD::EAct::capture, 2147483647.0}}};
+    ASSERT_TRUE(Loop()) << State();
+    Flow()->m_coin_rows = kHuge;
+    PP* pp = G::pp();
+    pp->set_coin(10);
+    pp->set_screencapts(GameTime::now().AddHours(-25));
+    Press("Button_Camera");
+    // Written while the photograph is taken: at home the raw value would change the away-time check.
+    ASSERT_TRUE(RunTo("S_SCREENSHOT1", 60)) << State();
+    SettingsSaves::set_CLOSENESS(INT_MAX);
+    ASSERT_TRUE(RunTo("S_REGISTOR_MISSION", 120)) << State();
+    EXPECT_EQ(pp->coin(), PP::kCoinMax);
+    EXPECT_EQ(pp->closeness(), PP::kClosenessMax);
+}
 
 TEST_F(HomeFeatures, FocusTurnsToTheNextCameraAndShowsItsCaption) {
     ASSERT_TRUE(Loop()) << State();

@@ -114,7 +114,7 @@ TEST_F(MainFlowEntry, ATimerRequestInTheFrameOfTheEntryStillGetsTheFlowItsAnswer
 
 TEST_F(MainFlowEntry, RelationGroupAAfterTheCalculationIsGameOverBeforeInput) {
     ASSERT_TRUE(StartTo("S_CALL_AIPLAY"));
-    for (int i = 0; i < 600 && !Flow()->m_bLCC; ++i) Run(1);
+    for (int i = 0; i < 600 && !Flow()->aiplay_done(); ++i) Run(1);
     ASSERT_EQ(State(), "S_CALL_AIPLAY");
     // The calculation has called back; below the record's own floor: a raw value, past the setter.
     PlayerPrefsUtil::SetString(SettingsSaves::CLOSENESS_KEY, "-8000");
@@ -192,7 +192,7 @@ TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASe
         return n && n->activeInHierarchy();
     };
     EXPECT_TRUE(caption());
-    EXPECT_FALSE(Flow()->m_startup);
+    EXPECT_FALSE(Flow()->is_startup());
     Run(90);  // the caption's time passes
     ASSERT_FALSE(caption());
     // The return check enters the calculation with the stage standing.
