@@ -14,6 +14,7 @@
 #include "framework/BG.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/GP.h"
@@ -89,9 +90,7 @@ engine::Routine AnimalEventControl::attachobj_co(PItem pi) {
         m_bSlotAnswered = false;
         service->m_req = AttachObjCreateControl::REQ::create;
         service->m_obj_name = *pi.attach_object[i];
-        service->m_reqcb = [self = engine::Ref<AnimalEventControl>(this)] {
-            if (self) self->m_bSlotAnswered = true;
-        };
+        service->m_reqcb = RaiseFlag(this, &AnimalEventControl::m_bSlotAnswered);
         while (!m_bSlotAnswered) co_await engine::NextFrame{};
         engine::Node* prop = service->m_attach_obj.get();
         if (!prop) continue;
@@ -298,9 +297,7 @@ engine::Routine AnimalEventControl::shot_co() {
     ss->m_soc_url = "";
     UIAlbumControl::m_need_ad = true;
     m_bShotDone = false;
-    ss->Shot([self = engine::Ref<AnimalEventControl>(this)] {
-        if (self) self->m_bShotDone = true;
-    });
+    ss->Shot(RaiseFlag(this, &AnimalEventControl::m_bShotDone));
     while (!m_bShotDone) co_await engine::NextFrame{};
     Mission& mission = G::mission();
     mission.Register(GAD::ITID::item_mission_capture_ar_d);
@@ -523,9 +520,7 @@ void AnimalEventControl::S_GIVEBACK_OBJ(bool bFirst) {
         m_bS_GIVEBACK_OBJ_done = AttachObjCreateControl::V == nullptr;
         if (AttachObjCreateControl* service = AttachObjCreateControl::V) {
             service->m_req = AttachObjCreateControl::REQ::giveback;
-            service->m_reqcb = [self = engine::Ref<AnimalEventControl>(this)] {
-                if (self) self->m_bS_GIVEBACK_OBJ_done = true;
-            };
+            service->m_reqcb = RaiseFlag(this, &AnimalEventControl::m_bS_GIVEBACK_OBJ_done);
         }
     }
     if (!m_bS_GIVEBACK_OBJ_done) return;

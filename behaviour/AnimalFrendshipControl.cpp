@@ -17,6 +17,7 @@
 #include "engine/Renderer.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/GP.h"
@@ -76,13 +77,6 @@ EmotionID AnimalFrendshipControl::FinalEmotion(GAD::RGroup g) {
     return e;
 }
 
-std::function<void()> AnimalFrendshipControl::Raise(bool AnimalFrendshipControl::*flag) {
-    engine::Ref<AnimalFrendshipControl> self(this);
-    return [self, flag] {
-        if (AnimalFrendshipControl* s = self.get()) s->*flag = true;
-    };
-}
-
 void AnimalFrendshipControl::PauseOrResumeScript(bool AnimalFrendshipControl::*flag) {
     this->*flag = false;
     if (!Move_CMD::V) {
@@ -109,7 +103,7 @@ void AnimalFrendshipControl::RequestEffect(bool AnimalFrendshipControl::*flag) {
     e->m_req = m_emo_id;
     // A child's scene anchors the effect at the child's copy, the one on screen.
     e->m_target = engine::Ref<engine::Node>(m_bChild ? G::child_event_animal.get() : nullptr);
-    e->m_reqcb = Raise(flag);
+    e->m_reqcb = RaiseFlag(this, flag);
 }
 
 engine::Node* AnimalFrendshipControl::MakeCollider(engine::Node* parent) const {
@@ -255,7 +249,7 @@ void AnimalFrendshipControl::S_FADEIN(bool bFirst) {
 void AnimalFrendshipControl::S_SHOW_TIPS(bool bFirst) {
     if (bFirst) {
         m_bTipsDone = !TipsControl::V;
-        if (TipsControl::V) TipsControl::V->m_reqcb = Raise(&AnimalFrendshipControl::m_bTipsDone);
+        if (TipsControl::V) TipsControl::V->m_reqcb = RaiseFlag(this, &AnimalFrendshipControl::m_bTipsDone);
     }
     if (!m_bTipsDone) return;  // a tip is up
     GoNextFrame(ST(S_FUREAI_TUTO_BEGIN));
@@ -521,7 +515,7 @@ void AnimalFrendshipControl::S_WAIT_FADEIN2(bool) {
 void AnimalFrendshipControl::S_NOTICE(bool bFirst) {
     if (bFirst) {
         m_bNoticeClosed = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::reward_touch_notice), Raise(&AnimalFrendshipControl::m_bNoticeClosed));
+        UIUtil::ShowMsgwin(TP::Get(TID::reward_touch_notice), RaiseFlag(this, &AnimalFrendshipControl::m_bNoticeClosed));
     }
     if (!m_bNoticeClosed) return;  // the player reads the notice
     GoNextFrame(ST(S_REQCB));

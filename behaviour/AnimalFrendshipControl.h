@@ -127,8 +127,6 @@ public:
     void S_END(bool bFirst);
 
 private:
-    // Raises the flag from a callback, unless this component is gone.
-    std::function<void()> Raise(bool AnimalFrendshipControl::*flag);
     // Pauses or resumes the everyday script; the flag rises when it answers.
     void PauseOrResumeScript(bool AnimalFrendshipControl::*flag);
     void RequestEffect(bool AnimalFrendshipControl::*flag);

@@ -3,6 +3,7 @@
 #include "behaviour/MoveAI2_BSubAControl.h"
 #include "behaviour/MoveAI2_Control.h"
 #include "engine/Node.h"
+#include "framework/FlagRaiser.h"
 
 bool MoveAI2_BehaviourControl::HaltPending() const { return m_pc && static_cast<bool>(m_pc->m_haltreqcb); }
 
@@ -38,9 +39,7 @@ void MoveAI2_BehaviourControl::S_MOVE_typeA(bool bFirst) {
             sub->m_mc = m_mc;
             sub->m_nextflg = m_curflg;
             sub->m_pc = this;
-            sub->m_reqcb = [self = engine::Ref<MoveAI2_BehaviourControl>(this)] {
-                if (self) self->m_bMove2Done = true;
-            };
+            sub->m_reqcb = RaiseFlag(this, &MoveAI2_BehaviourControl::m_bMove2Done);
         }
     }
     if (HaltPending())

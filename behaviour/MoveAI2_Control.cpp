@@ -10,6 +10,7 @@
 #include "behaviour/MoveAI2_PlayControl.h"
 #include "behaviour/ReadXlsIni.h"
 #include "framework/Debug.h"
+#include "framework/FlagRaiser.h"
 
 engine::Node* MoveAI2_Control::CreateSceneData(engine::Node* parent) {
     engine::Node* obj = engine::Node::Create(OBJECT_NAME, parent);
@@ -33,12 +34,6 @@ void MoveAI2_Control::ReqStop(std::function<void()> cb) {
 
 MoveAI2_Control::~MoveAI2_Control() {
     if (V == this) V = nullptr;
-}
-
-std::function<void()> MoveAI2_Control::Raise(bool MoveAI2_Control::*flag) {
-    return [self = engine::Ref<MoveAI2_Control>(this), flag] {
-        if (MoveAI2_Control* ai = self.get()) ai->*flag = true;
-    };
 }
 
 void MoveAI2_Control::AnswerHalt() {
@@ -148,7 +143,7 @@ void MoveAI2_Control::S_AR_IDLE(bool bFirst) {
     if (bFirst) {
         m_req.reset();
         m_bAirIdleDone = false;
-        pcreq("idle_stop", Raise(&MoveAI2_Control::m_bAirIdleDone), -1.0f);
+        pcreq("idle_stop", RaiseFlag(this, &MoveAI2_Control::m_bAirIdleDone), -1.0f);
     }
     if (m_bAirIdleDone) GoNextFrame(ST(S_CHECK_HALT1));
 }
@@ -185,7 +180,7 @@ void MoveAI2_Control::S_SET_MAP1(bool bFirst) {
         m_bSetMap2Done = false;
         if (MoveAI2_Map2Control* map = m_m2c.get()) {
             map->m_map = MapSheet();
-            map->m_reqcb = Raise(&MoveAI2_Control::m_bSetMap2Done);
+            map->m_reqcb = RaiseFlag(this, &MoveAI2_Control::m_bSetMap2Done);
         } else {
             m_bSetMap2Done = true;
         }
@@ -201,7 +196,7 @@ void MoveAI2_Control::S_MOTIONFLOW(bool bFirst) {
         if (mf && m_m2c && !m_m2c->m_fodrlist.empty()) {
             mf->m_pc = this;
             mf->m_mc = m_m2c;
-            mf->m_reqcb = Raise(&MoveAI2_Control::m_mfDone);
+            mf->m_reqcb = RaiseFlag(this, &MoveAI2_Control::m_mfDone);
         } else {
             m_mfDone = true;
         }

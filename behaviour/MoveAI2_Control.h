@@ -71,8 +71,6 @@ public:
     void S_MOTIONFLOW(bool bFirst);
 
 private:
-    // A callback that sets one of this AI's done flags, and does nothing once the AI is gone.
-    std::function<void()> Raise(bool MoveAI2_Control::*flag);
     void AnswerHalt();
     // The map sheet, or none when the map could not be read.
     std::optional<XlsSheet> MapSheet() const;

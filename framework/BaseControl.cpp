@@ -8,12 +8,7 @@
 #include "util/ComponentUtil.h"
 #include "util/StaticObj.h"
 
-void BaseControl::Advance(const State& next) {
-    if (!HasNextState()) SetNextState(next);
-    if (HasNextState()) GoNextState();
-}
-
-void BaseControl::S_START(bool) { Advance(ST(S_ERRORDLG_INIT)); }
+void BaseControl::S_START(bool) { GoNextFrame(ST(S_ERRORDLG_INIT)); }
 
 void BaseControl::S_ERRORDLG_INIT(bool bFirst) {
     if (bFirst) {
@@ -21,17 +16,17 @@ void BaseControl::S_ERRORDLG_INIT(bool bFirst) {
         if (ErrorDlg::V) ErrorDlg::V->Kick([this] { m_errordlg_done = true; });
     }
     if (!m_errordlg_done) return;
-    Advance(ST(S_DEBUG_INIT));
+    GoNextFrame(ST(S_DEBUG_INIT));
 }
 
 void BaseControl::S_DEBUG_INIT(bool bFirst) {
     if (bFirst) LogHandler::Create();
-    Advance(ST(S_LOCALPUSH_INIT));
+    GoNextFrame(ST(S_LOCALPUSH_INIT));
 }
 
 void BaseControl::S_LOCALPUSH_INIT(bool bFirst) {
     if (bFirst) NotificationManager::Create();
-    Advance(ST(S_FADE_INIT));
+    GoNextFrame(ST(S_FADE_INIT));
 }
 
 void BaseControl::S_FADE_INIT(bool bFirst) {
@@ -41,7 +36,7 @@ void BaseControl::S_FADE_INIT(bool bFirst) {
         if (root)
             for (engine::Node* f : fades) f->SetParent(root, true);
     }
-    Advance(ST(S_FRAME_INIT));
+    GoNextFrame(ST(S_FRAME_INIT));
 }
 
 void BaseControl::S_FRAME_INIT(bool bFirst) {
@@ -50,7 +45,7 @@ void BaseControl::S_FRAME_INIT(bool bFirst) {
         if (engine::Node* frame = root ? root->Find("frame") : nullptr)
             ComponentUtil::AddComponentIfNotExist<LayerFrame>(frame)->Initialize();
     }
-    Advance(ST(S_END));
+    GoNextFrame(ST(S_END));
 }
 
 void BaseControl::S_END(bool) {

@@ -26,6 +26,4 @@ public:
     void S_FRAME_INIT(bool bFirst);
     void S_END(bool bFirst);
 
-private:
-    void Advance(const State& next);
 };

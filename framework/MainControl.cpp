@@ -9,19 +9,15 @@
 HAM_REGISTER_MACHINE(MainControl);
 
 // The default ending of a state: choose `next` unless something else was chosen, then promote.
-void MainControl::Advance(const State& next) {
-    if (!HasNextState()) SetNextState(next);
-    if (HasNextState()) GoNextState();
-}
 
-void MainControl::S_START(bool) { Advance(ST(S_GOTO_POSTBOOT)); }
+void MainControl::S_START(bool) { GoNextFrame(ST(S_GOTO_POSTBOOT)); }
 
 void MainControl::S_GOTO_POSTBOOT(bool bFirst) {
     if (bFirst) AppScenenManager::goto_postboot();
-    Advance(ST(S_APP_PREBASE_INIT));
+    GoNextFrame(ST(S_APP_PREBASE_INIT));
 }
 
-void MainControl::S_APP_PREBASE_INIT(bool) { Advance(ST(S_BASE_INIT)); }
+void MainControl::S_APP_PREBASE_INIT(bool) { GoNextFrame(ST(S_BASE_INIT)); }
 
 void MainControl::S_BASE_INIT(bool bFirst) {
     if (bFirst) {
@@ -30,16 +26,16 @@ void MainControl::S_BASE_INIT(bool bFirst) {
     }
     m_base_mc->update();
     if (!m_base_mc->IsEnd()) return;
-    Advance(ST(S_APP_INIT));
+    GoNextFrame(ST(S_APP_INIT));
 }
 
-void MainControl::S_APP_INIT(bool) { Advance(ST(S_READY_ALL)); }
+void MainControl::S_APP_INIT(bool) { GoNextFrame(ST(S_READY_ALL)); }
 
-void MainControl::S_READY_ALL(bool) { Advance(ST(S_UI_MAIN_START)); }
+void MainControl::S_READY_ALL(bool) { GoNextFrame(ST(S_UI_MAIN_START)); }
 
 void MainControl::S_UI_MAIN_START(bool bFirst) {
     if (bFirst && UIMain::V && UIMain::V->m_eventMachine) UIMain::V->m_eventMachine->Start();
-    Advance(ST(S_EVENT_PROC));
+    GoNextFrame(ST(S_EVENT_PROC));
 }
 
 void MainControl::S_EVENT_PROC(bool) {

@@ -21,6 +21,5 @@ public:
     void S_END(bool bFirst);
 
 private:
-    void Advance(const State& next);
     void RouteCurrentEvent();
 };

@@ -27,7 +27,7 @@ void UI2BtnwinControl::NodeY(std::optional<NodeSave>& field, const std::string& 
 
 void UI2BtnwinControl::S_SET_TEXT(bool) {
     set_text(m_panel.get());
-    Next(WINDOW_ST(S_SHOW), false);
+    GoNextFrame(WINDOW_ST(S_SHOW));
 }
 
 void UI2BtnwinControl::S_HIDE_CB(bool) {
@@ -35,7 +35,7 @@ void UI2BtnwinControl::S_HIDE_CB(bool) {
     CallKick();
     m_textL.reset();
     m_textR.reset();
-    Next(WINDOW_ST(S_WAIT_KICK), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_KICK));
 }
 
 HAM_REGISTER_MACHINE(UI2BtnwinControl);

@@ -33,17 +33,17 @@ void UIAgreementControl::user_confirmed() {
 void UIAgreementControl::CoverThen(bool bFirst, const State& next) {
     if (bFirst) Fade::FadeOut();
     if (!Fade::IsDoneFadeOut()) return;
-    Next(next, false);
+    GoNextFrame(next);
 }
 
 void UIAgreementControl::S_SHOW(bool) {
     show(true);
-    Next(ST(S_FADEIN), false);
+    GoNextFrame(ST(S_FADEIN));
 }
 
 void UIAgreementControl::S_FADEIN(bool) {
     Fade::FadeIn();
-    Next(WINDOW_ST(S_WAIT_EVENT), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_EVENT));
 }
 
 void UIAgreementControl::S_WAIT_EVENT(bool bFirst) {
@@ -55,12 +55,12 @@ void UIAgreementControl::S_WAIT_EVENT(bool bFirst) {
     else if (cky(BUTTON_SHOW)) next = ST(S_0123);
     // Not one of the three answers: keep waiting.
     if (!next) return;
-    Next(next, true);
+    GoNow(next);
 }
 
 void UIAgreementControl::S_SAVE_AGREED(bool) {
     user_confirmed();
-    Next(ST(S_FADEOUT), false);
+    GoNextFrame(ST(S_FADEOUT));
 }
 
 void UIAgreementControl::S_FADEOUT(bool bFirst) { CoverThen(bFirst, WINDOW_ST(S_HIDE_CB)); }
@@ -75,26 +75,26 @@ void UIAgreementControl::S_SHOWTXT(bool) {
     if (!opt) {
         // Without the options screen there is nothing to wait for: ask again at once.
         Debug::LogError("UIAgreementControl: UIOptionControl not found");
-        Next(ST(S_SHOW), false);
+        GoNextFrame(ST(S_SHOW));
         return;
     }
     opt->show(true);
     opt->isTuto = true;
     opt->textbox_start(TERMS_TITLE);
-    Next(ST(S_0124), false);
+    GoNextFrame(ST(S_0124));
 }
 
 void UIAgreementControl::S_0124(bool bFirst) {
     if (bFirst) Fade::FadeIn();
     if (!Fade::IsDoneFadeIn()) return;
-    Next(ST(S_0125), false);
+    GoNextFrame(ST(S_0125));
 }
 
 void UIAgreementControl::S_0125(bool) {
     UIOptionControl* opt = m_uioptionsm();
     // An options screen that went away cannot report the exit any more.
     if (opt && !opt->m_txtbox_done) return;
-    Next(ST(S_0126), false);
+    GoNextFrame(ST(S_0126));
 }
 
 void UIAgreementControl::S_0126(bool bFirst) { CoverThen(bFirst, ST(S_OPTIONHIDE)); }
@@ -104,7 +104,7 @@ void UIAgreementControl::S_OPTIONHIDE(bool) {
         opt->showTextBox(false);
         opt->show(false);
     }
-    Next(ST(S_SHOW), false);
+    GoNextFrame(ST(S_SHOW));
 }
 
 HAM_REGISTER_MACHINE(UIAgreementControl);

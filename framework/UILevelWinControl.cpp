@@ -31,7 +31,7 @@ void UILevelWinControl::set_text() {
 
 void UILevelWinControl::S_TEXT(bool) {
     set_text();
-    Next(WINDOW_ST(S_SHOW), false);
+    GoNextFrame(WINDOW_ST(S_SHOW));
 }
 
 HAM_REGISTER_MACHINE(UILevelWinControl);

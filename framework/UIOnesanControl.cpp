@@ -14,18 +14,18 @@ void UIOnesanControl::show(bool b) {
 
 void UIOnesanControl::S_HIDE1(bool) {
     show(false);
-    Next(WINDOW_ST(S_WAIT_KICK), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_KICK));
 }
 
 void UIOnesanControl::S_WAIT_KICK(bool bFirst) {
     if (bFirst) m_abort = false;
     if (!m_kickcb) return;
-    Next(WINDOW_ST(S_SHOW), true);
+    GoNow(WINDOW_ST(S_SHOW));
 }
 
 void UIOnesanControl::S_SHOW(bool) {
     show(true);
-    Next(WINDOW_ST(S_WAIT_EVENT), true);
+    GoNow(WINDOW_ST(S_WAIT_EVENT));
 }
 
 void UIOnesanControl::S_WAIT_EVENT(bool bFirst) {
@@ -35,23 +35,23 @@ void UIOnesanControl::S_WAIT_EVENT(bool bFirst) {
     }
     const bool pressed = wait_action();
     if (m_abort) {
-        Next(ST(S_ABORT), true);
+        GoNow(ST(S_ABORT));
         return;
     }
-    if (pressed) Next(WINDOW_ST(S_HIDE_CB), true);
+    if (pressed) GoNow(WINDOW_ST(S_HIDE_CB));
 }
 
 void UIOnesanControl::S_HIDE_CB(bool) {
     m_abort = false;
     CallKick();
-    Next(WINDOW_ST(S_WAIT_KICK), true);
+    GoNow(WINDOW_ST(S_WAIT_KICK));
 }
 
 void UIOnesanControl::S_ABORT(bool) {
     m_abort = false;
     m_kickcb = nullptr;
     show(false);
-    Next(WINDOW_ST(S_WAIT_KICK), true);
+    GoNow(WINDOW_ST(S_WAIT_KICK));
 }
 
 HAM_REGISTER_MACHINE(UIOnesanControl);

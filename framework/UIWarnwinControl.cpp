@@ -105,7 +105,7 @@ void UIWarnwinControl::set_text(engine::Node* panel) {
 
 void UIWarnwinControl::S_SET_TEXT(bool) {
     set_text(m_panel.get());
-    Next(WINDOW_ST(S_SHOW), false);
+    GoNextFrame(WINDOW_ST(S_SHOW));
 }
 
 HAM_REGISTER_MACHINE(UIWarnwinControl);

@@ -113,50 +113,50 @@ public:
     bool wait_action();
 
     // The chain. States are virtual so that a window replaces the ones it runs differently.
-    virtual void S_START(bool) { Next(ST(S_INIT), true); }
+    virtual void S_START(bool) { GoNow(ST(S_INIT)); }
     virtual void S_INIT(bool) {
         this->m_kickcb = nullptr;
-        Next(ST(S_CHECK_EXIST), true);
+        GoNow(ST(S_CHECK_EXIST));
     }
     virtual void S_CHECK_EXIST(bool);
     virtual void S_LOAD(bool) {
         load();
-        Next(ST(S_COPY), false);
+        GoNextFrame(ST(S_COPY));
     }
     virtual void S_COPY(bool) {
         this->m_panel = engine::Ref<engine::Node>(copy());
-        Next(ST(S_SETEVENT), false);
+        GoNextFrame(ST(S_SETEVENT));
     }
     virtual void S_SETEVENT(bool) {
         set_event(this->m_panel.get());
         UIWindowParts::ListPanel(this->m_panel.get());
-        Next(ST(S_CREATE_DONE), true);
+        GoNow(ST(S_CREATE_DONE));
     }
     virtual void S_CREATE_DONE(bool) {
         send_creation_done();
-        Next(ST(S_HIDE1), false);
+        GoNextFrame(ST(S_HIDE1));
     }
     virtual void S_HIDE1(bool) {
         show(false);
-        Next(ST(S_WAIT_KICK), false);
+        GoNextFrame(ST(S_WAIT_KICK));
     }
     virtual void S_WAIT_KICK(bool) {
         if (!this->m_kickcb) return;
-        Next(AfterKick(), false);
+        GoNextFrame(AfterKick());
     }
     virtual void S_SHOW(bool) {
         show(true);
-        Next(ST(S_WAIT_EVENT), false);
+        GoNextFrame(ST(S_WAIT_EVENT));
     }
     virtual void S_WAIT_EVENT(bool bFirst) {
         if (bFirst) m_evt.reset();
         if (!wait_action()) return;
-        Next(ST(S_HIDE_CB), true);
+        GoNow(ST(S_HIDE_CB));
     }
     virtual void S_HIDE_CB(bool) {
         show(false);
         CallKick();
-        Next(ST(S_WAIT_KICK), false);
+        GoNextFrame(ST(S_WAIT_KICK));
     }
     virtual void S_END(bool) {}
 
@@ -167,12 +167,6 @@ protected:
     // The state between the kick and the showing.
     virtual State AfterKick() { return ST(S_SHOW); }
 
-    // Stages the state unless one is staged, moves into it, and runs it in this frame when asked.
-    void Next(const State& s, bool sameFrame) {
-        if (!HasNextState()) SetNextState(s);
-        GoNextState();
-        if (sameFrame) NoWait();
-    }
     // Calls m_kickcb once with the event's name and then clears it, so a kick assigned inside
     // the callback is lost. The call goes through a copy: the callback may assign the field.
     void CallKick() {
@@ -231,5 +225,5 @@ bool UIWindowMachine<Contract>::wait_action() {
 template <class Contract>
 void UIWindowMachine<Contract>::S_CHECK_EXIST(bool) {
     this->m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TemplateName()));
-    Next(this->m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+    GoNow(this->m_panel ? ST(S_SETEVENT) : ST(S_LOAD));
 }

@@ -68,12 +68,10 @@ public:
     void S_END(bool bFirst);
 
 private:
-    void Go(const State& s, bool sameFrame = false);
     // Shows the message on the first call and answers whether it was closed.
     bool Message(bool bFirst, const char* text);
     // Starts the wait on the first call and answers whether it has passed.
     bool Wait(bool bFirst, double seconds);
-    void Answer(LogicResult r);
 };
 
 ENUM_INFO(LogicBeginningOfGameControl::LogicResult, LOGICBEGINNINGOFGAMECONTROL_LOGICRESULT_VALUES)

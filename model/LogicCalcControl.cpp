@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIUtil.h"
 #include "framework/UIWindowInterface.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr bool kSameFrame = true;
-
 float RunningClock() { return static_cast<float>(engine::Engine::Current().time()); }
 
 }  // namespace
@@ -55,22 +54,6 @@ void LogicCalcControl::Run() {
         if (IsEnd()) return;
     }
     throw std::runtime_error("Unexpected.");
-}
-
-void LogicCalcControl::Go(const State& s, bool sameFrame) {
-    SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
-std::function<void()> LogicCalcControl::Raise(bool LogicCalcControl::*flag) {
-    return [self = engine::Ref<LogicCalcControl>(this), flag] {
-        if (LogicCalcControl* me = self.get()) me->*flag = true;
-    };
-}
-
-std::function<void(const std::string&)> LogicCalcControl::RaiseWithName(bool LogicCalcControl::*flag) {
-    return [raise = Raise(flag)](const std::string&) { raise(); };
 }
 
 // ---- Screens.
@@ -107,7 +90,7 @@ bool LogicCalcControl::new_arrival_start() {
         static_cast<GAD::RGroup>(static_cast<int>(SettingsSaves::LATEST_NEW_ARRIVAL_EVENT_GROUP()) + 1);
     screen->m_req_rgroup = m_new_arrival_group;
     m_new_arrival_done = false;
-    screen->m_kickcb = RaiseWithName(&LogicCalcControl::m_new_arrival_done);
+    screen->m_kickcb = RaiseFlag(this, &LogicCalcControl::m_new_arrival_done);
     return true;
 }
 
@@ -239,29 +222,29 @@ engine::Routine LogicCalcControl::KohamSkinFetch() {
 
 // ---- The chain.
 
-void LogicCalcControl::S_START(bool) { Go(ST(S_INIT)); }
+void LogicCalcControl::S_START(bool) { GoNextFrame(ST(S_INIT)); }
 
 void LogicCalcControl::S_INIT(bool bFirst) {
     if (bFirst) {
         V = this;
         m_reqcb = nullptr;
     }
-    Go(ST(S_WAITREQ));
+    GoNextFrame(ST(S_WAITREQ));
 }
 
 void LogicCalcControl::S_WAITREQ(bool) {
     if (!m_reqcb) return;
-    Go(ST(S_DBG), kSameFrame);
+    GoNow(ST(S_DBG));
 }
 
-void LogicCalcControl::S_DBG(bool) { Go(ST(S_CHECK_GAMEOVER1), kSameFrame); }
+void LogicCalcControl::S_DBG(bool) { GoNow(ST(S_CHECK_GAMEOVER1)); }
 
 void LogicCalcControl::S_CHECK_GAMEOVER1(bool) {
     // A stored end means the hamster's life is over already: only the ending is shown again.
     if (G::pp()->enddays() > 0)
-        Go(ST(S_Analtics1));
+        GoNextFrame(ST(S_Analtics1));
     else
-        Go(ST(S_SAVE_CUR));
+        GoNextFrame(ST(S_SAVE_CUR));
 }
 
 void LogicCalcControl::S_SAVE_CUR(bool) {
@@ -273,18 +256,18 @@ void LogicCalcControl::S_SAVE_CUR(bool) {
     m_daybonus_pp.reset();
     m_leave_pp.reset();
     m_lvup_pp.reset();
-    Go(ST(S_Analtics), kSameFrame);
+    GoNow(ST(S_Analtics));
 }
 
 void LogicCalcControl::S_Analtics(bool) {
     FirebaseAnalytics::LeaveHours();
-    Go(ST(S_TIMEUPDATE), kSameFrame);
+    GoNow(ST(S_TIMEUPDATE));
 }
 
 void LogicCalcControl::S_TIMEUPDATE(bool) {
     m_lh = m_0_gp.leave_hours;
     GameTime::UpdateTimeStamp();
-    Go(ST(S_GAMESTART_W_PRESENT1), kSameFrame);
+    GoNow(ST(S_GAMESTART_W_PRESENT1));
 }
 
 void LogicCalcControl::S_GAMESTART_W_PRESENT1(bool) {
@@ -294,9 +277,9 @@ void LogicCalcControl::S_GAMESTART_W_PRESENT1(bool) {
     // The whole calendar date decides: the day of the month alone would miss a return on the same
     // day of a later month, and a first run on the 1st (the unset date's day is 1 too).
     if (IsSameLocalDate(m_now, latest))
-        Go(ST(S_CHECK_LEAVEHOURS), kSameFrame);
+        GoNow(ST(S_CHECK_LEAVEHOURS));
     else
-        Go(ST(S_ADD_COIN_PELLET), kSameFrame);
+        GoNow(ST(S_ADD_COIN_PELLET));
 }
 
 void LogicCalcControl::S_ADD_COIN_PELLET(bool) {
@@ -304,20 +287,20 @@ void LogicCalcControl::S_ADD_COIN_PELLET(bool) {
     m_bonus = LogicUtil::GetConisByAct(GAD::EAct::game_start);
     pp.set_coin(IntUtil::AddSaturated(pp.coin(), m_bonus));
     m_daybonus_pp = pp.Save();
-    Go(ST(S_NEWEVENT), kSameFrame);
+    GoNow(ST(S_NEWEVENT));
 }
 
 void LogicCalcControl::S_NEWEVENT(bool) {
     m_m2 = LogicUtil::Choose_new_event();
     if (m_m2 && !m_m2->empty()) calc_album();
-    Go(ST(S_CHECK_LEAVEHOURS));
+    GoNextFrame(ST(S_CHECK_LEAVEHOURS));
 }
 
 void LogicCalcControl::S_CHECK_LEAVEHOURS(bool) {
     if (m_lh < kPenaltyHours)
-        Go(ST(S_CHECK_LEVELUP1), kSameFrame);
+        GoNow(ST(S_CHECK_LEVELUP1));
     else
-        Go(ST(S_CALC_LEAVE), kSameFrame);
+        GoNow(ST(S_CALC_LEAVE));
 }
 
 void LogicCalcControl::S_CALC_LEAVE(bool) {
@@ -329,7 +312,7 @@ void LogicCalcControl::S_CALC_LEAVE(bool) {
     pp.set_closeness(LogicUtil::AddCloseness(pp.closeness(), m_point2));
     pp.set_toiletnum(m_toiletnum);
     m_leave_pp = pp.Save();
-    Go(ST(S_CHECK_LEVELUP1), kSameFrame);
+    GoNow(ST(S_CHECK_LEVELUP1));
 }
 
 void LogicCalcControl::S_CHECK_LEVELUP1(bool) {
@@ -341,7 +324,7 @@ void LogicCalcControl::S_CHECK_LEVELUP1(bool) {
         pp.set_closenessLevel(level);
         m_lvup_pp = pp.Save();
     }
-    Go(ST(S_NEED_FADE), kSameFrame);
+    GoNow(ST(S_NEED_FADE));
 }
 
 void LogicCalcControl::S_NEED_FADE(bool) {
@@ -350,46 +333,46 @@ void LogicCalcControl::S_NEED_FADE(bool) {
                       m_force_ai || G::kohamu_event_status() == std::optional<bool>(false);
     m_force_ai = false;
     if (full)
-        Go(ST(S_CHECK_KOHAMU_STATUS), kSameFrame);
+        GoNow(ST(S_CHECK_KOHAMU_STATUS));
     else
-        Go(ST(S_AFFECT_PARAM), kSameFrame);
+        GoNow(ST(S_AFFECT_PARAM));
 }
 
 void LogicCalcControl::S_AFFECT_PARAM(bool) {
     UIUtil::affect_param_im();
-    Go(ST(S_CHECK_YESTERDAYTASK));
+    GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_CHECK_KOHAMU_STATUS(bool) {
     m_kohamu_event_done = check_koham();
-    Go(ST(S_FADE));
+    GoNextFrame(ST(S_FADE));
 }
 
 void LogicCalcControl::S_FADE(bool) {
     Fade::HideImmediate();
     Fade3D::HideImmediate();
     Fade::FadeIn();
-    Go(ST(S_SAVE));
+    GoNextFrame(ST(S_SAVE));
 }
 
 void LogicCalcControl::S_SAVE(bool) {
     PlayerPrefsUtil::Save();
-    Go(ST(S_WAIT12));
+    GoNextFrame(ST(S_WAIT12));
 }
 
 void LogicCalcControl::S_WAIT12(bool bFirst) {
     if (bFirst) m_ws = TimeUtil::WaitTime(kAfterSaveWait);
     if (!m_ws.IsDone()) return;
-    Go(ST(S_CHK_MSG_DB));
+    GoNextFrame(ST(S_CHK_MSG_DB));
 }
 
-void LogicCalcControl::S_CHK_MSG_DB(bool) { Go(ST(S_CHK_MSG_CROSS)); }
-void LogicCalcControl::S_CHK_MSG_CROSS(bool) { Go(ST(S_CHK_MSG_LVL)); }
-void LogicCalcControl::S_CHK_MSG_LVL(bool) { Go(ST(S_CHK_NEWEVT)); }
+void LogicCalcControl::S_CHK_MSG_DB(bool) { GoNextFrame(ST(S_CHK_MSG_CROSS)); }
+void LogicCalcControl::S_CHK_MSG_CROSS(bool) { GoNextFrame(ST(S_CHK_MSG_LVL)); }
+void LogicCalcControl::S_CHK_MSG_LVL(bool) { GoNextFrame(ST(S_CHK_NEWEVT)); }
 
 void LogicCalcControl::S_CHK_NEWEVT(bool) {
     m_savetoi_before_add = -1;
-    Go(ST(S_ADD_TOILET));
+    GoNextFrame(ST(S_ADD_TOILET));
 }
 
 void LogicCalcControl::S_ADD_TOILET(bool) {
@@ -398,9 +381,9 @@ void LogicCalcControl::S_ADD_TOILET(bool) {
     // would never end.
     const bool cageFull = m_savetoi_before_add >= 0 && m_savetoi <= m_savetoi_before_add;
     if (ToiletControl::V && !cageFull && m_savetoi < G::pp()->toiletnum())
-        Go(ST(S_ADD_TOILET1));
+        GoNextFrame(ST(S_ADD_TOILET1));
     else
-        Go(ST(S_CHECK_DISP_REPORT));
+        GoNextFrame(ST(S_CHECK_DISP_REPORT));
 }
 
 void LogicCalcControl::S_ADD_TOILET1(bool bFirst) {
@@ -409,22 +392,22 @@ void LogicCalcControl::S_ADD_TOILET1(bool bFirst) {
         m_savetoi_before_add = m_savetoi;
         if (ToiletControl* toilet = ToiletControl::V) {
             toilet->m_mode = ToiletControl::Mode::add;
-            toilet->m_reqcb = Raise(&LogicCalcControl::m_bS_ADD_TOILET1);
+            toilet->m_reqcb = RaiseFlag(this, &LogicCalcControl::m_bS_ADD_TOILET1);
         } else {
             m_bS_ADD_TOILET1 = true;
         }
     }
     if (!m_bS_ADD_TOILET1) return;
-    Go(ST(S_ADD_TOILET));
+    GoNextFrame(ST(S_ADD_TOILET));
 }
 
 void LogicCalcControl::S_CHECK_DISP_REPORT(bool) {
     if (m_lvup_pp) FirebaseAnalytics::LevelUp(G::pp()->closenessLevel());
     const bool report = m_lh >= kPenaltyHours || m_lvup_pp || m_m2;
     if (report)
-        Go(ST(S_CALC_MANPUKU));
+        GoNextFrame(ST(S_CALC_MANPUKU));
     else
-        Go(ST(S_END_AIPLAY1));
+        GoNextFrame(ST(S_END_AIPLAY1));
 }
 
 void LogicCalcControl::S_CALC_MANPUKU(bool bFirst) {
@@ -432,14 +415,14 @@ void LogicCalcControl::S_CALC_MANPUKU(bool bFirst) {
         m_bS_CALC_MANPUKU = false;
         if (LogicManpukuParamControl* clock = LogicManpukuParamControl::V) {
             clock->m_req = LogicManpukuParamControl::Mode::forcecalc;
-            clock->m_reqcb = Raise(&LogicCalcControl::m_bS_CALC_MANPUKU);
+            clock->m_reqcb = RaiseFlag(this, &LogicCalcControl::m_bS_CALC_MANPUKU);
         } else {
             Debug::LogError("LogicManpukuParamControl not found");
             m_bS_CALC_MANPUKU = true;
         }
     }
     if (!m_bS_CALC_MANPUKU) return;
-    Go(ST(S_DISP_REPORT));
+    GoNextFrame(ST(S_DISP_REPORT));
 }
 
 void LogicCalcControl::S_DISP_REPORT(bool bFirst) {
@@ -452,59 +435,59 @@ void LogicCalcControl::S_DISP_REPORT(bool bFirst) {
             report->m_diff_coin = IntUtil::Saturate(static_cast<long long>(pp.coin()) - m_0_pp.coin);
             report->m_diff = IntUtil::Saturate(static_cast<long long>(pp.closenessLevel()) - m_savelvl);
             report->m_hasNewAlbum = m_m2.has_value();
-            report->m_kickcb = RaiseWithName(&LogicCalcControl::m_bRepDone);
+            report->m_kickcb = RaiseFlag(this, &LogicCalcControl::m_bRepDone);
         } else {
             Debug::LogError(std::string(kReportScreen) + " not found");
             m_bRepDone = true;
         }
     }
     if (!m_bRepDone) return;
-    Go(ST(S_END_AIPLAY1));
+    GoNextFrame(ST(S_END_AIPLAY1));
 }
 
-void LogicCalcControl::S_END_AIPLAY1(bool) { Go(ST(S_AFFECT_PARAM1)); }
+void LogicCalcControl::S_END_AIPLAY1(bool) { GoNextFrame(ST(S_AFFECT_PARAM1)); }
 
 void LogicCalcControl::S_AFFECT_PARAM1(bool) {
     UIUtil::affect_param_im();
-    Go(ST(S_PLAY_NEW_ARRIVAL1));
+    GoNextFrame(ST(S_PLAY_NEW_ARRIVAL1));
 }
 
 void LogicCalcControl::S_PLAY_NEW_ARRIVAL1(bool) {
     if (check_new_arrival())
-        Go(ST(S_PLAY_NEW_ARRIVAL2));
+        GoNextFrame(ST(S_PLAY_NEW_ARRIVAL2));
     else
-        Go(ST(S_CHECK_CAFE_TUTO));
+        GoNextFrame(ST(S_CHECK_CAFE_TUTO));
 }
 
 void LogicCalcControl::S_PLAY_NEW_ARRIVAL2(bool bFirst) {
     if (bFirst && !new_arrival_start()) {
-        Go(ST(S_CHECK_CAFE_TUTO));
+        GoNextFrame(ST(S_CHECK_CAFE_TUTO));
         return;
     }
     if (!m_new_arrival_done) return;
     new_arrival_save();
-    Go(ST(S_PLAY_NEW_ARRIVAL1));
+    GoNextFrame(ST(S_PLAY_NEW_ARRIVAL1));
 }
 
 void LogicCalcControl::S_CHECK_CAFE_TUTO(bool) {
     if (is_cafe_tuto())
-        Go(ST(S_TUTOWIN));
+        GoNextFrame(ST(S_TUTOWIN));
     else
-        Go(ST(S_CHECK_NET_ALIVE));
+        GoNextFrame(ST(S_CHECK_NET_ALIVE));
 }
 
 void LogicCalcControl::S_TUTOWIN(bool bFirst) {
     if (bFirst) {
         m_S_TUTOWIN = false;
         if (TutoAdvControl* tuto = TutoAdvControl::V) {
-            tuto->m_reqcb = Raise(&LogicCalcControl::m_S_TUTOWIN);
+            tuto->m_reqcb = RaiseFlag(this, &LogicCalcControl::m_S_TUTOWIN);
         } else {
             Debug::LogError("TutoAdvControl not found");
             m_S_TUTOWIN = true;
         }
     }
     if (!m_S_TUTOWIN) return;
-    Go(ST(S_CHECK_YESTERDAYTASK));
+    GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_CHECK_NET_ALIVE(bool bFirst) {
@@ -520,9 +503,9 @@ void LogicCalcControl::S_CHECK_NET_ALIVE(bool bFirst) {
     }
     if (!m_bDone) return;
     if (m_bOk)
-        Go(ST(S_CHECK_KOHAM));
+        GoNextFrame(ST(S_CHECK_KOHAM));
     else
-        Go(ST(S_CHECK_YESTERDAYTASK));
+        GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
 }
 
 bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag) {
@@ -532,23 +515,23 @@ bool LogicCalcControl::Kick(StateManager* screen, const char* name, bool LogicCa
         return false;
     }
     this->*flag = false;
-    kickable->m_kickcb = RaiseWithName(flag);
+    kickable->m_kickcb = RaiseFlag(this, flag);
     return true;
 }
 
 void LogicCalcControl::S_CHECK_KOHAM(bool) {
     switch (m_kohamu_event_done) {
         case KOHAMEVENT::TO_CHILD:
-            Go(ST(S_GET_KOHAMSKIN));
+            GoNextFrame(ST(S_GET_KOHAMSKIN));
             break;
         case KOHAMEVENT::TO_ADULT:
-            Go(ST(S_KOHAM_EVENT_PRE1));
+            GoNextFrame(ST(S_KOHAM_EVENT_PRE1));
             break;
         case KOHAMEVENT::ERR_HEALTH:
-            Go(ST(S_HEALTH_ERR));
+            GoNextFrame(ST(S_HEALTH_ERR));
             break;
         default:
-            Go(ST(S_CHECK_YESTERDAYTASK));
+            GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
             break;
     }
 }
@@ -560,92 +543,92 @@ void LogicCalcControl::S_GET_KOHAMSKIN(bool bFirst) {
     }
     if (!m_koham_skin_done) return;
     if (*m_koham_skin_done)
-        Go(ST(S_KOHAM_EVENT_PRE));
+        GoNextFrame(ST(S_KOHAM_EVENT_PRE));
     else
-        Go(ST(S_CHECK_YESTERDAYTASK));
+        GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_KOHAM_EVENT_PRE(bool) {
     AdBannerUtil::HideBanner();
-    Go(ST(S_KOHAM_EVENT2));
+    GoNextFrame(ST(S_KOHAM_EVENT2));
 }
 
 void LogicCalcControl::S_KOHAM_EVENT2(bool bFirst) {
     if (bFirst && !Kick(m_growthsm(), kGrowthScreen, &LogicCalcControl::m_growth_done)) {
-        Go(ST(S_CHECK_YESTERDAYTASK));
+        GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
         return;
     }
     if (!m_growth_done) return;
-    Go(ST(S_Analytics));
+    GoNextFrame(ST(S_Analytics));
 }
 
 void LogicCalcControl::S_Analytics(bool) {
     FirebaseAnalytics::GrowChild();
-    Go(ST(S_REQ_RECREATE_MODEL), kSameFrame);
+    GoNow(ST(S_REQ_RECREATE_MODEL));
 }
 
 void LogicCalcControl::S_KOHAM_EVENT_PRE1(bool) {
     AdBannerUtil::HideBanner();
-    Go(ST(S_KOHAM_EVENT1));
+    GoNextFrame(ST(S_KOHAM_EVENT1));
 }
 
 void LogicCalcControl::S_KOHAM_EVENT1(bool bFirst) {
     if (bFirst && !Kick(m_farewellsm(), kFarewellScreen, &LogicCalcControl::m_farewell_done)) {
-        Go(ST(S_CHECK_YESTERDAYTASK));
+        GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
         return;
     }
     if (!m_farewell_done) return;
-    Go(ST(S_Analytics1));
+    GoNextFrame(ST(S_Analytics1));
 }
 
 void LogicCalcControl::S_Analytics1(bool) {
     FirebaseAnalytics::GrowAdult();
-    Go(ST(S_REQ_RECREATE_MODEL), kSameFrame);
+    GoNow(ST(S_REQ_RECREATE_MODEL));
 }
 
 void LogicCalcControl::S_REQ_RECREATE_MODEL(bool) {
     // The main flow sees the signal after the callback and has the stage rebuild the models.
     G::sig_destroy = DestroyMode::destroy_hamobj;
-    Go(ST(S_CHECK_YESTERDAYTASK), kSameFrame);
+    GoNow(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_HEALTH_ERR(bool bFirst) {
     if (bFirst) {
         m_errdone = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::ke_healtherr), Raise(&LogicCalcControl::m_errdone));
+        UIUtil::ShowMsgwin(TP::Get(TID::ke_healtherr), RaiseFlag(this, &LogicCalcControl::m_errdone));
     }
     if (!m_errdone) return;
-    Go(ST(S_CHECK_YESTERDAYTASK));
+    GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
 }
 
 void LogicCalcControl::S_CHECK_YESTERDAYTASK(bool) {
     if (G::mission().HasYesterdayItems())
-        Go(ST(S_CHECK_UNRECEIVED1));
+        GoNextFrame(ST(S_CHECK_UNRECEIVED1));
     else
-        Go(ST(S_IF_FIRSTPLAY));
+        GoNextFrame(ST(S_IF_FIRSTPLAY));
 }
 
 void LogicCalcControl::S_CHECK_UNRECEIVED1(bool) {
     if (G::mission().HasUnreceivedItemsYesterday())
-        Go(ST(S_MSG_UNRECEIVED));
+        GoNextFrame(ST(S_MSG_UNRECEIVED));
     else
-        Go(ST(S_GET_AND_CLEAR1));
+        GoNextFrame(ST(S_GET_AND_CLEAR1));
 }
 
 void LogicCalcControl::S_MSG_UNRECEIVED(bool bFirst) {
     if (bFirst) {
         Fade::FadeInSmooth();
         m_S_MSG_UNRECEIVED = false;
-        UIUtil::ShowMsgwin(G::mission().GetYesterdayRewardMsg(), Raise(&LogicCalcControl::m_S_MSG_UNRECEIVED));
+        UIUtil::ShowMsgwin(G::mission().GetYesterdayRewardMsg(), RaiseFlag(this, &LogicCalcControl::m_S_MSG_UNRECEIVED));
     }
     if (!m_S_MSG_UNRECEIVED) return;
-    Go(ST(S_GET_AND_CLEAR));
+    GoNextFrame(ST(S_GET_AND_CLEAR));
 }
 
 void LogicCalcControl::S_GET_AND_CLEAR(bool) {
     G::mission().ReceivedAllYesterday();
     G::mission().ClearYesterday();
-    Go(ST(S_MSG_RECIEVED));
+    GoNextFrame(ST(S_MSG_RECIEVED));
 }
 
 void LogicCalcControl::S_MSG_RECIEVED(bool bFirst) {
@@ -656,30 +639,30 @@ void LogicCalcControl::S_MSG_RECIEVED(bool bFirst) {
     }
     if (RunningClock() < m_S_MSG_RECIEVED) return;
     UIUtil::HideNoBtnwin();
-    Go(ST(S_IF_FIRSTPLAY));
+    GoNextFrame(ST(S_IF_FIRSTPLAY));
 }
 
 void LogicCalcControl::S_GET_AND_CLEAR1(bool) {
     G::mission().ReceivedAllYesterday();
     G::mission().ClearYesterday();
-    Go(ST(S_IF_FIRSTPLAY));
+    GoNextFrame(ST(S_IF_FIRSTPLAY));
 }
 
 void LogicCalcControl::S_IF_FIRSTPLAY(bool) {
     G::mission().Register_1stPlay_Today();
-    Go(ST(S_CHECK_GAMEOVER2));
+    GoNextFrame(ST(S_CHECK_GAMEOVER2));
 }
 
 void LogicCalcControl::S_CHECK_GAMEOVER2(bool) {
     if (LogicUtil::GetRGroup() == GAD::RGroup::group_a)
-        Go(ST(S_SHOW_ENDING));
+        GoNextFrame(ST(S_SHOW_ENDING));
     else
-        Go(ST(S_REQCB));
+        GoNextFrame(ST(S_REQCB));
 }
 
 void LogicCalcControl::S_Analtics1(bool) {
     FirebaseAnalytics::Gameover();
-    Go(ST(S_SHOW_ENDING), kSameFrame);
+    GoNow(ST(S_SHOW_ENDING));
 }
 
 void LogicCalcControl::S_SHOW_ENDING(bool bFirst) {
@@ -689,15 +672,15 @@ void LogicCalcControl::S_SHOW_ENDING(bool bFirst) {
         if (!Kick(m_uiendingsm(), kEndingScreen, &LogicCalcControl::m_bEnding_done)) m_bEnding_done = true;
     }
     if (!m_bEnding_done) return;
-    Go(ST(S_REQCB));
+    GoNextFrame(ST(S_REQCB));
 }
 
 void LogicCalcControl::S_REQCB(bool) {
     // Cleared before the call, so a request written from inside the callback is kept.
     if (auto cb = std::exchange(m_reqcb, nullptr)) cb();
-    Go(ST(S_END_CALC));
+    GoNextFrame(ST(S_END_CALC));
 }
 
-void LogicCalcControl::S_END_CALC(bool) { Go(ST(S_BACKTO_REQ)); }
-void LogicCalcControl::S_BACKTO_REQ(bool) { Go(ST(S_WAITREQ)); }
+void LogicCalcControl::S_END_CALC(bool) { GoNextFrame(ST(S_BACKTO_REQ)); }
+void LogicCalcControl::S_BACKTO_REQ(bool) { GoNextFrame(ST(S_WAITREQ)); }
 void LogicCalcControl::S_END(bool) {}

@@ -203,11 +203,6 @@ public:
     void S_END(bool bFirst);
 
 private:
-    // Stages s and promotes it; sameFrame runs it in this frame.
-    void Go(const State& s, bool sameFrame = false);
-    // A callback that sets the flag of this machine, and does nothing once it is gone.
-    std::function<void()> Raise(bool LogicCalcControl::*flag);
-    std::function<void(const std::string&)> RaiseWithName(bool LogicCalcControl::*flag);
     // Opens the named screen with a kick that raises the flag; false when it is not registered.
     bool Kick(StateManager* screen, const char* name, bool LogicCalcControl::*flag);
     // The coat fetch of S_GET_KOHAMSKIN.

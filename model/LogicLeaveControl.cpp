@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/Debug.h"
+#include "framework/FlagRaiser.h"
 #include "model/G.h"
 #include "model/GameTime.h"
 
@@ -54,13 +55,6 @@ bool LogicLeaveControl::TakeRequest() {
     m_reqcb = std::move(m_requests.front().reqcb);
     m_requests.pop_front();
     return true;
-}
-
-void LogicLeaveControl::Answer(R r) {
-    // Cleared first, so a callback that asks again is queued, not lost or called twice.
-    auto cb = std::move(m_reqcb);
-    m_reqcb = nullptr;
-    if (cb) cb(r);
 }
 
 LogicLeaveControl::State LogicLeaveControl::StateFor(E e) {
@@ -119,7 +113,7 @@ void LogicLeaveControl::S_AI_CALC(bool) {
 
 void LogicLeaveControl::S_AI_CALC1(bool bFirst) {
     if (bFirst) {
-        Answer(R::call_aiplay);
+        AnswerOnce(m_reqcb, R::call_aiplay);
         set_m_ai_ok(true);
     }
     GoNow(ST(S_BACKTO_WAIT));
@@ -175,7 +169,7 @@ void LogicLeaveControl::S_AI_OK_FALSE(bool bFirst) {
 }
 
 void LogicLeaveControl::S_CB_NORESULT(bool bFirst) {
-    if (bFirst) Answer(R::none);
+    if (bFirst) AnswerOnce(m_reqcb, R::none);
     GoNextFrame(ST(S_BACKTO_WAIT));
 }
 

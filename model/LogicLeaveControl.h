@@ -102,8 +102,6 @@ private:
     void ReturnState();
     // Moves the oldest waiting request into m_e / m_reqcb.
     bool TakeRequest();
-    // Calls the request's callback once with r; the callback is cleared before it runs.
-    void Answer(R r);
     State StateFor(E e);
 
     std::deque<Request> m_requests;

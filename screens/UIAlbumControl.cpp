@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UICmnEventMachine.h"
 #include "framework/UIWindowMachine.h"
 #include "model/G.h"
@@ -14,11 +15,6 @@
 #include "util/HierarchyUtility.h"
 
 HAM_REGISTER_MACHINE(UIAlbumControl);
-
-void UIAlbumControl::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
 
 std::string UIAlbumControl::EventTitle(const std::string& motion) {
     const AnimalEventControl* player = AnimalEventControl::V;
@@ -76,14 +72,14 @@ void UIAlbumControl::MakeTiles() {
 
 void UIAlbumControl::S_START(bool) {
     BuildPanel();
-    Next(ST(S_CREATE_DONE));
+    GoNextFrame(ST(S_CREATE_DONE));
     NoWait();
 }
 
 void UIAlbumControl::S_CREATE_DONE(bool) {
     if (auto* host = UIWindowParts::Host(*this); host && host->m_create_done_cb) host->m_create_done_cb();
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIAlbumControl::S_WAIT_KICK(bool) {
@@ -96,7 +92,7 @@ void UIAlbumControl::S_WAIT_KICK(bool) {
     if (Move_CMD::V) Move_CMD::V->PauseAndResume([](bool) {});
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
     m_pressed.clear();
-    Next(ST(S_WAIT_BUTTON));
+    GoNextFrame(ST(S_WAIT_BUTTON));
 }
 
 void UIAlbumControl::ShowStageAnimals(bool on) {
@@ -110,18 +106,18 @@ void UIAlbumControl::S_WAIT_BUTTON(bool) {
     const std::string name = m_pressed.front();
     m_pressed.clear();
     if (name == BUTTON_EXIT) {
-        Next(ST(S_EXIT));
+        GoNextFrame(ST(S_EXIT));
         return;
     }
     const size_t at = name.find('@');
     if (at == std::string::npos) return;
     m_event = name.substr(at + 1);
-    Next(ST(S_EVENT_COVER));
+    GoNextFrame(ST(S_EVENT_COVER));
 }
 
 void UIAlbumControl::S_EVENT_COVER(bool) {
     Fade::Hide();
-    Next(ST(S_EVENT_REQ));
+    GoNextFrame(ST(S_EVENT_REQ));
 }
 
 void UIAlbumControl::S_EVENT_REQ(bool) {
@@ -135,13 +131,11 @@ void UIAlbumControl::S_EVENT_REQ(bool) {
     Fade3D::FadeIn();
     m_bEventDone = false;
     if (AnimalEventControl* player = AnimalEventControl::V) {
-        player->m_reqcb = [self = engine::Ref<UIAlbumControl>(this)] {
-            if (self) self->m_bEventDone = true;
-        };
+        player->m_reqcb = RaiseFlag(this, &UIAlbumControl::m_bEventDone);
     } else {
         m_bEventDone = true;
     }
-    Next(ST(S_EVENT_WAIT));
+    GoNextFrame(ST(S_EVENT_WAIT));
 }
 
 void UIAlbumControl::S_EVENT_WAIT(bool) {
@@ -151,7 +145,7 @@ void UIAlbumControl::S_EVENT_WAIT(bool) {
     MakeTiles();
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
     m_pressed.clear();
-    Next(ST(S_WAIT_BUTTON));
+    GoNextFrame(ST(S_WAIT_BUTTON));
 }
 
 void UIAlbumControl::S_EXIT(bool) {
@@ -160,7 +154,7 @@ void UIAlbumControl::S_EXIT(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(BUTTON_EXIT);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIAlbumControl::S_END(bool) {}

@@ -48,7 +48,6 @@ public:
 private:
     void BuildPanel();
     static void ShowStageAnimals(bool on);
-    void Next(const State& s);
     std::vector<std::string> m_pressed;
     std::string m_event;
     bool m_bEventDone = false;

@@ -19,11 +19,6 @@ UICameraControl::~UICameraControl() {
     if (V == this) V = nullptr;
 }
 
-void UICameraControl::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
 void UICameraControl::BuildPanel() {
     auto* host = UIWindowParts::Host(*this);
     engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
@@ -82,14 +77,14 @@ void UICameraControl::ShowSwitch(bool b) { ShowNode("Button_BGChange", b); }
 void UICameraControl::S_START(bool) {
     V = this;
     BuildPanel();
-    Next(ST(S_CREATE_DONE));
+    GoNextFrame(ST(S_CREATE_DONE));
     NoWait();
 }
 
 void UICameraControl::S_CREATE_DONE(bool) {
     if (auto* host = UIWindowParts::Host(*this); host && host->m_create_done_cb) host->m_create_done_cb();
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UICameraControl::S_WAIT_KICK(bool bFirst) {
@@ -101,12 +96,12 @@ void UICameraControl::S_WAIT_KICK(bool bFirst) {
         if (auto* text = t->GetComponent<engine::Text>()) text->text = G::album_request_event_localizedtext.value_or("");
     }
     m_pressed.clear();
-    Next(ST(S_WAIT_BUTTON));
+    GoNextFrame(ST(S_WAIT_BUTTON));
 }
 
 void UICameraControl::S_WAIT_BUTTON(bool) {
     if (m_endcb) {
-        Next(ST(S_END_CB));
+        GoNextFrame(ST(S_END_CB));
         return;
     }
     while (!m_pressed.empty() && !m_endcb) {
@@ -119,7 +114,7 @@ void UICameraControl::S_WAIT_BUTTON(bool) {
 void UICameraControl::S_END_CB(bool) {
     auto cb = std::exchange(m_endcb, nullptr);
     if (cb) cb();
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UICameraControl::S_END(bool) {}

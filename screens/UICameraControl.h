@@ -53,7 +53,6 @@ public:
 private:
     void BuildPanel();
     void ShowNode(const std::string& name, bool b);
-    void Next(const State& s);
     std::deque<std::string> m_pressed;
 };
 

@@ -67,5 +67,5 @@ void UIChildDaysWinControl::show(bool b) {
 
 void UIChildDaysWinControl::S_SHOW(bool) {
     show(true);
-    Next(WINDOW_ST(S_WAIT_EVENT), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_EVENT));
 }

@@ -76,5 +76,5 @@ void UIOptionControl::S_KICK_ANSWER(bool) {
     auto cb = m_kickcb;
     m_kickcb = nullptr;
     if (cb) cb(m_answer);
-    Next(WINDOW_ST(S_WAIT_KICK), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_KICK));
 }

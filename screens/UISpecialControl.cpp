@@ -66,33 +66,33 @@ bool UISpecialControl::TutorialHoldsTheKeys() {
 
 void UISpecialControl::S_CHECK_EXIST(bool) {
     m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TEMPLATE_NAME));
-    Next(m_panel ? ST(S_COPY1) : WINDOW_ST(S_LOAD), true);
+    GoNow(m_panel ? ST(S_COPY1) : WINDOW_ST(S_LOAD));
 }
 
 void UISpecialControl::S_COPY(bool) {
     m_panel = engine::Ref<engine::Node>(copy());
-    Next(ST(S_COPY1), false);
+    GoNextFrame(ST(S_COPY1));
 }
 
 void UISpecialControl::S_COPY1(bool) {
     bar = engine::Ref<engine::Node>(HierarchyUtility::FindGameObject(m_panel.get(), BAR));
-    Next(WINDOW_ST(S_SETEVENT), true);
+    GoNow(WINDOW_ST(S_SETEVENT));
 }
 
 void UISpecialControl::S_SETEVENT(bool) {
     set_event(m_panel.get());
     UIWindowParts::ListPanel(m_panel.get());
-    Next(ST(S_0001), true);
+    GoNow(ST(S_0001));
 }
 
 void UISpecialControl::S_0001(bool) {
-    Next(s_banner_space ? ST(S_0002) : WINDOW_ST(S_CREATE_DONE), false);
+    GoNextFrame(s_banner_space ? ST(S_0002) : WINDOW_ST(S_CREATE_DONE));
 }
 
 void UISpecialControl::S_0002(bool) {
     if (engine::Node* mask = HierarchyUtility::FindGameObject(m_panel.get(), BAR_MASK))
         if (engine::RectTransform* r = engine::RectOf(mask)) r->anchoredPosition.y += G::ad_banner_height;
-    Next(WINDOW_ST(S_CREATE_DONE), false);
+    GoNextFrame(WINDOW_ST(S_CREATE_DONE));
 }
 
 void UISpecialControl::S_SHOW(bool bFirst) {
@@ -102,7 +102,7 @@ void UISpecialControl::S_SHOW(bool bFirst) {
         anim = Slide(*this, true);
     }
     if (!StepSlide()) return;  // sliding in
-    Next(WINDOW_ST(S_WAIT_EVENT), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_EVENT));
 }
 
 void UISpecialControl::S_WAIT_EVENT(bool bFirst) {
@@ -117,13 +117,13 @@ void UISpecialControl::S_WAIT_EVENT(bool bFirst) {
             return;
         }
         m_tmp_btn = BUTTON_MATCHING;
-        Next(ST(S_HIDE_CB1), true);
+        GoNow(ST(S_HIDE_CB1));
         return;
     }
     if (!wait_action()) return;
     Debug::Log(m_evt ? m_evt->name : std::string());
     const bool exit = m_evt && m_evt->name == BUTTON_EXIT;
-    Next(exit ? WINDOW_ST(S_HIDE_CB) : ST(S_HIDE_CB1), true);
+    GoNow(exit ? WINDOW_ST(S_HIDE_CB) : ST(S_HIDE_CB1));
 }
 
 void UISpecialControl::S_HIDE_CB(bool bFirst) {
@@ -132,7 +132,7 @@ void UISpecialControl::S_HIDE_CB(bool bFirst) {
         anim = Slide(*this, false);
     }
     if (!StepSlide()) return;  // sliding out
-    Next(ST(S_HIDE_CB1), true);
+    GoNow(ST(S_HIDE_CB1));
 }
 
 void UISpecialControl::S_HIDE_CB1(bool) {
@@ -140,5 +140,5 @@ void UISpecialControl::S_HIDE_CB1(bool) {
     anim = Slide();
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(!m_tmp_btn.empty() ? m_tmp_btn : m_evt ? m_evt->name : std::string());
-    Next(WINDOW_ST(S_WAIT_KICK), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_KICK));
 }

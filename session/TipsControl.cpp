@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/TP.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/GP.h"
@@ -63,12 +64,6 @@ void TipsControl::Start() { m_nextfunc = ST(S_START); }
 
 void TipsControl::Update() { Step(); }
 
-void TipsControl::Go(const State& s, bool sameFrame) {
-    SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 bool TipsControl::NoTipNow() {
     if (!SettingsSaves::TIPS_ENABLE()) return true;
     const std::optional<bool> touchDone = G::fureai_tuto_done();
@@ -116,46 +111,44 @@ void TipsControl::Choose(const std::string& family) {
     } else if (++m_suptbl[family] > Limit(family)) {
         m_msg.reset();
     }
-    Go(ST(S_CHECK_NOTNULL));
+    GoNextFrame(ST(S_CHECK_NOTNULL));
 }
 
 // ---- The request.
 
-void TipsControl::S_START(bool) { Go(ST(S_0003), kSameFrame); }
+void TipsControl::S_START(bool) { GoNow(ST(S_0003)); }
 
 void TipsControl::S_0003(bool) {
     V = this;
-    Go(ST(S_WAITREQ));
+    GoNextFrame(ST(S_WAITREQ));
 }
 
 void TipsControl::S_WAITREQ(bool) {
     if (!m_reqcb) return;  // nothing asked yet
     m_msg.reset();
     const State first = NoTipNow() ? State{} : FirstStateOf(m_mode);
-    Go(first ? first : ST(S_PASS));
+    GoNextFrame(first ? first : ST(S_PASS));
 }
 
-void TipsControl::S_CHECK_NOTNULL(bool) { Go(m_msg ? ST(S_SHOWMSG) : ST(S_REQCB)); }
+void TipsControl::S_CHECK_NOTNULL(bool) { GoNextFrame(m_msg ? ST(S_SHOWMSG) : ST(S_REQCB)); }
 
 void TipsControl::S_SHOWMSG(bool bFirst) {
     if (bFirst) {
         m_msgdone = false;
-        UIUtil::ShowMsgwin(*m_msg, [self = engine::Ref<TipsControl>(this)] {
-            if (TipsControl* me = self.get()) me->m_msgdone = true;
-        });
+        UIUtil::ShowMsgwin(*m_msg, RaiseFlag(this, &TipsControl::m_msgdone));
     }
     if (!m_msgdone) return;  // the window is open
-    Go(ST(S_REQCB));
+    GoNextFrame(ST(S_REQCB));
 }
 
-void TipsControl::S_PASS(bool) { Go(ST(S_REQCB)); }
+void TipsControl::S_PASS(bool) { GoNextFrame(ST(S_REQCB)); }
 
 void TipsControl::S_REQCB(bool) {
     // Cleared before the call, so a caller may reserve and ask again from inside its callback.
     auto cb = std::exchange(m_reqcb, nullptr);
     m_mode = MODE::none;
     if (cb) cb();
-    Go(ST(S_WAITREQ));
+    GoNextFrame(ST(S_WAITREQ));
 }
 
 void TipsControl::S_END(bool) {}
@@ -164,60 +157,60 @@ void TipsControl::S_END(bool) {}
 
 void TipsControl::S_CHOSE20(bool) {
     m_suptbl.clear();
-    Go(ST(S_CHOSE6));
+    GoNextFrame(ST(S_CHOSE6));
 }
 
 void TipsControl::S_CHOSE6(bool) {
     const PP* pp = G::pp();
-    if (pp && pp->hunger() == 0.0f) return Go(ST(S_CHOSE10));
-    if (pp && pp->thirsty() == 0.0f) return Go(ST(S_CHOSE11));
-    if (pp && pp->toiletnum() >= 1) return Go(ST(S_CHOSE19));
-    if (OtherAwayLong()) return Go(ST(S_CHOSE30));
-    if (G::gp().hicon() != GAD::HIcon::good) return Go(ST(S_CHOSE9));
-    Go(ST(S_CHECK_CAFETUTODONE));
+    if (pp && pp->hunger() == 0.0f) return GoNextFrame(ST(S_CHOSE10));
+    if (pp && pp->thirsty() == 0.0f) return GoNextFrame(ST(S_CHOSE11));
+    if (pp && pp->toiletnum() >= 1) return GoNextFrame(ST(S_CHOSE19));
+    if (OtherAwayLong()) return GoNextFrame(ST(S_CHOSE30));
+    if (G::gp().hicon() != GAD::HIcon::good) return GoNextFrame(ST(S_CHOSE9));
+    GoNextFrame(ST(S_CHECK_CAFETUTODONE));
 }
 
 void TipsControl::S_CHECK_CAFETUTODONE(bool) {
     const std::optional<bool> cafe = G::tutoadv_cafe_status();
-    if (!cafe.has_value()) return Go(ST(S_CHOSE2));
-    if (!*cafe) return Go(ST(S_CHOSE18));
-    Go(ST(S_CHOSE1));
+    if (!cafe.has_value()) return GoNextFrame(ST(S_CHOSE2));
+    if (!*cafe) return GoNextFrame(ST(S_CHOSE18));
+    GoNextFrame(ST(S_CHOSE1));
 }
 
-void TipsControl::S_CHOSE1(bool) { Go(FriendCount() == 0 ? ST(S_SELMSG) : ST(S_CHECK_KODOMO)); }
+void TipsControl::S_CHOSE1(bool) { GoNextFrame(FriendCount() == 0 ? ST(S_SELMSG) : ST(S_CHECK_KODOMO)); }
 
 void TipsControl::S_CHECK_KODOMO(bool) {
     const PP* pp = G::pp();
-    if (pp && pp->num_of_adult_ceremony() >= kManyCeremonies) return Go(ST(S_CHOSE8));
+    if (pp && pp->num_of_adult_ceremony() >= kManyCeremonies) return GoNextFrame(ST(S_CHOSE8));
     switch (pp ? pp->cur_koham_form() : KohamForm::none) {
-        case KohamForm::none: return Go(ST(S_CHOSE3));
-        case KohamForm::baby: return Go(ST(S_CHOSE5));
-        case KohamForm::child: return Go(ST(S_CHOSE4));
-        default: return Go(ST(S_CHOSE21));
+        case KohamForm::none: return GoNextFrame(ST(S_CHOSE3));
+        case KohamForm::baby: return GoNextFrame(ST(S_CHOSE5));
+        case KohamForm::child: return GoNextFrame(ST(S_CHOSE4));
+        default: return GoNextFrame(ST(S_CHOSE21));
     }
 }
 
 // ---- The screens' decisions.
 
-void TipsControl::S_CHOSE13(bool) { Go(FriendCount() < kFewFriends ? ST(S_CHOSE12) : ST(S_CHECK_NOTNULL)); }
+void TipsControl::S_CHOSE13(bool) { GoNextFrame(FriendCount() < kFewFriends ? ST(S_CHOSE12) : ST(S_CHECK_NOTNULL)); }
 
 void TipsControl::S_CHOSE15(bool) {
     const std::optional<bool> cafe = G::tutoadv_cafe_status();
     const bool cafeDone = cafe.has_value() && *cafe;
-    Go(cafeDone && FriendCount() < kFewFriends ? ST(S_CHOSE14) : ST(S_CHECK_NOTNULL));
+    GoNextFrame(cafeDone && FriendCount() < kFewFriends ? ST(S_CHOSE14) : ST(S_CHECK_NOTNULL));
 }
 
 void TipsControl::S_FOOD_SEL(bool) {
     const PP* pp = G::pp();
-    if (G::gp().hicon() != GAD::HIcon::good) return Go(ST(S_CHOSE25));
-    if (pp && pp->hunger() == 0.0f) return Go(ST(S_CHOSE26));
-    if (pp && pp->thirsty() == 0.0f) return Go(ST(S_CHOSE27));
-    Go(ST(S_CHOSE22));
+    if (G::gp().hicon() != GAD::HIcon::good) return GoNextFrame(ST(S_CHOSE25));
+    if (pp && pp->hunger() == 0.0f) return GoNextFrame(ST(S_CHOSE26));
+    if (pp && pp->thirsty() == 0.0f) return GoNextFrame(ST(S_CHOSE27));
+    GoNextFrame(ST(S_CHOSE22));
 }
 
 void TipsControl::S_SUBCAGE(bool) {
     const SP& sp = G::sp();
-    Go(sp.Size() == 1 && sp.usingSize() == 0 ? ST(S_CHOSE31) : ST(S_CHOSE32));
+    GoNextFrame(sp.Size() == 1 && sp.usingSize() == 0 ? ST(S_CHOSE31) : ST(S_CHOSE32));
 }
 
 // ---- The families.

@@ -105,7 +105,6 @@ public:
     void S_CHOSE32(bool bFirst);  // sc_hint
 
 private:
-    static constexpr bool kSameFrame = true;
     // Fewer friends than this count as few for the friend and cafe tips.
     static constexpr int kFewFriends = 4;
     // Adult ceremonies from which the ceremony tip is chosen.
@@ -113,7 +112,6 @@ private:
     // Hours away after which the other animal type's hamster is missed.
     static constexpr double kOtherAwayHours = 24.0;
 
-    void Go(const State& s, bool sameFrame = false);
     // Tips are off, the touch tutorial is known not to be done, or a cafe-tutorial step waits.
     static bool NoTipNow();
     // The first state of the reserved group; none for none and any value outside the list.

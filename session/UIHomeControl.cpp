@@ -38,12 +38,6 @@ AnimalType CurrentAnimalType() { return G::pp()->animal_type(); }
 
 UICmnEventMachine* UIHomeControl::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
 
-void UIHomeControl::Next(const State& s, bool sameFrame) {
-    if (!HasNextState()) SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 bool UIHomeControl::SetField(const std::string& field_name, const std::any& val) {
     if (field_name == "m_abort" && val.type() == typeid(bool)) {
         m_abort = std::any_cast<bool>(val);
@@ -59,24 +53,24 @@ bool UIHomeControl::SetField(const std::string& field_name, const std::any& val)
 
 // --- Building.
 
-void UIHomeControl::S_START(bool) { Next(ST(S_0013), true); }
+void UIHomeControl::S_START(bool) { GoNow(ST(S_0013)); }
 
 void UIHomeControl::S_0013(bool) {
     // After every step of the screen's life, hidden or not, the camera gets the zoom value.
     UpdateFunc_add([this] {
         if (Camera2Control::V) Camera2Control::V->Zoom(m_zm);
     });
-    Next(ST(S_CHECK_EXIST), true);
+    GoNow(ST(S_CHECK_EXIST));
 }
 
 void UIHomeControl::S_CHECK_EXIST(bool) {
     m_panel = UIUtil::checkUIPanel(TEMPLATE_NAME);
-    Next(m_panel ? ST(S_0004) : ST(S_0002), true);
+    GoNow(m_panel ? ST(S_0004) : ST(S_0002));
 }
 
 void UIHomeControl::S_0002(bool) {
     if (UICmnEventMachine* host = m_uiCEM()) host->m_template = UIUtil::GetCanvasInPrefab(TEMPLATE_NAME);
-    Next(ST(S_0003), false);
+    GoNextFrame(ST(S_0003));
 }
 
 void UIHomeControl::S_0003(bool bFirst) {
@@ -89,7 +83,7 @@ void UIHomeControl::S_0003(bool bFirst) {
         if (bFirst) Debug::LogError(std::string("Unexpected! {F729BA5D-CA20-4B5C-B54C-DCB6C5769A49} ") + TEMPLATE_NAME);
         return;
     }
-    Next(ST(S_0004), true);
+    GoNow(ST(S_0004));
 }
 
 void UIHomeControl::S_0004(bool) {
@@ -101,12 +95,12 @@ void UIHomeControl::S_0004(bool) {
             UGuiUtil::SetEvent(b, this, SoundManager::SE_KIND::ENTER_S);
     }
     UIMainControl::panel_list.emplace_back(m_panel.get());
-    Next(ST(S_SETTEXT1), true);
+    GoNow(ST(S_SETTEXT1));
 }
 
 void UIHomeControl::S_SETTEXT1(bool) {
     SetCaptions();
-    Next(ST(S_0015), true);
+    GoNow(ST(S_0015));
 }
 
 void UIHomeControl::S_0015(bool) {
@@ -115,17 +109,17 @@ void UIHomeControl::S_0015(bool) {
             ComponentUtil::AddComponentIfNotExist<UIHomeMail>(n);
         SetNodeActive(mail, false);
     }
-    Next(ST(S_0017), true);
+    GoNow(ST(S_0017));
 }
 
 void UIHomeControl::S_0017(bool) {
     if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), "Button_ShowUpdate"))
         ComponentUtil::AddComponentIfNotExist<UIHomeUpdateControl>(n);
     SetNodeActive("Button_ShowUpdate", true);
-    Next(ST(S_0019), true);
+    GoNow(ST(S_0019));
 }
 
-void UIHomeControl::S_0019(bool) { Next(ST(S_0018), true); }
+void UIHomeControl::S_0019(bool) { GoNow(ST(S_0018)); }
 
 void UIHomeControl::S_0018(bool) {
     engine::Node* top = HierarchyUtility::FindGameObject(m_panel.get(), "Image_HomeTop");
@@ -138,10 +132,10 @@ void UIHomeControl::S_0018(bool) {
         if (engine::Node* n = HierarchyUtility::FindGameObject(m_panel.get(), name))
             if (engine::RectTransform* r = engine::RectOf(n)) r->anchoredPosition.y -= h;
     G::ad_banner_height = h;
-    Next(ST(S_0020), true);
+    GoNow(ST(S_0020));
 }
 
-void UIHomeControl::S_0020(bool) { Next(ST(S_0005), true); }
+void UIHomeControl::S_0020(bool) { GoNow(ST(S_0005)); }
 
 void UIHomeControl::S_0005(bool) {
     // The digits take their slots while the panel is still shown, and start at zero, so no
@@ -150,65 +144,65 @@ void UIHomeControl::S_0005(bool) {
     set_level_number(0);
     set_money_number(0);
     Show(false);
-    Next(ST(S_0008), true);
+    GoNow(ST(S_0008));
 }
 
 void UIHomeControl::S_0008(bool) {
     if (UICmnEventMachine* host = m_uiCEM(); host && host->m_create_done_cb) host->m_create_done_cb();
-    Next(ST(S_0007), false);
+    GoNextFrame(ST(S_0007));
 }
 
 // --- Input loop.
 
 bool UIHomeControl::Aborting() {
     if (!m_abort) return false;
-    Next(ST(S_END), false);
+    GoNextFrame(ST(S_END));
     return true;
 }
 
 void UIHomeControl::S_0007(bool bFirst) {
     if (bFirst) m_request_input = nullptr;
     if (Aborting() || !m_request_input) return;
-    Next(ST(S_SETTEXT), true);
+    GoNow(ST(S_SETTEXT));
 }
 
 void UIHomeControl::S_SETTEXT(bool) {
     SetCaptions();
-    Next(ST(S_0006), false);
+    GoNextFrame(ST(S_0006));
 }
 
 void UIHomeControl::S_0006(bool bFirst) {
     if (bFirst) m_evt = nullptr;
     if (Aborting()) return;
     if (PinchInOutControl::V && PinchInOutControl::V->m_bInOrOut) {
-        Next(ST(S_0012), true);
+        GoNow(ST(S_0012));
         return;
     }
     EventManager* q = GetEventManager();
     auto e = q ? std::dynamic_pointer_cast<MainStateEvent>(q->CUR) : nullptr;
     if (!e) return;
     m_evt = e;
-    Next(ST(S_0012), true);
+    GoNow(ST(S_0012));
 }
 
 void UIHomeControl::S_0012(bool) {
     m_zm = m_evt ? ZoomCheck(m_evt->name) : PinchCheck();
-    Next(m_zm != 0 ? ST(S_TICK) : ST(S_0009), true);
+    GoNow(m_zm != 0 ? ST(S_TICK) : ST(S_0009));
 }
 
 void UIHomeControl::S_0009(bool) {
     // A press while the application is in the background is dropped without a trace.
     if (G::PlayInBG || !m_evt || !m_request_input) {
-        Next(ST(S_0006), false);
+        GoNextFrame(ST(S_0006));
         return;
     }
     const auto deliver = m_request_input;
     deliver(m_evt->name);
     UIMainControl::ForceUpdate();
-    Next(ST(S_0007), false);
+    GoNextFrame(ST(S_0007));
 }
 
-void UIHomeControl::S_TICK(bool) { Next(ST(S_CLR_IF_PIO), false); }
+void UIHomeControl::S_TICK(bool) { GoNextFrame(ST(S_CLR_IF_PIO)); }
 
 void UIHomeControl::S_CLR_IF_PIO(bool) {
     if (m_savedInOrOut) {
@@ -216,7 +210,7 @@ void UIHomeControl::S_CLR_IF_PIO(bool) {
         m_savedInOrOut.reset();
     }
     const bool pinching = PinchInOutControl::V && PinchInOutControl::V->m_bInOrOut;
-    Next(pinching ? ST(S_0012) : ST(S_0006), true);
+    GoNow(pinching ? ST(S_0012) : ST(S_0006));
 }
 
 void UIHomeControl::S_END(bool) {}

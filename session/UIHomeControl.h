@@ -103,7 +103,6 @@ public:
 
 private:
     UICmnEventMachine* m_uiCEM() const;
-    void Next(const State& s, bool sameFrame);
     void SetNodeActive(const char* name, bool on);
     void SetNumber(const char* name, int i, int type, int alignment);
     void SetCaptions();

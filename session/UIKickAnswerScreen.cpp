@@ -14,11 +14,6 @@ std::set<std::string>& UIKickAnswerScreen::HeldCreations() {
     return held;
 }
 
-void UIKickAnswerScreen::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
 void UIKickAnswerScreen::BuildPanel() {
     // Logic tests run without a UI space: the stand-in then has no panel, and says nothing.
     auto* host = static_cast<UICmnEventMachine*>(m_parent);
@@ -36,7 +31,7 @@ void UIKickAnswerScreen::BuildPanel() {
 
 void UIKickAnswerScreen::S_START(bool) {
     BuildPanel();
-    Next(ST(S_CREATE_DONE));
+    GoNextFrame(ST(S_CREATE_DONE));
     NoWait();
 }
 
@@ -45,26 +40,26 @@ void UIKickAnswerScreen::S_CREATE_DONE(bool) {
     if (auto* host = static_cast<UICmnEventMachine*>(m_parent); host && host->m_create_done_cb)
         host->m_create_done_cb();
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIKickAnswerScreen::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;
     ++m_kick_count;
     OnKick();
-    Next(ST(S_HOLD));
+    GoNextFrame(ST(S_HOLD));
 }
 
 void UIKickAnswerScreen::S_HOLD(bool) {
     if (m_hold) return;
-    Next(ST(S_ANSWER));
+    GoNextFrame(ST(S_ANSWER));
     NoWait();
 }
 
 void UIKickAnswerScreen::S_ANSWER(bool) {
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(m_answer);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIKickAnswerScreen::S_END(bool) {}

@@ -57,5 +57,4 @@ protected:
 private:
     static std::set<std::string>& HeldCreations();
     void BuildPanel();
-    void Next(const State& s);
 };

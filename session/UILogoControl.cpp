@@ -11,22 +11,17 @@ HAM_REGISTER_MACHINE(UILogoControl);
 
 UICmnEventMachine* UILogoControl::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
 
-void UILogoControl::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
-void UILogoControl::S_START(bool) { Next(ST(S_0003)); }
+void UILogoControl::S_START(bool) { GoNextFrame(ST(S_0003)); }
 
 void UILogoControl::S_0003(bool) {
     BG::SetColor(engine::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
     UIUtil::FadeHideImidiate();
-    Next(ST(S_0001));
+    GoNextFrame(ST(S_0001));
 }
 
 void UILogoControl::S_0001(bool) {
     if (UICmnEventMachine* host = m_uiCEM()) host->m_template = UIUtil::GetCanvasInPrefab(TEMPLATE_NAME);
-    Next(ST(S_0002));
+    GoNextFrame(ST(S_0002));
 }
 
 void UILogoControl::S_0002(bool) {
@@ -36,18 +31,18 @@ void UILogoControl::S_0002(bool) {
     // Without its picture the logo still takes its time, so the start-up keeps its rhythm.
     if (!tpl || !canvas || !UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node()))
         Debug::LogError(std::string("UI template ") + TEMPLATE_NAME + " has no node Panel, or there is no UI canvas");
-    Next(ST(S_0004));
+    GoNextFrame(ST(S_0004));
 }
 
 void UILogoControl::S_0004(bool) {
     UIUtil::FadeIn();
-    Next(ST(S_0005));
+    GoNextFrame(ST(S_0005));
 }
 
 void UILogoControl::S_0005(bool bFirst) {
     if (bFirst) m_waitset = TimeUtil::WaitTime(SHOW_TIME);
     if (!m_waitset.IsDone()) return;
-    Next(ST(S_0006));
+    GoNextFrame(ST(S_0006));
 }
 
 void UILogoControl::S_0006(bool bFirst) {
@@ -56,14 +51,14 @@ void UILogoControl::S_0006(bool bFirst) {
         m_waitset = TimeUtil::WaitTime(FADE_OUT_WAIT);
     }
     if (!m_waitset.IsDone()) return;
-    Next(ST(S_0007));
+    GoNextFrame(ST(S_0007));
 }
 
 void UILogoControl::S_0007(bool) {
     if (UICmnEventMachine* host = m_uiCEM())
         if (engine::Canvas* canvas = host->m_canvas())
             for (int i = canvas->node()->childCount() - 1; i >= 0; --i) engine::Node::Destroy(canvas->node()->GetChild(i));
-    Next(ST(S_END));
+    GoNextFrame(ST(S_END));
 }
 
 void UILogoControl::S_END(bool) {}

@@ -27,5 +27,4 @@ public:
 
 private:
     UICmnEventMachine* m_uiCEM() const;
-    void Next(const State& s);
 };

@@ -34,22 +34,22 @@ void UINewArrivalControl::S_FADEOUT(bool bFirst) {
     if (bFirst) Fade::FadeOutSmooth();
     if (!Fade::IsDoneFadeOut()) return;  // still covering
     Fade3D::Show();
-    Next(ST(S_HOME_OFF), false);
+    GoNextFrame(ST(S_HOME_OFF));
 }
 
 void UINewArrivalControl::S_HOME_OFF(bool) {
     UIUtil::HomeShow(false);
-    Next(ST(S_SHOW_BUTTON1), false);
+    GoNextFrame(ST(S_SHOW_BUTTON1));
 }
 
 void UINewArrivalControl::S_SHOW_BUTTON1(bool) {
     ShowButtons(true);
-    Next(ST(S_SHOW), false);
+    GoNextFrame(ST(S_SHOW));
 }
 
 void UINewArrivalControl::S_SHOW(bool) {
     show(true);
-    Next(ST(S_SET_FIRST_TEST), false);
+    GoNextFrame(ST(S_SET_FIRST_TEST));
 }
 
 void UINewArrivalControl::S_SET_FIRST_TEST(bool) {
@@ -57,13 +57,13 @@ void UINewArrivalControl::S_SET_FIRST_TEST(bool) {
     m_msg_id = 1;
     bEndText = false;  // an opening starts before its last page
     SetPage(m_msg_id);
-    Next(ST(S_FADEIN), false);
+    GoNextFrame(ST(S_FADEIN));
 }
 
 void UINewArrivalControl::S_FADEIN(bool bFirst) {
     if (bFirst) Fade::FadeIn();
     if (!Fade::IsDoneFadeIn()) return;  // still clearing
-    Next(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 // ---- Paging.
@@ -74,10 +74,10 @@ void UINewArrivalControl::S_WAIT_EVENT(bool) {
     if (!ev) return;  // no press yet
     if (ev->name == BUTTON_NEXT) {
         m_evt = ev;
-        Next(ST(S_NEXT_TEXT), true);
+        GoNow(ST(S_NEXT_TEXT));
     } else if (ev->name == BUTTON_BACK) {
         m_evt = ev;
-        Next(ST(S_BACK_TEXT), true);
+        GoNow(ST(S_BACK_TEXT));
     }
 }
 
@@ -86,20 +86,20 @@ void UINewArrivalControl::S_NEXT_TEXT(bool) {
     bEndText = m_msg_id >= pages;
     if (m_msg_id < pages) ++m_msg_id;
     SetPage(m_msg_id);
-    Next(bEndText ? ST(S_HIDE_BUTTON) : ST(S_WAIT_EVENT), false);
+    GoNextFrame(bEndText ? ST(S_HIDE_BUTTON) : ST(S_WAIT_EVENT));
 }
 
 void UINewArrivalControl::S_BACK_TEXT(bool) {
     m_msg_id = m_msg_id > 1 ? m_msg_id - 1 : 1;
     SetPage(m_msg_id);
-    Next(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 // ---- Closing.
 
 void UINewArrivalControl::S_HIDE_BUTTON(bool) {
     ShowButtons(false);
-    Next(ST(S_FADEOUT1), false);
+    GoNextFrame(ST(S_FADEOUT1));
 }
 
 void UINewArrivalControl::S_FADEOUT1(bool bFirst) {
@@ -108,19 +108,19 @@ void UINewArrivalControl::S_FADEOUT1(bool bFirst) {
         Fade3D::FadeOut();
     }
     if (!Fade::IsDoneFadeOut()) return;  // still covering
-    Next(ST(S_PANEL_OFF), false);
+    GoNextFrame(ST(S_PANEL_OFF));
 }
 
 void UINewArrivalControl::S_PANEL_OFF(bool) {
     show(false);
     UIUtil::HomeShow(true);
-    Next(ST(S_FADEIN1), false);
+    GoNextFrame(ST(S_FADEIN1));
 }
 
 void UINewArrivalControl::S_FADEIN1(bool bFirst) {
     if (bFirst) Fade::FadeIn();
     if (!Fade::IsDoneFadeIn()) return;  // still clearing
-    Next(WINDOW_ST(S_HIDE_CB), false);
+    GoNextFrame(WINDOW_ST(S_HIDE_CB));
 }
 
 HAM_REGISTER_MACHINE(UINewArrivalControl);

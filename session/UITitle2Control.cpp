@@ -45,12 +45,6 @@ std::string UITitle2Control::TitleSprite(Lang l) {
 
 UICmnEventMachine* UITitle2Control::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
 
-void UITitle2Control::Next(const State& s, bool sameFrame) {
-    if (!HasNextState()) SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 bool UITitle2Control::SetField(const std::string& field_name, const std::any& val) {
     if (field_name != "m_kickcb" || val.type() != typeid(std::function<void()>)) return false;
     m_kickcb = std::any_cast<std::function<void()>>(val);
@@ -92,21 +86,21 @@ void UITitle2Control::change_title() {
     if (image && sprite) image->sprite = sprite;
 }
 
-void UITitle2Control::S_START(bool) { Next(ST(S_0008), true); }
+void UITitle2Control::S_START(bool) { GoNow(ST(S_0008)); }
 
 void UITitle2Control::S_0008(bool) {
     m_kickcb = nullptr;
-    Next(ST(S_CHECK_EXIST), true);
+    GoNow(ST(S_CHECK_EXIST));
 }
 
 void UITitle2Control::S_CHECK_EXIST(bool) {
     m_panel = UIUtil::checkUIPanel(TEMPLATE_NAME);
-    Next(m_panel ? ST(S_0005) : ST(S_0002), true);
+    GoNow(m_panel ? ST(S_0005) : ST(S_0002));
 }
 
 void UITitle2Control::S_0002(bool) {
     if (UICmnEventMachine* host = m_uiCEM()) host->m_template = UIUtil::GetCanvasInPrefab(TEMPLATE_NAME);
-    Next(ST(S_0003), false);
+    GoNextFrame(ST(S_0003));
 }
 
 void UITitle2Control::S_0003(bool bFirst) {
@@ -119,7 +113,7 @@ void UITitle2Control::S_0003(bool bFirst) {
         if (bFirst) Debug::LogError(std::string("UI template ") + TEMPLATE_NAME + " has no node Panel, or there is no UI canvas");
         return;
     }
-    Next(ST(S_0005), true);
+    GoNow(ST(S_0005));
 }
 
 void UITitle2Control::S_0005(bool) {
@@ -128,42 +122,42 @@ void UITitle2Control::S_0005(bool) {
         UGuiUtil::SetEvent(b, this, option ? SoundManager::SE_KIND::ENTER_S : SoundManager::SE_KIND::ENTER_L);
     }
     UIMainControl::panel_list.emplace_back(m_panel.get());
-    Next(ST(S_SET_TITLE), true);
+    GoNow(ST(S_SET_TITLE));
 }
 
 void UITitle2Control::S_SET_TITLE(bool) {
     set_title();
-    Next(ST(S_CREATE_DONE), false);
+    GoNextFrame(ST(S_CREATE_DONE));
 }
 
 void UITitle2Control::S_CREATE_DONE(bool) {
     if (UICmnEventMachine* host = m_uiCEM(); host && host->m_create_done_cb) host->m_create_done_cb();
-    Next(ST(S_HIDE1), false);
+    GoNextFrame(ST(S_HIDE1));
 }
 
 void UITitle2Control::S_HIDE1(bool) {
     show(false);
-    Next(ST(S_0007), false);
+    GoNextFrame(ST(S_0007));
 }
 
 void UITitle2Control::S_0007(bool) {
     if (!m_kickcb) return;
-    Next(ST(S_SHOW), true);
+    GoNow(ST(S_SHOW));
 }
 
 void UITitle2Control::S_SHOW(bool) {
     show(true);
-    Next(ST(S_SET_TIMELIMIT), false);
+    GoNextFrame(ST(S_SET_TIMELIMIT));
 }
 
 void UITitle2Control::S_SET_TIMELIMIT(bool) {
     m_timelimit = static_cast<float>(Now()) + G::skip_title_time;
-    Next(ST(S_0004), false);
+    GoNextFrame(ST(S_0004));
 }
 
 void UITitle2Control::S_0004(bool) {
     Fade::FadeIn();
-    Next(ST(S_0006), false);
+    GoNextFrame(ST(S_0006));
 }
 
 void UITitle2Control::S_0006(bool bFirst) {
@@ -173,7 +167,7 @@ void UITitle2Control::S_0006(bool bFirst) {
     }
     if (MainStateEvent* e = UIUtil::GetStateEvent(this)) {
         G::title_result = e->name;
-        Next(ST(S_0009), false);
+        GoNextFrame(ST(S_0009));
         return;
     }
     // The pushed press needs a frame to come back; until then it is pushed again every frame.
@@ -183,19 +177,19 @@ void UITitle2Control::S_0006(bool bFirst) {
 void UITitle2Control::S_0009(bool bFirst) {
     if (bFirst) Fade::FadeOut();
     if (!Fade::IsDoneFadeOut()) return;
-    Next(ST(S_HIDE2), false);
+    GoNextFrame(ST(S_HIDE2));
 }
 
 void UITitle2Control::S_HIDE2(bool) {
     show(false);
-    Next(ST(S_0010), false);
+    GoNextFrame(ST(S_0010));
 }
 
 void UITitle2Control::S_0010(bool) {
     auto cb = std::move(m_kickcb);
     m_kickcb = nullptr;
     if (cb) cb();
-    Next(ST(S_0007), false);
+    GoNextFrame(ST(S_0007));
 }
 
 void UITitle2Control::S_END(bool) {}

@@ -62,6 +62,5 @@ public:
 
 private:
     UICmnEventMachine* m_uiCEM() const;
-    void Next(const State& s, bool sameFrame);
     void SetActive(const char* name, bool on, bool required);
 };

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/SoundManager.h"
 #include "model/G.h"
 #include "model/GameTime.h"
@@ -118,12 +119,12 @@ void UIUpdateShowControl::give_v503apologize_start() {
 
 void UIUpdateShowControl::S_HIDE1(bool) {
     show(false);
-    Next(ST(S_MSGINIT), false);
+    GoNextFrame(ST(S_MSGINIT));
 }
 
 void UIUpdateShowControl::S_MSGINIT(bool) {
     m_num_of_contents = ReadPageCount(TP::Get(TID::update_cont_num));
-    Next(WINDOW_ST(S_WAIT_KICK), false);
+    GoNextFrame(WINDOW_ST(S_WAIT_KICK));
 }
 
 // ---- The pages.
@@ -131,39 +132,39 @@ void UIUpdateShowControl::S_MSGINIT(bool) {
 void UIUpdateShowControl::S_FADEOUT(bool bFirst) {
     if (bFirst) Fade::FadeOutSmooth();
     if (!Fade::IsDoneFadeOut()) return;  // still covering
-    Next(ST(S_HOME_OFF), false);
+    GoNextFrame(ST(S_HOME_OFF));
 }
 
 void UIUpdateShowControl::S_HOME_OFF(bool) {
     UIUtil::HomeShow(false);
-    Next(ST(S_SET_TEXT), false);
+    GoNextFrame(ST(S_SET_TEXT));
 }
 
 void UIUpdateShowControl::S_SET_TEXT(bool) {
     m_cur = 1;
     SetPage(m_cur);
-    Next(ST(S_SHOW_BUTTON1), false);
+    GoNextFrame(ST(S_SHOW_BUTTON1));
 }
 
 void UIUpdateShowControl::S_SHOW_BUTTON1(bool) {
     ShowButtons(true);
-    Next(ST(S_SHOW), false);
+    GoNextFrame(ST(S_SHOW));
 }
 
 void UIUpdateShowControl::S_SHOW(bool) {
     show(true);
-    Next(ST(S_BGM_TUTO), false);
+    GoNextFrame(ST(S_BGM_TUTO));
 }
 
 void UIUpdateShowControl::S_BGM_TUTO(bool) {
     SoundManager::PlayBGM(SoundManager::BGM_KIND::TITLE, true, BGM_VOLUME);
-    Next(ST(S_FADEIN), false);
+    GoNextFrame(ST(S_FADEIN));
 }
 
 void UIUpdateShowControl::S_FADEIN(bool bFirst) {
     if (bFirst) Fade::FadeIn(FADEIN_PAGES);
     if (!Fade::IsDoneFadeIn()) return;  // still clearing
-    Next(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 void UIUpdateShowControl::S_WAIT_EVENT(bool) {
@@ -172,10 +173,10 @@ void UIUpdateShowControl::S_WAIT_EVENT(bool) {
     if (!ev) return;  // no press yet
     if (ev->name == BUTTON_NEXT) {
         m_evt = ev;
-        Next(ST(S_TEXT_NEXT), true);
+        GoNow(ST(S_TEXT_NEXT));
     } else if (ev->name == BUTTON_BACK) {
         m_evt = ev;
-        Next(ST(S_TEXT_BACK), true);
+        GoNow(ST(S_TEXT_BACK));
     }
 }
 
@@ -183,54 +184,54 @@ void UIUpdateShowControl::S_TEXT_NEXT(bool) {
     m_bSaturation = m_cur >= m_num_of_contents;
     m_cur = std::max(1, std::min(m_cur + 1, m_num_of_contents));
     SetPage(m_cur);
-    Next(m_bSaturation ? ST(S_HIDE_BUTTON1) : ST(S_WAIT_EVENT), false);
+    GoNextFrame(m_bSaturation ? ST(S_HIDE_BUTTON1) : ST(S_WAIT_EVENT));
 }
 
 void UIUpdateShowControl::S_TEXT_BACK(bool) {
     m_cur = std::min(std::max(m_cur - 1, 1), m_num_of_contents);
     SetPage(m_cur);
-    Next(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 // ---- Closing.
 
 void UIUpdateShowControl::S_HIDE_BUTTON1(bool) {
     ShowButtons(false);
-    Next(ST(S_FADEOUT1), false);
+    GoNextFrame(ST(S_FADEOUT1));
 }
 
 void UIUpdateShowControl::S_FADEOUT1(bool bFirst) {
     if (bFirst) Fade::FadeOut(FADEOUT_PAGES);
     if (!Fade::IsDoneFadeOut()) return;  // still covering
-    Next(ST(S_PANEL_OFF1), false);
+    GoNextFrame(ST(S_PANEL_OFF1));
 }
 
 void UIUpdateShowControl::S_PANEL_OFF1(bool) {
     show(false);
-    Next(ST(S_CHECK_SEXINPUT), false);
+    GoNextFrame(ST(S_CHECK_SEXINPUT));
 }
 
 void UIUpdateShowControl::S_CHECK_SEXINPUT(bool) {
     const PP* pp = G::pp();
     const bool hasSex = !pp || pp->sex() != Sex::none;
-    Next(hasSex ? ST(S_HOME_ON) : ST(S_OPEN_SEX_DEFINITION), false);
+    GoNextFrame(hasSex ? ST(S_HOME_ON) : ST(S_OPEN_SEX_DEFINITION));
 }
 
 void UIUpdateShowControl::S_HOME_ON(bool) {
     UIUtil::HomeShow(true);
-    Next(ST(S_FADEIN1), false);
+    GoNextFrame(ST(S_FADEIN1));
 }
 
 void UIUpdateShowControl::S_FADEIN1(bool) {
     Fade::FadeIn();
-    Next(ST(S_TIPS_ON), false);
+    GoNextFrame(ST(S_TIPS_ON));
 }
 
 void UIUpdateShowControl::S_TIPS_ON(bool bFirst) {
     if (bFirst) {
         m_S_TIPS_ON.reset();
         if (SettingsSaves::TIPS_ENABLE()) {
-            Next(ST(S_SETBGM1), false);
+            GoNextFrame(ST(S_SETBGM1));
             return;
         }
         UIUtil::Show2btnwin2(TP::Get(TID::update_tipson), TP::Get(TID::g_cancel), TP::Get(TID::ph_ok),
@@ -240,33 +241,31 @@ void UIUpdateShowControl::S_TIPS_ON(bool bFirst) {
     }
     if (!m_S_TIPS_ON) return;  // the offer is open
     if (!*m_S_TIPS_ON) SettingsSaves::set_TIPS_ENABLE(true);
-    Next(ST(S_SETBGM1), false);
+    GoNextFrame(ST(S_SETBGM1));
 }
 
 void UIUpdateShowControl::S_OPEN_SEX_DEFINITION(bool bFirst) {
     if (bFirst) {
         m_S_OPEN_SEX_DEFINITION = false;
         if (TutoFlow_Gender_Control* gender = TutoFlow_Gender_Control::V) {
-            gender->m_reqcb = [self = engine::Ref<UIUpdateShowControl>(this)] {
-                if (UIUpdateShowControl* me = self.get()) me->m_S_OPEN_SEX_DEFINITION = true;
-            };
+            gender->m_reqcb = RaiseFlag(this, &UIUpdateShowControl::m_S_OPEN_SEX_DEFINITION);
         } else {
             Debug::LogError("TutoFlow_Gender_Control not found");
             m_S_OPEN_SEX_DEFINITION = true;
         }
     }
     if (!m_S_OPEN_SEX_DEFINITION) return;  // the choice is open
-    Next(ST(S_DESTROY_HAMSTEROBJ), false);
+    GoNextFrame(ST(S_DESTROY_HAMSTEROBJ));
 }
 
 void UIUpdateShowControl::S_DESTROY_HAMSTEROBJ(bool) {
     G::sig_destroy = DestroyMode::destroy_hamobj;
-    Next(ST(S_SETBGM1), false);
+    GoNextFrame(ST(S_SETBGM1));
 }
 
 void UIUpdateShowControl::S_SETBGM1(bool) {
     SoundManager::PlayBGM(SoundManager::BGM_KIND::MAIN, true, BGM_VOLUME);
-    Next(WINDOW_ST(S_HIDE_CB), false);
+    GoNextFrame(WINDOW_ST(S_HIDE_CB));
 }
 
 HAM_REGISTER_MACHINE(UIUpdateShowControl);

@@ -55,12 +55,6 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 
 UIFoodControl::~UIFoodControl() = default;
 
-void UIFoodControl::Next(const State& s, bool sameFrame) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-    if (sameFrame) NoWait();
-}
-
 std::shared_ptr<MainStateEvent> UIFoodControl::TakeEvent() {
     EventManager* q = GetEventManager();
     if (!q || !q->CUR) return nullptr;
@@ -105,29 +99,29 @@ void UIFoodControl::SetFixedTexts() {
 
 // --- Creation.
 
-void UIFoodControl::S_START(bool) { Next(ST(S_INIT), true); }
+void UIFoodControl::S_START(bool) { GoNow(ST(S_INIT)); }
 
 void UIFoodControl::S_INIT(bool) {
     m_kickcb = nullptr;
-    Next(ST(S_CHECK_EXIST), true);
+    GoNow(ST(S_CHECK_EXIST));
 }
 
 void UIFoodControl::S_CHECK_EXIST(bool) {
     m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TEMPLATE_NAME));
-    Next(m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+    GoNow(m_panel ? ST(S_SETEVENT) : ST(S_LOAD));
 }
 
 void UIFoodControl::S_LOAD(bool) {
     if (UICmnEventMachine* host = UIWindowParts::Host(*this))
         host->m_template = engine::Ref<engine::Canvas>(UIWindowParts::LoadTemplate(TEMPLATE_NAME));
-    Next(ST(S_COPY));
+    GoNextFrame(ST(S_COPY));
 }
 
 void UIFoodControl::S_COPY(bool) {
     UICmnEventMachine* host = UIWindowParts::Host(*this);
     engine::Canvas* tmpl = host ? host->m_template.get() : nullptr;
     m_panel = engine::Ref<engine::Node>(UIWindowParts::CopyPanel(tmpl, host ? host->m_canvas() : nullptr, TEMPLATE_NAME));
-    Next(ST(S_SETEVENT));
+    GoNextFrame(ST(S_SETEVENT));
 }
 
 void UIFoodControl::S_SETEVENT(bool) {
@@ -137,29 +131,29 @@ void UIFoodControl::S_SETEVENT(bool) {
             if (b->node()->name() != ITEM_PATTERN) WireButton(b->node());
     }
     UIWindowParts::ListPanel(m_panel.get());
-    Next(ST(S_BANNERSPACE), true);
+    GoNow(ST(S_BANNERSPACE));
 }
 
 void UIFoodControl::S_BANNERSPACE(bool) {
     if (engine::Node* top = Find("Image_FoodShopSafeTop")) UIUtil::SetupBannerSpaceTop(top);
-    Next(ST(S_CREATE_DONE));
+    GoNextFrame(ST(S_CREATE_DONE));
 }
 
 void UIFoodControl::S_CREATE_DONE(bool) {
     if (UICmnEventMachine* host = UIWindowParts::Host(*this); host && host->m_create_done_cb) host->m_create_done_cb();
-    Next(ST(S_HIDE1));
+    GoNextFrame(ST(S_HIDE1));
 }
 
 void UIFoodControl::S_HIDE1(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 // --- Opening.
 
 void UIFoodControl::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;  // nothing to do yet
-    Next(ST(S_MOVE_CMD_PAUSE), true);
+    GoNow(ST(S_MOVE_CMD_PAUSE));
 }
 
 void UIFoodControl::S_MOVE_CMD_PAUSE(bool bFirst) {
@@ -173,52 +167,52 @@ void UIFoodControl::S_MOVE_CMD_PAUSE(bool bFirst) {
             m_bS_MOVE_CMD_PAUSE = true;  // no script runner: nothing to pause
     }
     if (!m_bS_MOVE_CMD_PAUSE) return;
-    Next(ST(S_TARGET_FOOD));
+    GoNextFrame(ST(S_TARGET_FOOD));
 }
 
 void UIFoodControl::S_TARGET_FOOD(bool) {
     initFoodAll();
     UIUtil::HomeTopOnlyShow(true);
-    Next(ST(S_SETUPITEMS1));
+    GoNextFrame(ST(S_SETUPITEMS1));
 }
 
 void UIFoodControl::S_SETUPITEMS1(bool) {
     setup_items();
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
-    Next(ST(S_UPDATE_COINTICKETNUM));
+    GoNextFrame(ST(S_UPDATE_COINTICKETNUM));
 }
 
 void UIFoodControl::S_UPDATE_COINTICKETNUM(bool) {
     UpdateCounters();
-    Next(ST(S_SETTEXT));
+    GoNextFrame(ST(S_SETTEXT));
 }
 
 void UIFoodControl::S_SETTEXT(bool) {
     SetFixedTexts();
-    Next(ST(S_FADEIN3));
+    GoNextFrame(ST(S_FADEIN3));
 }
 
 void UIFoodControl::S_FADEIN3(bool) {
     m_wait_banner = TimeUtil::WaitTime(0.5);
     Fade::FadeIn();
     if (UILoading::V) UILoading::V->Show(true);
-    Next(ST(S_SCROLL_SOME));
+    GoNextFrame(ST(S_SCROLL_SOME));
 }
 
 void UIFoodControl::S_SCROLL_SOME(bool) {
     set_scroll_some();
-    Next(ST(S_ADBUNNERON2));
+    GoNextFrame(ST(S_ADBUNNERON2));
 }
 
 void UIFoodControl::S_ADBUNNERON2(bool) {
     AdBannerUtil::ShowBanner(1);
-    Next(ST(S_FADEIN7));
+    GoNextFrame(ST(S_FADEIN7));
 }
 
 void UIFoodControl::S_FADEIN7(bool) {
     if (!m_wait_banner.IsDone()) return;  // nothing to do yet
     if (UILoading::V) UILoading::V->Show(false);
-    Next(ST(S_SHOWTIPS));
+    GoNextFrame(ST(S_SHOWTIPS));
 }
 
 void UIFoodControl::S_SHOWTIPS(bool bFirst) {
@@ -232,19 +226,19 @@ void UIFoodControl::S_SHOWTIPS(bool bFirst) {
             m_S_SHOWTIPS = true;
     }
     if (!m_S_SHOWTIPS) return;
-    Next(ST(S_SHOW_MSG_ON));
+    GoNextFrame(ST(S_SHOW_MSG_ON));
 }
 
 void UIFoodControl::S_SHOW_MSG_ON(bool) {
     G::set_msg_onoff(true);
-    Next(ST(S_WAIT_EVENT));
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 void UIFoodControl::S_WAIT_EVENT(bool bFirst) {
     if (bFirst) m_evt.reset();
     m_evt = TakeEvent();
     if (!m_evt) return;  // nothing to do yet
-    Next(ST(S_CHECKKEY), true);
+    GoNow(ST(S_CHECKKEY));
 }
 
 std::optional<UIFoodControl::State> UIFoodControl::TabState(const std::string& name) {
@@ -259,14 +253,14 @@ void UIFoodControl::S_CHECKKEY(bool) {
     const std::string name = m_evt ? m_evt->name : std::string();
     const std::string prefix = ITEM_PREFIX;
     if (name == "Button_Exit") {
-        Next(ST(S_FADEIN4));
+        GoNextFrame(ST(S_FADEIN4));
     } else if (name.rfind(prefix, 0) == 0) {
         selectedItemName = name.substr(prefix.size());
-        Next(ST(S_SELECT_DETAIL));
+        GoNextFrame(ST(S_SELECT_DETAIL));
     } else if (const auto tab = TabState(name)) {
-        Next(*tab);
+        GoNextFrame(*tab);
     } else {
-        Next(ST(S_WAIT_EVENT));
+        GoNextFrame(ST(S_WAIT_EVENT));
     }
 }
 
@@ -276,25 +270,25 @@ void UIFoodControl::SetTab(FOODTAG tab) {
     set_selectimage(false);
     m_target = tab;
     set_selectimage(true);
-    Next(ST(S_SETMOVEVEC));
+    GoNextFrame(ST(S_SETMOVEVEC));
 }
 
 void UIFoodControl::S_SET_FOOD(bool) { SetTab(FOODTAG::FOOD); }
 void UIFoodControl::S_SET_WATER(bool) { SetTab(FOODTAG::WATER); }
 void UIFoodControl::S_SET_OYATSU(bool) { SetTab(FOODTAG::OYATU); }
 void UIFoodControl::S_SET_DRUG(bool) { SetTab(FOODTAG::DRUG); }
-void UIFoodControl::S_SETMOVEVEC(bool) { Next(ST(S_SETUPITEMS)); }
+void UIFoodControl::S_SETMOVEVEC(bool) { GoNextFrame(ST(S_SETUPITEMS)); }
 
 void UIFoodControl::S_SETUPITEMS(bool) {
     setup_items();
-    Next(ST(S_WAIT), true);
+    GoNow(ST(S_WAIT));
 }
 
-void UIFoodControl::S_WAIT(bool) { Next(ST(S_SCROLL_SOME1)); }
+void UIFoodControl::S_WAIT(bool) { GoNextFrame(ST(S_SCROLL_SOME1)); }
 
 void UIFoodControl::S_SCROLL_SOME1(bool) {
     set_scroll_some();
-    Next(ST(S_SHOW_MSG_ON));
+    GoNextFrame(ST(S_SHOW_MSG_ON));
 }
 
 // --- Detail dialog and purchase.
@@ -311,23 +305,23 @@ void UIFoodControl::S_SELECT_DETAIL(bool bFirst) {
     if (!m_evt) return;
     if (m_evt->name == "Button_BuyItem" || m_evt->name == "Button_UseItem") {
         isDetailBuySelected = true;
-        Next(ST(S_DETAIL_SELECTED));
+        GoNextFrame(ST(S_DETAIL_SELECTED));
     } else if (m_evt->name == "Button_QuitItem") {
-        Next(ST(S_DETAIL_SELECTED));
+        GoNextFrame(ST(S_DETAIL_SELECTED));
     }
 }
 
 void UIFoodControl::S_DETAIL_SELECTED(bool) {
-    Next(isDetailBuySelected ? ST(S_NEED_WARNING) : ST(S_RESET_ITEMID));
+    GoNextFrame(isDetailBuySelected ? ST(S_NEED_WARNING) : ST(S_RESET_ITEMID));
 }
 
 void UIFoodControl::S_NEED_WARNING(bool) {
     if (check_need_warning(selectedItemName))
-        Next(ST(S_DISP_WARNING));
+        GoNextFrame(ST(S_DISP_WARNING));
     else if (check_otonaninaru_warning(selectedItemName))
-        Next(ST(S_DISP_WARNING2));
+        GoNextFrame(ST(S_DISP_WARNING2));
     else
-        Next(ST(S_CHECK_EFFECTTIME));
+        GoNextFrame(ST(S_CHECK_EFFECTTIME));
 }
 
 void UIFoodControl::S_DISP_WARNING(bool bFirst) {
@@ -340,7 +334,7 @@ void UIFoodControl::S_DISP_WARNING(bool bFirst) {
         });
     }
     if (!m_show_ow_ret) return;  // nothing to do yet
-    Next(*m_show_ow_ret ? ST(S_CHECK_EFFECTTIME) : ST(S_RESET_ITEMID));
+    GoNextFrame(*m_show_ow_ret ? ST(S_CHECK_EFFECTTIME) : ST(S_RESET_ITEMID));
 }
 
 void UIFoodControl::S_DISP_WARNING2(bool bFirst) {
@@ -352,12 +346,12 @@ void UIFoodControl::S_DISP_WARNING2(bool bFirst) {
                              });
     }
     if (!m_S_DISP_WARNING2) return;  // nothing to do yet
-    Next(*m_S_DISP_WARNING2 ? ST(S_IS_INPURCHASE) : ST(S_RESET_ITEMID));
+    GoNextFrame(*m_S_DISP_WARNING2 ? ST(S_IS_INPURCHASE) : ST(S_RESET_ITEMID));
 }
 
 void UIFoodControl::S_CHECK_EFFECTTIME(bool) {
     m_time_left = get_item_left(selectedItemName);
-    Next(m_time_left < TIMELEFT_WARNING_HOURS ? ST(S_IS_INPURCHASE) : ST(S_OK_TO_OVERWRITE2));
+    GoNextFrame(m_time_left < TIMELEFT_WARNING_HOURS ? ST(S_IS_INPURCHASE) : ST(S_OK_TO_OVERWRITE2));
 }
 
 void UIFoodControl::S_OK_TO_OVERWRITE2(bool bFirst) {
@@ -370,64 +364,64 @@ void UIFoodControl::S_OK_TO_OVERWRITE2(bool bFirst) {
         });
     }
     if (!m_show_ow_ret) return;  // nothing to do yet
-    Next(*m_show_ow_ret ? ST(S_IS_INPURCHASE) : ST(S_RESET_ITEMID));
+    GoNextFrame(*m_show_ow_ret ? ST(S_IS_INPURCHASE) : ST(S_RESET_ITEMID));
 }
 
 void UIFoodControl::S_IS_INPURCHASE(bool) {
     const auto row = itemdataDic.find(selectedItemName);
     // The record may have changed while a window was open: the use rules decide once more.
     if (row == itemdataDic.end() || !is_buyable_item(row->second)) {
-        Next(ST(S_RESET_ITEMID));
+        GoNextFrame(ST(S_RESET_ITEMID));
         return;
     }
-    Next(row->second.price_group == GAD::PGroup::coin ? ST(S_BUY_USING_COIN) : ST(S_ADD_EFFECT));
+    GoNextFrame(row->second.price_group == GAD::PGroup::coin ? ST(S_BUY_USING_COIN) : ST(S_ADD_EFFECT));
 }
 
 void UIFoodControl::S_BUY_USING_COIN(bool) {
     PP& pp = *G::pp();
     pp.set_coin(pp.coin() - LogicUtil::get_price(selectedItemName));
-    Next(ST(S_ADD_EFFECT), true);
+    GoNow(ST(S_ADD_EFFECT));
 }
 
 void UIFoodControl::S_ADD_EFFECT(bool) {
     LogicUtil::add_effect(selectedItemName);
-    Next(ST(S_SET_ITEMID2), true);
+    GoNow(ST(S_SET_ITEMID2));
 }
 
 void UIFoodControl::S_SET_ITEMID2(bool) {
     m_itemId = LogicUtil::get_item_id(selectedItemName);
-    Next(ST(S_ANALYTICS), true);
+    GoNow(ST(S_ANALYTICS));
 }
 
 void UIFoodControl::S_ANALYTICS(bool) {
     FirebaseAnalytics::CustomEvent("buy_" + selectedItemName);
-    Next(ST(S_SAVE));
+    GoNextFrame(ST(S_SAVE));
 }
 
 void UIFoodControl::S_SAVE(bool) {
     GameTime::UpdateTimeStamp();
     if (const auto behind = PPList::GetBehindCageItem()) behind->LATESTTIMESTAMP = GameTime::now();
     PlayerPrefsUtil::Save();
-    Next(ST(S_CLOSE_DETAIL_DIALOG), true);
+    GoNow(ST(S_CLOSE_DETAIL_DIALOG));
 }
 
 void UIFoodControl::S_RESET_ITEMID(bool) {
     m_itemId = GAD::ITID::none;
-    Next(ST(S_UPDATE_COINTICKETNUM1));
+    GoNextFrame(ST(S_UPDATE_COINTICKETNUM1));
 }
 
 void UIFoodControl::S_UPDATE_COINTICKETNUM1(bool) {
     UpdateCounters();
-    Next(ST(S_CLOSE_DETAIL_DIALOG));
+    GoNextFrame(ST(S_CLOSE_DETAIL_DIALOG));
 }
 
 void UIFoodControl::S_CLOSE_DETAIL_DIALOG(bool) {
     ShowNode(DETAIL_DIALOG, false);
-    Next(ST(S_EAT_OR_CANCEL));
+    GoNextFrame(ST(S_EAT_OR_CANCEL));
 }
 
 void UIFoodControl::S_EAT_OR_CANCEL(bool) {
-    Next(m_itemId == GAD::ITID::none ? ST(S_WAIT_EVENT) : ST(S_REC_ID_FOR_MSG));
+    GoNextFrame(m_itemId == GAD::ITID::none ? ST(S_WAIT_EVENT) : ST(S_REC_ID_FOR_MSG));
 }
 
 void UIFoodControl::S_REC_ID_FOR_MSG(bool) {
@@ -439,22 +433,22 @@ void UIFoodControl::S_REC_ID_FOR_MSG(bool) {
     }
     G::msg_set(MsgCheckTiming::purchased);
     G::msg_set(MsgCheckTiming::give_food);
-    Next(ST(S_AFFECT_PARAM));
+    GoNextFrame(ST(S_AFFECT_PARAM));
 }
 
 void UIFoodControl::S_AFFECT_PARAM(bool) {
     LogicItemUtil::calc_update(true);
-    Next(ST(S_SET_LOCALPUSH));
+    GoNextFrame(ST(S_SET_LOCALPUSH));
 }
 
 void UIFoodControl::S_SET_LOCALPUSH(bool) {
     LocalPushApp::SetPush(false);
-    Next(ST(S_Analytics));
+    GoNextFrame(ST(S_Analytics));
 }
 
 void UIFoodControl::S_Analytics(bool) {
     FirebaseAnalytics::PurchaseItem(selectedItemName);
-    Next(ST(S_EAT_BEGIN), true);
+    GoNow(ST(S_EAT_BEGIN));
 }
 
 // --- Follow-up and closing.
@@ -462,19 +456,19 @@ void UIFoodControl::S_Analytics(bool) {
 void UIFoodControl::S_BRANCH(bool) {
     const std::string id = EnumUtil::ToString(m_itemId);
     if (Contains(id, "growth0"))
-        Next(ST(S_IF_DOPING_RESET), true);
+        GoNow(ST(S_IF_DOPING_RESET));
     else if (Contains(id, "timestop0"))
-        Next(ST(S_MSG_EFFECT), true);
+        GoNow(ST(S_MSG_EFFECT));
     else if (id == "item_normal_water")
-        Next(ST(S_REQ_INTERSTATIAL), true);
+        GoNow(ST(S_REQ_INTERSTATIAL));
     else
-        Next(ST(S_CHECK_PURCHASE), true);
+        GoNow(ST(S_CHECK_PURCHASE));
 }
 
 void UIFoodControl::S_IF_DOPING_RESET(bool) {
     G::sig_destroy = DestroyMode::destroy_hamobj;
     if (LogicCalcControl::V) LogicCalcControl::V->m_force_ai = true;
-    Next(ST(S_CHECK_PURCHASE));
+    GoNextFrame(ST(S_CHECK_PURCHASE));
 }
 
 void UIFoodControl::S_MSG_EFFECT(bool bFirst) {
@@ -495,25 +489,25 @@ void UIFoodControl::S_MSG_EFFECT(bool bFirst) {
     }
     if (!m_S_MSG_EFFECT) return;  // nothing to do yet
     Fade3D::FadeIn();
-    Next(ST(S_CHECK_PURCHASE));
+    GoNextFrame(ST(S_CHECK_PURCHASE));
 }
 
 void UIFoodControl::S_REQ_INTERSTATIAL(bool) {
     G::request_interstation_on_uihome = true;
-    Next(ST(S_CHECK_PURCHASE));
+    GoNextFrame(ST(S_CHECK_PURCHASE));
 }
 
-void UIFoodControl::S_CHECK_PURCHASE(bool) { Next(ST(S_ADBANNEROFF)); }
+void UIFoodControl::S_CHECK_PURCHASE(bool) { GoNextFrame(ST(S_ADBANNEROFF)); }
 
 void UIFoodControl::S_FADEIN4(bool bFirst) {
     if (bFirst) Fade::FadeOut();
     if (!Fade::IsDoneFadeOut()) return;  // nothing to do yet
-    Next(ST(S_ADBANNEROFF));
+    GoNextFrame(ST(S_ADBANNEROFF));
 }
 
 void UIFoodControl::S_ADBANNEROFF(bool) {
     AdBannerUtil::HideBanner();
-    Next(ST(S_MOVE_CMD_RESUME));
+    GoNextFrame(ST(S_MOVE_CMD_RESUME));
 }
 
 void UIFoodControl::S_MOVE_CMD_RESUME(bool bFirst) {
@@ -527,7 +521,7 @@ void UIFoodControl::S_MOVE_CMD_RESUME(bool bFirst) {
             m_bS_MOVE_CMD_RESUME = true;
     }
     if (!m_bS_MOVE_CMD_RESUME) return;
-    Next(ST(S_HIDE_CB1));
+    GoNextFrame(ST(S_HIDE_CB1));
 }
 
 void UIFoodControl::S_HIDE_CB1(bool) {
@@ -537,12 +531,12 @@ void UIFoodControl::S_HIDE_CB1(bool) {
     // Through a copy, cleared first: the callback may open the screen again.
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(std::string());
-    Next(ST(S_FADEIN5));
+    GoNextFrame(ST(S_FADEIN5));
 }
 
 void UIFoodControl::S_FADEIN5(bool) {
     Fade::FadeIn();
-    Next(ST(S_WAIT_KICK));
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIFoodControl::S_END(bool) {}

@@ -265,8 +265,6 @@ public:
     void S_END(bool bFirst);
 
 private:
-    // Stages the state unless one is staged and moves into it; same frame when asked.
-    void Next(const State& s, bool sameFrame = false);
     // The event of this frame, when it is a UI event.
     std::shared_ptr<MainStateEvent> TakeEvent();
     engine::Node* Find(const std::string& name) const;

@@ -44,22 +44,22 @@ engine::Animation* UIFoodControl::m_sa() { return FirstAnimation(__sa, G::event_
 engine::Animation* UIFoodControl::m_sa_child() { return FirstAnimation(__sa_child, G::child_event_animal); }
 engine::Animation* UIFoodControl::m_sa_baby() { return FirstAnimation(__sa_baby, G::baby_event_animal); }
 
-void UIFoodControl::S_EAT_BEGIN(bool) { Next(ST(S_FADEOUT1)); }
+void UIFoodControl::S_EAT_BEGIN(bool) { GoNextFrame(ST(S_FADEOUT1)); }
 
 void UIFoodControl::S_FADEOUT1(bool bFirst) {
     if (bFirst) Fade::FadeOut();
     if (Fade::Alpha() != 1.0f) return;  // nothing to do yet
-    Next(ST(S_ADBANNEROFF4));
+    GoNextFrame(ST(S_ADBANNEROFF4));
 }
 
 void UIFoodControl::S_ADBANNEROFF4(bool) {
     AdBannerUtil::HideBanner();
-    Next(ST(S_MSG_OFF));
+    GoNextFrame(ST(S_MSG_OFF));
 }
 
 void UIFoodControl::S_MSG_OFF(bool) {
     G::set_msg_onoff(false);
-    Next(ST(S_INIT_CAM_POS));
+    GoNextFrame(ST(S_INIT_CAM_POS));
 }
 
 void UIFoodControl::S_INIT_CAM_POS(bool) {
@@ -69,15 +69,15 @@ void UIFoodControl::S_INIT_CAM_POS(bool) {
     CAM_rot = CAM_rot1;
     CAM_fov = CAM_fov1;
     adjust_posZ = 0.03f;
-    Next(ST(S_PLAYSWITCH1));
+    GoNextFrame(ST(S_PLAYSWITCH1));
 }
 
 void UIFoodControl::S_PLAYSWITCH1(bool) {
     m_motion.clear();
     switch (m_target) {
-        case FOODTAG::FOOD: Next(ST(S_PLAY4)); break;
-        case FOODTAG::OYATU: Next(ST(S_PLAY5)); break;
-        default: Next(ST(S_PLAY6)); break;
+        case FOODTAG::FOOD: GoNextFrame(ST(S_PLAY4)); break;
+        case FOODTAG::OYATU: GoNextFrame(ST(S_PLAY5)); break;
+        default: GoNextFrame(ST(S_PLAY6)); break;
     }
 }
 
@@ -85,14 +85,14 @@ void UIFoodControl::S_PLAY4(bool) {
     m_growth = HamsterGrowth::parent;
     m_motion = "t_eat_03";
     sa = engine::Ref<engine::Animation>(m_sa());
-    Next(ST(S_READINI));
+    GoNextFrame(ST(S_READINI));
 }
 
 void UIFoodControl::S_PLAY5(bool) {
     m_growth = HamsterGrowth::parent;
     m_motion = "t_eat_02";
     sa = engine::Ref<engine::Animation>(m_sa());
-    Next(ST(S_READINI));
+    GoNextFrame(ST(S_READINI));
 }
 
 void UIFoodControl::S_PLAY6(bool) {
@@ -114,12 +114,12 @@ void UIFoodControl::S_PLAY6(bool) {
         m_motion = "t_water_02";
         sa = engine::Ref<engine::Animation>(m_sa());
     }
-    Next(ST(S_READINI));
+    GoNextFrame(ST(S_READINI));
 }
 
 void UIFoodControl::S_READINI(bool) {
     m_pitems = PItemUtil::create_playinfo(m_growth, true);
-    Next(ST(S_FIND_PI));
+    GoNextFrame(ST(S_FIND_PI));
 }
 
 void UIFoodControl::S_FIND_PI(bool) {
@@ -128,7 +128,7 @@ void UIFoodControl::S_FIND_PI(bool) {
         m_pi = PItemUtil::FindByName(m_motion, m_pitems);
         if (m_pi) m_motion = m_pi->firstmotion;
     }
-    Next(ST(S_INIT_CAM_POS1));
+    GoNextFrame(ST(S_INIT_CAM_POS1));
 }
 
 void UIFoodControl::S_INIT_CAM_POS1(bool) {
@@ -139,22 +139,22 @@ void UIFoodControl::S_INIT_CAM_POS1(bool) {
         CAM_rot = m_pi->crot;
         CAM_fov = m_pi->cfov;
     }
-    Next(ST(S_MAIN_ANIMAL_RENDER_OFF1));
+    GoNextFrame(ST(S_MAIN_ANIMAL_RENDER_OFF1));
 }
 
 void UIFoodControl::S_MAIN_ANIMAL_RENDER_OFF1(bool) {
     G::set_main_animal_renders_onoff(false);
     G::set_child_animal_renders_onoff(false);
     G::set_baby_animal_renders_onoff(false);
-    Next(ST(S_CHECK_TARGET));
+    GoNextFrame(ST(S_CHECK_TARGET));
 }
 
 void UIFoodControl::S_CHECK_TARGET(bool) {
     switch (m_target) {
         case FOODTAG::FOOD:
-        case FOODTAG::OYATU: Next(ST(S_ATTACHOBJ)); break;
-        case FOODTAG::DRUG: Next(ST(S_CHECK_TARGET1)); break;
-        default: Next(ST(S_SET_EVENTANIMAL)); break;
+        case FOODTAG::OYATU: GoNextFrame(ST(S_ATTACHOBJ)); break;
+        case FOODTAG::DRUG: GoNextFrame(ST(S_CHECK_TARGET1)); break;
+        default: GoNextFrame(ST(S_SET_EVENTANIMAL)); break;
     }
 }
 
@@ -175,7 +175,7 @@ void UIFoodControl::S_ATTACHOBJ(bool bFirst) {
     }
     if (!m_get_foodobj_done) return;  // nothing to do yet
     AttachFoodObj();
-    Next(ST(S_SET_EVENTANIMAL));
+    GoNextFrame(ST(S_SET_EVENTANIMAL));
 }
 
 void UIFoodControl::AttachFoodObj() {
@@ -199,11 +199,11 @@ void UIFoodControl::AttachFoodObj() {
 
 void UIFoodControl::S_CHECK_TARGET1(bool) {
     if (m_motion == "c_growth_01-c" || m_motion == "f_water_01-c")
-        Next(ST(S_SET_EVENT_CHILD));
+        GoNextFrame(ST(S_SET_EVENT_CHILD));
     else if (m_motion == "n_growth_01-b")
-        Next(ST(S_SET_EVENT_BABY));
+        GoNextFrame(ST(S_SET_EVENT_BABY));
     else
-        Next(ST(S_SET_EVENTANIMAL));
+        GoNextFrame(ST(S_SET_EVENTANIMAL));
 }
 
 void UIFoodControl::PlaceEventAnimal(engine::Node* animal) {
@@ -215,40 +215,40 @@ void UIFoodControl::PlaceEventAnimal(engine::Node* animal) {
 
 void UIFoodControl::S_SET_EVENTANIMAL(bool) {
     PlaceEventAnimal(G::event_animal.get());
-    Next(ST(S_DISABLE_MAINCAMERA));
+    GoNextFrame(ST(S_DISABLE_MAINCAMERA));
 }
 
 void UIFoodControl::S_SET_EVENT_CHILD(bool) {
     PlaceEventAnimal(G::child_event_animal.get());
-    Next(ST(S_ATTACHOBJ2));
+    GoNextFrame(ST(S_ATTACHOBJ2));
 }
 
 void UIFoodControl::S_SET_EVENT_BABY(bool) {
     PlaceEventAnimal(G::baby_event_animal.get());
-    Next(ST(S_ATTACHOBJ2));
+    GoNextFrame(ST(S_ATTACHOBJ2));
 }
 
 void UIFoodControl::S_ATTACHOBJ2(bool bFirst) {
     // Without a play item there are no props to hang; without the routine's host there is no one to hang them.
     if (!m_pi || !AnimalEventControl::V) {
-        Next(ST(S_DISABLE_MAINCAMERA));
+        GoNextFrame(ST(S_DISABLE_MAINCAMERA));
         return;
     }
     if (bFirst) AnimalEventControl::V->attachobj_init(*m_pi);
     if (!AnimalEventControl::V->attachobj_done()) return;  // nothing to do yet
-    Next(ST(S_DISABLE_MAINCAMERA));
+    GoNextFrame(ST(S_DISABLE_MAINCAMERA));
 }
 
 void UIFoodControl::S_DISABLE_MAINCAMERA(bool) {
     SetActive(G::main_cam_root, false);
     Fade3Db::RenderOnOff(false);
     G::touch_control_onoff = false;
-    Next(ST(S_ENABLE_EVENT_CAM));
+    GoNextFrame(ST(S_ENABLE_EVENT_CAM));
 }
 
 void UIFoodControl::S_ENABLE_EVENT_CAM(bool) {
     if (engine::Camera* cam = G::event_cam.get()) cam->node()->SetActive(true);
-    Next(ST(S_SETUP_CAM));
+    GoNextFrame(ST(S_SETUP_CAM));
 }
 
 void UIFoodControl::S_SETUP_CAM(bool) {
@@ -258,27 +258,27 @@ void UIFoodControl::S_SETUP_CAM(bool) {
         cam->fieldOfView = CAM_fov;
     }
     if (m_pi) PItemUtil::SetParam(G::event_animal.get(), G::event_cam.get(), m_pi);
-    Next(ST(S_HIDE_PANEL));
+    GoNextFrame(ST(S_HIDE_PANEL));
 }
 
 void UIFoodControl::S_HIDE_PANEL(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Next(ST(S_UI_SET));
+    GoNextFrame(ST(S_UI_SET));
 }
 
 void UIFoodControl::S_UI_SET(bool) {
     UIUtil::HomeTopOnlyShow(true);
-    Next(ST(S_HIDE_TOILET));
+    GoNextFrame(ST(S_HIDE_TOILET));
 }
 
 void UIFoodControl::S_HIDE_TOILET(bool) {
     if (ToiletControl::V) ToiletControl::V->Show(false);
-    Next(ST(S_0001));
+    GoNextFrame(ST(S_0001));
 }
 
-void UIFoodControl::S_0001(bool) { Next(m_target == FOODTAG::FOOD ? ST(S_ISPURCHASE1) : ST(S_FADEIN)); }
+void UIFoodControl::S_0001(bool) { GoNextFrame(m_target == FOODTAG::FOOD ? ST(S_ISPURCHASE1) : ST(S_FADEIN)); }
 
-void UIFoodControl::S_ISPURCHASE1(bool) { Next(ST(S_SHOWDISH)); }
+void UIFoodControl::S_ISPURCHASE1(bool) { GoNextFrame(ST(S_SHOWDISH)); }
 
 void UIFoodControl::S_SHOWDISH(bool bFirst) {
     if (bFirst) {
@@ -300,7 +300,7 @@ void UIFoodControl::S_SHOWDISH(bool bFirst) {
     }
     if (!m_get_dish_tex_done) return;  // nothing to do yet
     if (Cage3CreateControl::V) Cage3CreateControl::V->show_dish(true);
-    Next(ST(S_FADEIN));
+    GoNextFrame(ST(S_FADEIN));
 }
 
 void UIFoodControl::RetextureDish(const std::shared_ptr<engine::Object>& loaded) {
@@ -326,52 +326,52 @@ void UIFoodControl::RetextureDish(const std::shared_ptr<engine::Object>& loaded)
 
 void UIFoodControl::S_FADEIN(bool) {
     Fade::FadeIn();
-    Next(ST(S_PLAY));
+    GoNextFrame(ST(S_PLAY));
 }
 
 void UIFoodControl::S_PLAY(bool) {
     if (engine::Animation* a = sa.get()) a->CrossFade(m_motion, PLAY_CROSSFADE);
-    Next(ST(S_WAIT_AND_MSG_ON));
+    GoNextFrame(ST(S_WAIT_AND_MSG_ON));
 }
 
 void UIFoodControl::S_WAIT_AND_MSG_ON(bool bFirst) {
     if (bFirst) m_limit = TimeUtil::WaitTime(MSG_ON_DELAY);
     if (!m_limit.IsDone()) return;  // nothing to do yet
     G::set_msg_onoff(true);
-    Next(ST(S_WAIT_4_SEC));
+    GoNextFrame(ST(S_WAIT_4_SEC));
 }
 
 void UIFoodControl::S_WAIT_4_SEC(bool bFirst) {
     if (bFirst) m_limit = TimeUtil::WaitTime(SCENE_HOLD);
     if (!m_limit.IsDone()) return;  // nothing to do yet
-    Next(ST(S_SET_PARAMETER));
+    GoNextFrame(ST(S_SET_PARAMETER));
 }
 
 void UIFoodControl::S_SET_PARAMETER(bool) {
     UIUtil::affect_param_im();
-    Next(ST(S_FADEOUT2));
+    GoNextFrame(ST(S_FADEOUT2));
 }
 
 void UIFoodControl::S_FADEOUT2(bool bFirst) {
     if (bFirst) Fade::FadeOut();
     if (Fade::Alpha() != 1.0f) return;  // nothing to do yet
-    Next(ST(S_MSGOFF));
+    GoNextFrame(ST(S_MSGOFF));
 }
 
 void UIFoodControl::S_MSGOFF(bool) {
     G::set_msg_onoff(false);
     G::msg_reset();
-    Next(ST(S_SHOW_TOILET));
+    GoNextFrame(ST(S_SHOW_TOILET));
 }
 
 void UIFoodControl::S_SHOW_TOILET(bool) {
     if (ToiletControl::V) ToiletControl::V->Show(true);
-    Next(ST(S_HIDEDISH1));
+    GoNextFrame(ST(S_HIDEDISH1));
 }
 
 void UIFoodControl::S_HIDEDISH1(bool) {
     if (Cage3CreateControl::V) Cage3CreateControl::V->show_dish(false);
-    Next(ST(S_DISABLE_EVENT_ANIMAL));
+    GoNextFrame(ST(S_DISABLE_EVENT_ANIMAL));
 }
 
 void UIFoodControl::S_DISABLE_EVENT_ANIMAL(bool bFirst) {
@@ -390,34 +390,34 @@ void UIFoodControl::S_DISABLE_EVENT_ANIMAL(bool bFirst) {
     SetActive(G::event_animal, false);
     SetActive(G::child_event_animal, false);
     SetActive(G::baby_event_animal, false);
-    Next(ST(S_DISABLE_EVENT_CAM));
+    GoNextFrame(ST(S_DISABLE_EVENT_CAM));
 }
 
 void UIFoodControl::S_DISABLE_EVENT_CAM(bool) {
     if (engine::Camera* cam = G::event_cam.get()) cam->node()->SetActive(false);
-    Next(ST(S_MAIN_ANIMAL_RENDER_ON1));
+    GoNextFrame(ST(S_MAIN_ANIMAL_RENDER_ON1));
 }
 
 void UIFoodControl::S_MAIN_ANIMAL_RENDER_ON1(bool) {
     G::set_main_animal_renders_onoff(true);
     G::set_child_animal_renders_onoff(true);
     G::set_baby_animal_renders_onoff(true);
-    Next(ST(S_ENABLE_MAINCAMERA));
+    GoNextFrame(ST(S_ENABLE_MAINCAMERA));
 }
 
 void UIFoodControl::S_ENABLE_MAINCAMERA(bool) {
     G::touch_control_onoff = true;
     SetActive(G::main_cam_root, true);
     Fade3Db::RenderOnOff(true);
-    Next(ST(S_UI_SET1));
+    GoNextFrame(ST(S_UI_SET1));
 }
 
 void UIFoodControl::S_UI_SET1(bool) {
     UIUtil::HomeTopOnlyShow(false);
-    Next(ST(S_FADEIN1));
+    GoNextFrame(ST(S_FADEIN1));
 }
 
 void UIFoodControl::S_FADEIN1(bool) {
     Fade::FadeIn();
-    Next(ST(S_BRANCH), true);
+    GoNow(ST(S_BRANCH));
 }

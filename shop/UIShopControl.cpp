@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "behaviour/Move_CMD.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/SoundManager.h"
 #include "framework/UICmnEventMachine.h"
 #include "framework/UILoading.h"
@@ -75,23 +76,11 @@ std::vector<engine::Node*> UIShopControl::FindAll(engine::Node* root, const std:
     return out;
 }
 
-void UIShopControl::Go(const State& s, bool sameFrame) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-    if (sameFrame) NoWait();
-}
-
 bool UIShopControl::TakeEvent() {
     EventManager* q = GetEventManager();
     if (!q || !q->CUR) return false;
     m_evt = std::dynamic_pointer_cast<MainStateEvent>(q->CUR);
     return m_evt != nullptr;
-}
-
-std::function<void()> UIShopControl::Raise(bool UIShopControl::*flag) {
-    return [self = engine::Ref<UIShopControl>(this), flag] {
-        if (UIShopControl* me = self.get()) me->*flag = true;
-    };
 }
 
 std::function<void(bool)> UIShopControl::Answer(std::optional<bool> UIShopControl::*field) {
@@ -166,23 +155,23 @@ void UIShopControl::LogRecheck() const {
 
 // ---- Creation.
 
-void UIShopControl::S_START(bool) { Go(ST(S_INIT), true); }
+void UIShopControl::S_START(bool) { GoNow(ST(S_INIT)); }
 
 void UIShopControl::S_INIT(bool) {
     m_kickcb = nullptr;
-    Go(ST(S_CHECK_EXIST), true);
+    GoNow(ST(S_CHECK_EXIST));
 }
 
 void UIShopControl::S_CHECK_EXIST(bool) {
     m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TEMPLATE_HAM));
-    Go(m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+    GoNow(m_panel ? ST(S_SETEVENT) : ST(S_LOAD));
 }
 
 void UIShopControl::S_LOAD(bool) {
     const char* name = s_use_hotel_layout ? TEMPLATE_HOTEL : TEMPLATE_HAM;
     m_template_canvas = UIWindowParts::LoadTemplate(name);
     if (UICmnEventMachine* host = Host()) host->m_template = engine::Ref<engine::Canvas>(m_template_canvas);
-    Go(ST(S_COPY), false);
+    GoNextFrame(ST(S_COPY));
 }
 
 void UIShopControl::S_COPY(bool) {
@@ -190,34 +179,34 @@ void UIShopControl::S_COPY(bool) {
     engine::Canvas* tmpl = host ? host->m_template.get() : nullptr;
     const char* name = s_use_hotel_layout ? TEMPLATE_HOTEL : TEMPLATE_HAM;
     m_panel = engine::Ref<engine::Node>(UIWindowParts::CopyPanel(tmpl, host ? host->m_canvas() : nullptr, name));
-    Go(ST(S_SETEVENT), true);
+    GoNow(ST(S_SETEVENT));
 }
 
 void UIShopControl::S_SETEVENT(bool) {
     WireButtons(m_panel.get());
     UIWindowParts::ListPanel(m_panel.get());
-    Go(ST(S_BANNERSPACE), true);
+    GoNow(ST(S_BANNERSPACE));
 }
 
 void UIShopControl::S_BANNERSPACE(bool) {
     if (engine::Node* top = Find("Image_ShopSafeTop")) UIUtil::SetupBannerSpaceTop(top);
-    Go(ST(S_CREATE_DONE), false);
+    GoNextFrame(ST(S_CREATE_DONE));
 }
 
 void UIShopControl::S_CREATE_DONE(bool) {
     UICmnEventMachine* host = Host();
     if (host && host->m_create_done_cb) host->m_create_done_cb();
-    Go(ST(S_HIDE1), false);
+    GoNextFrame(ST(S_HIDE1));
 }
 
 void UIShopControl::S_HIDE1(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
-    Go(ST(S_WAIT_KICK), false);
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIShopControl::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;  // nobody opened the shop yet
-    Go(ST(S_MOVE_CMD_PAUSE), true);
+    GoNow(ST(S_MOVE_CMD_PAUSE));
 }
 
 // ---- Opening.
@@ -226,14 +215,13 @@ void UIShopControl::S_MOVE_CMD_PAUSE(bool bFirst) {
     if (bFirst) {
         m_bS_MOVE_CMD_PAUSE = false;
         if (Move_CMD::V) {
-            auto done = Raise(&UIShopControl::m_bS_MOVE_CMD_PAUSE);
-            Move_CMD::V->PauseAndResume([done](bool) { done(); });
+            Move_CMD::V->PauseAndResume(RaiseFlag(this, &UIShopControl::m_bS_MOVE_CMD_PAUSE));
         } else {
             m_bS_MOVE_CMD_PAUSE = true;  // no script runs: nothing to pause
         }
     }
     if (!m_bS_MOVE_CMD_PAUSE) return;
-    Go(ST(S_SETUPITEMS1), false);
+    GoNextFrame(ST(S_SETUPITEMS1));
 }
 
 void UIShopControl::S_SETUPITEMS1(bool) {
@@ -243,58 +231,58 @@ void UIShopControl::S_SETUPITEMS1(bool) {
     UIWindowParts::ShowNode(m_panel.get(), "ScrollView_CageList", false);
     SetTabMark(HOMETAG::CAGE, true);
     setup_items();
-    Go(ST(S_SETTEXT1), true);
+    GoNow(ST(S_SETTEXT1));
 }
 
 void UIShopControl::S_SETTEXT1(bool) {
     SetFixedTexts();
-    Go(ST(S_SHOW), true);
+    GoNow(ST(S_SHOW));
 }
 
 void UIShopControl::S_SHOW(bool) {
     UIUtil::HomeTopOnlyShow(true);
     if (engine::Node* p = m_panel.get()) p->SetActive(true);
-    Go(ST(S_UPDATE_COINTICKETNUM1), false);
+    GoNextFrame(ST(S_UPDATE_COINTICKETNUM1));
 }
 
 void UIShopControl::S_UPDATE_COINTICKETNUM1(bool) {
     UpdateCoinTicket();
-    Go(ST(S_FADEIN9), false);
+    GoNextFrame(ST(S_FADEIN9));
 }
 
 void UIShopControl::S_FADEIN9(bool) {
     m_wait_banner = Now() + 0.5;
     Fade::FadeIn();
     if (UILoading::V) UILoading::V->Show(true);
-    Go(ST(S_ADBUNNERON1), false);
+    GoNextFrame(ST(S_ADBUNNERON1));
 }
 
 void UIShopControl::S_ADBUNNERON1(bool) {
     AdBannerUtil::ShowBanner(1);
-    Go(ST(S_FADEIN10), false);
+    GoNextFrame(ST(S_FADEIN10));
 }
 
 void UIShopControl::S_FADEIN10(bool) {
     if (Now() <= m_wait_banner) return;  // the banner settles first
     if (UILoading::V) UILoading::V->Show(false);
-    Go(ST(S_MSG_ON), false);
+    GoNextFrame(ST(S_MSG_ON));
 }
 
 void UIShopControl::S_MSG_ON(bool) {
     G::set_msg_onoff(true);
-    Go(ST(S_SHOW_TIPS), false);
+    GoNextFrame(ST(S_SHOW_TIPS));
 }
 
 void UIShopControl::S_SHOW_TIPS(bool bFirst) {
     if (bFirst) {
         m_S_SHOW_TIPS = false;
         if (TipsControl::V)
-            TipsControl::V->m_reqcb = Raise(&UIShopControl::m_S_SHOW_TIPS);
+            TipsControl::V->m_reqcb = RaiseFlag(this, &UIShopControl::m_S_SHOW_TIPS);
         else
             m_S_SHOW_TIPS = true;
     }
     if (!m_S_SHOW_TIPS) return;
-    Go(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 // ---- Waiting and tabs.
@@ -302,7 +290,7 @@ void UIShopControl::S_SHOW_TIPS(bool bFirst) {
 void UIShopControl::S_WAIT_EVENT(bool bFirst) {
     if (bFirst) m_evt.reset();
     if (!TakeEvent()) return;
-    Go(ST(S_CHECKKEY), true);
+    GoNow(ST(S_CHECKKEY));
 }
 
 void UIShopControl::S_CHECKKEY(bool) {
@@ -319,42 +307,42 @@ void UIShopControl::S_CHECKKEY(bool) {
     };
     const std::string name = EventName();
     for (const Branch& b : table)
-        if (name == b.name) return Go(b.state, true);
-    Go(isPurchase() ? ST(S_SELECT_DETAIL) : ST(S_WAIT_EVENT), true);
+        if (name == b.name) return GoNow(b.state);
+    GoNow(isPurchase() ? ST(S_SELECT_DETAIL) : ST(S_WAIT_EVENT));
 }
 
 void UIShopControl::S_TARGET_CAGE(bool) {
     SetTabMark(m_target, false);
     m_target = HOMETAG::CAGE;
     SetTabMark(m_target, true);
-    Go(ST(S_SETUPITEMS2), false);
+    GoNextFrame(ST(S_SETUPITEMS2));
 }
 
 void UIShopControl::S_TARGET_HAM(bool) {
     SetTabMark(m_target, false);
     m_target = HOMETAG::HAMSTER;
     SetTabMark(m_target, true);
-    Go(ST(S_SETUPITEMS2), false);
+    GoNextFrame(ST(S_SETUPITEMS2));
 }
 
 void UIShopControl::S_TARGET_HOTEL(bool) {
     SetTabMark(m_target, false);
     m_target = HOMETAG::HOTEL;
     SetTabMark(m_target, true);
-    Go(ST(S_SETUPITEMS2), false);
+    GoNextFrame(ST(S_SETUPITEMS2));
 }
 
 void UIShopControl::S_TARGET_TICKET(bool) {
     SetTabMark(m_target, false);
     m_target = HOMETAG::TICKET;
     SetTabMark(m_target, true);
-    Go(ST(S_SETUPITEMS2), false);
+    GoNextFrame(ST(S_SETUPITEMS2));
 }
 
 void UIShopControl::S_SETUPITEMS2(bool) {
     setup_items();
     UpdateCoinTicket();
-    Go(m_tickethamsterflg ? ST(S_BLAN_AND_BOT) : ST(S_WAIT_EVENT), true);
+    GoNow(m_tickethamsterflg ? ST(S_BLAN_AND_BOT) : ST(S_WAIT_EVENT));
 }
 
 void UIShopControl::S_BLAN_AND_BOT(bool bFirst) {
@@ -366,7 +354,7 @@ void UIShopControl::S_BLAN_AND_BOT(bool bFirst) {
     }
     if (Now() <= m_S_BLAN_AND_BOT) return;  // still blanked
     on_newskin();
-    Go(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 // ---- Detail, payment and effect.
@@ -387,23 +375,23 @@ void UIShopControl::S_SELECT_DETAIL(bool bFirst) {
         m_evt.reset();
         return;  // only the dialog's three buttons count
     }
-    Go(ST(S_DETAIL_SELECTED), false);
+    GoNextFrame(ST(S_DETAIL_SELECTED));
 }
 
 void UIShopControl::S_DETAIL_SELECTED(bool) {
-    Go(isDetailBuySelected ? ST(S_NEED_WARNING) : ST(S_CLOSE_DETAIL_DIALOG1), false);
+    GoNextFrame(isDetailBuySelected ? ST(S_NEED_WARNING) : ST(S_CLOSE_DETAIL_DIALOG1));
 }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG1(bool) {
     OpenDetailDialog(false);
-    Go(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 void UIShopControl::S_NEED_WARNING(bool) {
     bool need = false;
     if (m_target == HOMETAG::HAMSTER) need = true;
     if (m_target == HOMETAG::CAGE) need = G::cage_item_id() != GAD::ITID::item_cage_default;
-    Go(need ? ST(S_DISP_WARNING1) : ST(S_IS_INPURCHASE), false);
+    GoNextFrame(need ? ST(S_DISP_WARNING1) : ST(S_IS_INPURCHASE));
 }
 
 void UIShopControl::ShowWarning() {
@@ -429,72 +417,72 @@ void UIShopControl::S_DISP_WARNING1(bool bFirst) {
         ShowWarning();
     }
     if (!m_show_ow_ret) return;  // the player has not answered
-    Go(*m_show_ow_ret ? ST(S_IS_INPURCHASE) : ST(S_CLOSE_DETAIL_DIALOG1), false);
+    GoNextFrame(*m_show_ow_ret ? ST(S_IS_INPURCHASE) : ST(S_CLOSE_DETAIL_DIALOG1));
 }
 
 void UIShopControl::S_IS_INPURCHASE(bool) {
-    if (LogicUtil::Is_coin_item(selectedItemName)) return Go(ST(S_BUY_USING_COIN), false);
-    if (LogicUtil::Is_ticket_item(selectedItemName)) return Go(ST(S_BUY_USING_TICKET), false);
-    Go(ST(S_SET_ITEMID_DEBUG), false);
+    if (LogicUtil::Is_coin_item(selectedItemName)) return GoNextFrame(ST(S_BUY_USING_COIN));
+    if (LogicUtil::Is_ticket_item(selectedItemName)) return GoNextFrame(ST(S_BUY_USING_TICKET));
+    GoNextFrame(ST(S_SET_ITEMID_DEBUG));
 }
 
 void UIShopControl::S_BUY_USING_COIN(bool) {
     if (!PriceStillFits(false)) {
         LogRecheck();
-        return Go(ST(S_CLOSE_DETAIL_DIALOG1), true);
+        return GoNow(ST(S_CLOSE_DETAIL_DIALOG1));
     }
     PP* pp = G::pp();
     pp->set_coin(pp->coin() - LogicUtil::get_price(selectedItemName));
-    Go(ST(S_SET_ITEMID_DEBUG), true);
+    GoNow(ST(S_SET_ITEMID_DEBUG));
 }
 
 void UIShopControl::S_BUY_USING_TICKET(bool) {
     if (!PriceStillFits(true)) {
         LogRecheck();
-        return Go(ST(S_CLOSE_DETAIL_DIALOG1), true);
+        return GoNow(ST(S_CLOSE_DETAIL_DIALOG1));
     }
     // The change of sex is charged only once both questions were answered yes.
     if (selectedItemName != CHANGEGENDER) {
         PP* pp = G::pp();
         pp->set_ticket(pp->ticket() - LogicUtil::get_price(selectedItemName));
     }
-    Go(ST(S_SET_ITEMID_DEBUG), true);
+    GoNow(ST(S_SET_ITEMID_DEBUG));
 }
 
 void UIShopControl::S_SET_ITEMID_DEBUG(bool) {
     m_purchasedProductId = selectedItemName;
-    Go(ST(S_UPDATE_COINTICKETNUM), false);
+    GoNextFrame(ST(S_UPDATE_COINTICKETNUM));
 }
 
 void UIShopControl::S_UPDATE_COINTICKETNUM(bool) {
     UpdateCoinTicket();
-    Go(ST(S_CLOSE_DETAIL_DIALOG3), false);
+    GoNextFrame(ST(S_CLOSE_DETAIL_DIALOG3));
 }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG3(bool) {
     switch (m_target) {
-        case HOMETAG::CAGE: return Go(ST(S_SETCAGE), false);
-        case HOMETAG::HAMSTER: return Go(ST(S_SETHAMSTER), false);
-        case HOMETAG::TICKET: return Go(ST(S_SETTICKETGOODS), false);
+        case HOMETAG::CAGE: return GoNextFrame(ST(S_SETCAGE));
+        case HOMETAG::HAMSTER: return GoNextFrame(ST(S_SETHAMSTER));
+        case HOMETAG::TICKET: return GoNextFrame(ST(S_SETTICKETGOODS));
         case HOMETAG::HOTEL: break;
     }
-    Go(ST(S_CLOSE_DETAIL_DIALOG1), false);
+    GoNextFrame(ST(S_CLOSE_DETAIL_DIALOG1));
 }
 
 void UIShopControl::S_SETCAGE(bool) {
     G::set_cage_id(SettingIni::cage_getCageId(m_purchasedProductId));
     G::mission().Register_buy(LogicUtil::get_item_id(m_purchasedProductId));
-    Go(ST(S_REQ_AD_AFTER_NEWCAGE), false);
+    GoNextFrame(ST(S_REQ_AD_AFTER_NEWCAGE));
 }
 
 void UIShopControl::S_REQ_AD_AFTER_NEWCAGE(bool) {
     G::request_interstation_on_uihome = true;
-    Go(ST(S_CHANGE_CAGE), false);
+    GoNextFrame(ST(S_CHANGE_CAGE));
 }
 
 void UIShopControl::S_CHANGE_CAGE(bool) {
     G::sig_destroy = DestroyMode::destroy_cage;
-    Go(ST(S_RECORD_FOR_MESSAGE), false);
+    GoNextFrame(ST(S_RECORD_FOR_MESSAGE));
 }
 
 void UIShopControl::S_SETHAMSTER(bool) {
@@ -503,29 +491,29 @@ void UIShopControl::S_SETHAMSTER(bool) {
         if (PP* pp = G::pp()) pp->set_ham_skin(choice->skin);
     }
     G::mission().Register_buy(LogicUtil::get_item_id(m_purchasedProductId));
-    Go(ST(S_CHANGE_CAGE1), false);
+    GoNextFrame(ST(S_CHANGE_CAGE1));
 }
 
 void UIShopControl::S_CHANGE_CAGE1(bool) {
     G::sig_destroy = DestroyMode::destroy_hamobj;
-    Go(ST(S_RECORD_FOR_MESSAGE), false);
+    GoNextFrame(ST(S_RECORD_FOR_MESSAGE));
 }
 
 void UIShopControl::S_SETTICKETGOODS(bool) {
     const std::string item = EnumUtil::ToString(LogicUtil::get_item_id(m_purchasedProductId));
-    if (item.find("item_hamster_") != std::string::npos) return Go(ST(S_SKIN_SOLD), false);
-    if (item == CHANGEGENDER) return Go(ST(S_CHANGE_GENDER), false);
-    Go(ST(S_CLOSE_DETAIL_DIALOG5), false);
+    if (item.find("item_hamster_") != std::string::npos) return GoNextFrame(ST(S_SKIN_SOLD));
+    if (item == CHANGEGENDER) return GoNextFrame(ST(S_CHANGE_GENDER));
+    GoNextFrame(ST(S_CLOSE_DETAIL_DIALOG5));
 }
 
 void UIShopControl::S_SKIN_SOLD(bool) {
     Add_SoldoutGoods(LogicUtil::get_item_id(m_purchasedProductId));
     m_tickethamsterflg = true;
     m_newticketskin = m_purchasedProductId;
-    Go(ST(S_RECORD_FOR_MESSAGE), false);
+    GoNextFrame(ST(S_RECORD_FOR_MESSAGE));
 }
 
-void UIShopControl::S_CHANGE_GENDER(bool) { Go(ST(S_CHANGE_GENDER1), true); }
+void UIShopControl::S_CHANGE_GENDER(bool) { GoNow(ST(S_CHANGE_GENDER1)); }
 
 void UIShopControl::S_CHANGE_GENDER1(bool bFirst) {
     if (bFirst) {
@@ -536,13 +524,13 @@ void UIShopControl::S_CHANGE_GENDER1(bool bFirst) {
                              [answer](bool no) { answer(!no); });
     }
     if (!m_S_CHANGE_GENDER1) return;  // waiting for the answer
-    Go(*m_S_CHANGE_GENDER1 ? ST(S_WAIT) : ST(S_CLOSE_DETAIL_DIALOG5), false);
+    GoNextFrame(*m_S_CHANGE_GENDER1 ? ST(S_WAIT) : ST(S_CLOSE_DETAIL_DIALOG5));
 }
 
 void UIShopControl::S_WAIT(bool bFirst) {
     if (bFirst) m_S_WAIT = Now() + 1.0;
     if (Now() <= m_S_WAIT) return;  // a breath between the two questions
-    Go(ST(S_CHANGE_GENDER2), false);
+    GoNextFrame(ST(S_CHANGE_GENDER2));
 }
 
 void UIShopControl::S_CHANGE_GENDER2(bool bFirst) {
@@ -553,12 +541,12 @@ void UIShopControl::S_CHANGE_GENDER2(bool bFirst) {
                              [answer](bool no) { answer(!no); });
     }
     if (!m_S_CHANGE_GENDER2) return;  // waiting for the answer
-    Go(*m_S_CHANGE_GENDER2 ? ST(S_EXEC_CHANGE) : ST(S_CLOSE_DETAIL_DIALOG5), false);
+    GoNextFrame(*m_S_CHANGE_GENDER2 ? ST(S_EXEC_CHANGE) : ST(S_CLOSE_DETAIL_DIALOG5));
 }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG5(bool) {
     OpenDetailDialog(false);
-    Go(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 void UIShopControl::S_EXEC_CHANGE(bool bFirst) {
@@ -566,7 +554,7 @@ void UIShopControl::S_EXEC_CHANGE(bool bFirst) {
         // Tickets may have changed while the questions were open.
         if (!PriceStillFits(true)) {
             LogRecheck();
-            return Go(ST(S_CLOSE_DETAIL_DIALOG5), true);
+            return GoNow(ST(S_CLOSE_DETAIL_DIALOG5));
         }
         PP* pp = G::pp();
         pp->set_sex(pp->sex() == Sex::MALE ? Sex::FEMALE : Sex::MALE);
@@ -576,12 +564,12 @@ void UIShopControl::S_EXEC_CHANGE(bool bFirst) {
     }
     if (Now() <= m_S_EXEC_CHANGE) return;  // the notice stays two seconds
     UIUtil::HideNoBtnwin();
-    Go(ST(S_CHANGE_CAGE2), false);
+    GoNextFrame(ST(S_CHANGE_CAGE2));
 }
 
 void UIShopControl::S_CHANGE_CAGE2(bool) {
     G::sig_destroy = DestroyMode::destroy_hamobj;
-    Go(ST(S_RECORD_FOR_MESSAGE), false);
+    GoNextFrame(ST(S_RECORD_FOR_MESSAGE));
 }
 
 void UIShopControl::S_RECORD_FOR_MESSAGE(bool) {
@@ -593,54 +581,54 @@ void UIShopControl::S_RECORD_FOR_MESSAGE(bool) {
         mc->set_m_item_time(GameTime::now());
     }
     G::msg_set(MsgCheckTiming::purchased);
-    Go(ST(S_ANALYTICS), true);
+    GoNow(ST(S_ANALYTICS));
 }
 
 void UIShopControl::S_ANALYTICS(bool) {
     FirebaseAnalytics::CustomEvent("buy_" + selectedItemName);
-    Go(ST(S_SAVE), false);
+    GoNextFrame(ST(S_SAVE));
 }
 
 void UIShopControl::S_SAVE(bool) {
     PlayerPrefsUtil::Save();
-    Go(ST(S_IS_SKIN), false);
+    GoNextFrame(ST(S_IS_SKIN));
 }
 
 void UIShopControl::S_IS_SKIN(bool) {
-    Go(m_tickethamsterflg ? ST(S_CLOSE_DETAIL_DIALOG4) : ST(S_CLOSE_DETAIL_DIALOG), false);
+    GoNextFrame(m_tickethamsterflg ? ST(S_CLOSE_DETAIL_DIALOG4) : ST(S_CLOSE_DETAIL_DIALOG));
 }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG4(bool) {
     OpenDetailDialog(false);
     SetTabMark(m_target, false);
-    Go(ST(S_PASS_TO_TARGET_HAM), false);
+    GoNextFrame(ST(S_PASS_TO_TARGET_HAM));
 }
 
-void UIShopControl::S_PASS_TO_TARGET_HAM(bool) { Go(ST(S_TARGET_HAM), true); }
+void UIShopControl::S_PASS_TO_TARGET_HAM(bool) { GoNow(ST(S_TARGET_HAM)); }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG(bool) {
     OpenDetailDialog(false);
     SetTabMark(m_target, false);
-    Go(ST(S_ADBANNEROFF1), false);
+    GoNextFrame(ST(S_ADBANNEROFF1));
 }
 
 void UIShopControl::S_ADBANNEROFF1(bool) {
     AdBannerUtil::HideBanner();
-    Go(ST(S_Analtics), false);
+    GoNextFrame(ST(S_Analtics));
 }
 
 void UIShopControl::S_Analtics(bool) {
     FirebaseAnalytics::PurchaseItem(m_purchasedProductId);
-    Go(ST(S_CHECK_DESTROY), false);
+    GoNextFrame(ST(S_CHECK_DESTROY));
 }
 
 void UIShopControl::S_CHECK_DESTROY(bool) {
-    Go(G::sig_destroy != DestroyMode::none ? ST(S_CLOSE_DETAIL_DIALOG2) : ST(S_MOVE_CMD_RESUME), false);
+    GoNextFrame(G::sig_destroy != DestroyMode::none ? ST(S_CLOSE_DETAIL_DIALOG2) : ST(S_MOVE_CMD_RESUME));
 }
 
 void UIShopControl::S_CLOSE_DETAIL_DIALOG2(bool) {
     UIUtil::HomeTopOnlyShow(false);
-    Go(ST(S_HIDE_CB1), true);
+    GoNow(ST(S_HIDE_CB1));
 }
 
 // ---- Closing.
@@ -648,45 +636,44 @@ void UIShopControl::S_CLOSE_DETAIL_DIALOG2(bool) {
 void UIShopControl::S_FADEIN3(bool bFirst) {
     if (bFirst) Fade::FadeOut();
     if (!Fade::IsDoneFadeOut()) return;  // still covering
-    Go(ST(S_ADBANNEROFF), false);
+    GoNextFrame(ST(S_ADBANNEROFF));
 }
 
 void UIShopControl::S_ADBANNEROFF(bool) {
     AdBannerUtil::HideBanner();
-    Go(ST(S_PASS), false);
+    GoNextFrame(ST(S_PASS));
 }
 
-void UIShopControl::S_PASS(bool) { Go(ST(S_MOVE_CMD_RESUME), true); }
+void UIShopControl::S_PASS(bool) { GoNow(ST(S_MOVE_CMD_RESUME)); }
 
 void UIShopControl::S_MOVE_CMD_RESUME(bool bFirst) {
     if (bFirst) {
         m_bS_MOVE_CMD_RESUME = false;
         if (Move_CMD::V) {
-            auto done = Raise(&UIShopControl::m_bS_MOVE_CMD_RESUME);
-            Move_CMD::V->PauseAndResume([done](bool) { done(); });
+            Move_CMD::V->PauseAndResume(RaiseFlag(this, &UIShopControl::m_bS_MOVE_CMD_RESUME));
         } else {
             m_bS_MOVE_CMD_RESUME = true;
         }
     }
     if (!m_bS_MOVE_CMD_RESUME) return;
-    Go(ST(S_HIDE_CB2), false);
+    GoNextFrame(ST(S_HIDE_CB2));
 }
 
 void UIShopControl::S_HIDE_CB2(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
     UIUtil::HomeTopOnlyShow(false);
     SetTabMark(m_target, false);
-    Go(ST(S_MSG_OFF1), false);
+    GoNextFrame(ST(S_MSG_OFF1));
 }
 
 void UIShopControl::S_MSG_OFF1(bool) {
     G::set_msg_onoff(false);
-    Go(ST(S_FADEIN11), false);
+    GoNextFrame(ST(S_FADEIN11));
 }
 
 void UIShopControl::S_FADEIN11(bool) {
     Fade::FadeIn();
-    Go(ST(S_HIDE_CB1), false);
+    GoNextFrame(ST(S_HIDE_CB1));
 }
 
 void UIShopControl::S_HIDE_CB1(bool) {
@@ -694,7 +681,7 @@ void UIShopControl::S_HIDE_CB1(bool) {
     auto cb = std::move(m_kickcb);
     m_kickcb = nullptr;
     if (cb) cb();
-    Go(ST(S_WAIT_KICK), false);
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UIShopControl::S_END(bool) {}

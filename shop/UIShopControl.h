@@ -256,13 +256,9 @@ public:
     static std::vector<engine::Node*> FindAll(engine::Node* root, const std::string& name);
 
 private:
-    // Stages the state unless one is staged, moves into it, and runs it in this frame when asked.
-    void Go(const State& s, bool sameFrame);
     // Takes the event this frame exposes to the screen, if any.
     bool TakeEvent();
     std::string EventName() const { return m_evt ? m_evt->name : std::string(); }
-    // A callback that sets the flag of this screen, when it still lives.
-    std::function<void()> Raise(bool UIShopControl::*flag);
     std::function<void(bool)> Answer(std::optional<bool> UIShopControl::*field);
     // Wires every button under the node by its name (shop table).
     void WireButtons(engine::Node* root);

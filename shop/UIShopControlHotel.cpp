@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/InputField.h"
 #include "family/PetHotelUtil.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "framework/UIWindowMachine.h"
 #include "model/G.h"
@@ -114,9 +115,9 @@ void UIShopControl::ClearPasswordFields() {
 void UIShopControl::S_HOTEL_START(bool) {
     // The check-out needs the server's pet-hotel value too: without it a hamster checked in
     // here could not be taken back.
-    if (!G::pethotel_enabled) return Go(ST(S_HOTEL_END), true);
+    if (!G::pethotel_enabled) return GoNow(ST(S_HOTEL_END));
     HideHotelWindows();
-    Go(ST(S_HOTEL_GET_EXP_NUM), false);
+    GoNextFrame(ST(S_HOTEL_GET_EXP_NUM));
 }
 
 void UIShopControl::S_HOTEL_GET_EXP_NUM(bool) {
@@ -124,10 +125,10 @@ void UIShopControl::S_HOTEL_GET_EXP_NUM(bool) {
     const auto n = ParseUtil::TryParseInteger(TP::Get(TID::ph_ci_exp_num));
     if (!n || *n < 0 || *n > 1000) {
         engine::Engine::Current().log().Error(LOG_BAD_EXP_NUM);
-        return Go(ST(S_HOTEL_END), true);
+        return GoNow(ST(S_HOTEL_END));
     }
     m_exp_num = static_cast<int>(*n);
-    Go(ST(S_HOTEL_EXPLAINE_1), false);
+    GoNextFrame(ST(S_HOTEL_EXPLAINE_1));
 }
 
 void UIShopControl::S_HOTEL_EXPLAINE_1(bool bFirst) {
@@ -146,12 +147,12 @@ void UIShopControl::S_HOTEL_EXPLAINE_1(bool bFirst) {
     if (!TakeEvent()) return;  // the page waits for a button
     m_bS_HOTEL_EXPLAINE_1 = EventName() == "Button_OK";
     ShowHotelWindow(kServiceWindow, false);
-    Go(*m_bS_HOTEL_EXPLAINE_1 ? ST(S_HOTEL_CHECK_COUNT) : ST(S_HOTEL_END), false);
+    GoNextFrame(*m_bS_HOTEL_EXPLAINE_1 ? ST(S_HOTEL_CHECK_COUNT) : ST(S_HOTEL_END));
 }
 
 void UIShopControl::S_HOTEL_CHECK_COUNT(bool) {
     m_count += 1;
-    Go(m_exp_num < m_count ? ST(S_HOTEL_SHOW_PWDDLG) : ST(S_HOTEL_EXPLAINE_1), false);
+    GoNextFrame(m_exp_num < m_count ? ST(S_HOTEL_SHOW_PWDDLG) : ST(S_HOTEL_EXPLAINE_1));
 }
 
 void UIShopControl::S_HOTEL_SHOW_PWDDLG(bool) {
@@ -170,43 +171,43 @@ void UIShopControl::S_HOTEL_SHOW_PWDDLG(bool) {
         engine::Ref<engine::Node>(win ? HierarchyUtility::FindGameObject(win, "InputField_PasswardAgain") : nullptr);
     ClearPasswordFields();
     ShowHotelWindow(kPasswordWindow, true);
-    Go(ST(S_WAIT_EVENT1), false);
+    GoNextFrame(ST(S_WAIT_EVENT1));
 }
 
 void UIShopControl::S_WAIT_EVENT1(bool bFirst) {
     if (bFirst) m_evt.reset();
     if (!TakeEvent()) return;
     const std::string name = EventName();
-    if (name == "Button_OK") return Go(ST(S_HOTEL_CHECK_PWD), true);
-    if (name == "Button_Cancel") return Go(ST(S_HOTEL_HIDE_PWDDLG1), true);
+    if (name == "Button_OK") return GoNow(ST(S_HOTEL_CHECK_PWD));
+    if (name == "Button_Cancel") return GoNow(ST(S_HOTEL_HIDE_PWDDLG1));
     m_evt.reset();  // other buttons do not count here
 }
 
 void UIShopControl::S_HOTEL_HIDE_PWDDLG1(bool) {
     ShowHotelWindow(kPasswordWindow, false);
-    Go(ST(S_HOTEL_END), false);
+    GoNextFrame(ST(S_HOTEL_END));
 }
 
 void UIShopControl::S_HOTEL_CHECK_PWD(bool) {
     const std::string pwd = InputText(m_hotel_pwddlg_pwd.get());
-    if (!CheckPassword(pwd, InputText(m_hotel_pwddlg_pwd2.get()))) return Go(ST(S_SHOWMSG), false);
+    if (!CheckPassword(pwd, InputText(m_hotel_pwddlg_pwd2.get()))) return GoNextFrame(ST(S_SHOWMSG));
     SettingsSaves::set_PETHOTEL_PWD(HashPassword(pwd));
-    Go(ST(S_HOTEL_HIDE_PWDDLG), false);
+    GoNextFrame(ST(S_HOTEL_HIDE_PWDDLG));
 }
 
 void UIShopControl::S_SHOWMSG(bool bFirst) {
     if (bFirst) {
         m_bS_SHOWMSG = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::ph_pwd_error), Raise(&UIShopControl::m_bS_SHOWMSG));
+        UIUtil::ShowMsgwin(TP::Get(TID::ph_pwd_error), RaiseFlag(this, &UIShopControl::m_bS_SHOWMSG));
     }
     if (!m_bS_SHOWMSG) return;  // the message is still open
     ClearPasswordFields();
-    Go(ST(S_WAIT_EVENT1), false);
+    GoNextFrame(ST(S_WAIT_EVENT1));
 }
 
 void UIShopControl::S_HOTEL_HIDE_PWDDLG(bool) {
     ShowHotelWindow(kPasswordWindow, false);
-    Go(ST(S_WARN_FINAL), false);
+    GoNextFrame(ST(S_WARN_FINAL));
 }
 
 void UIShopControl::S_WARN_FINAL(bool bFirst) {
@@ -217,13 +218,13 @@ void UIShopControl::S_WARN_FINAL(bool bFirst) {
                              Answer(&UIShopControl::m_bS_WARN_FINAL));
     }
     if (!m_bS_WARN_FINAL) return;  // waiting for the answer
-    Go(*m_bS_WARN_FINAL ? ST(S_READY_TO_EXIT) : ST(S_HOTEL_END), false);
+    GoNextFrame(*m_bS_WARN_FINAL ? ST(S_READY_TO_EXIT) : ST(S_HOTEL_END));
 }
 
 void UIShopControl::S_READY_TO_EXIT(bool) {
     G::set_play_mode(PlayMode::TUTORIAL);
     SettingsSaves::set_PETHOTEL_DATE(GameTime::now());
-    Go(ST(S_HOTEL_DISP_CUPON_START), false);
+    GoNextFrame(ST(S_HOTEL_DISP_CUPON_START));
 }
 
 void UIShopControl::S_HOTEL_DISP_CUPON_START(bool) {
@@ -242,56 +243,56 @@ void UIShopControl::S_HOTEL_DISP_CUPON_START(bool) {
     m_hotel_cupon_ok = engine::Ref<engine::Node>(win ? HierarchyUtility::FindGameObject(win, "Button_OK") : nullptr);
     if (engine::Node* ok = m_hotel_cupon_ok.get()) ok->SetActive(false);
     ShowHotelWindow(kCouponWindow, true);
-    Go(ST(S_WAIT_EVENT2), false);
+    GoNextFrame(ST(S_WAIT_EVENT2));
 }
 
 void UIShopControl::S_WAIT_EVENT2(bool bFirst) {
     if (bFirst) m_evt.reset();
     if (!TakeEvent()) return;
     const std::string name = EventName();
-    if (name == "Button_Copy") return Go(ST(S_COPY_CLIPBOARD), true);
-    if (name == "Button_Send") return Go(ST(S_OPEN_MAIL), true);
+    if (name == "Button_Copy") return GoNow(ST(S_COPY_CLIPBOARD));
+    if (name == "Button_Send") return GoNow(ST(S_OPEN_MAIL));
     // OK counts once it shows, after the text was copied or mailed.
     engine::Node* ok = m_hotel_cupon_ok.get();
-    if (name == "Button_OK" && ok && ok->activeSelf()) return Go(ST(S_HOTEL_HIDE_CUPON), true);
+    if (name == "Button_OK" && ok && ok->activeSelf()) return GoNow(ST(S_HOTEL_HIDE_CUPON));
     m_evt.reset();
 }
 
 void UIShopControl::S_COPY_CLIPBOARD(bool) {
     engine::Clipboard::SetText(PetHotelUtil::CreateMailData(m_key_data));
-    Go(ST(S_SHOWMSG1), false);
+    GoNextFrame(ST(S_SHOWMSG1));
 }
 
 void UIShopControl::S_SHOWMSG1(bool bFirst) {
     if (bFirst) {
         m_bS_SHOWMSG1 = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::ph_cupon_copied), Raise(&UIShopControl::m_bS_SHOWMSG1));
+        UIUtil::ShowMsgwin(TP::Get(TID::ph_cupon_copied), RaiseFlag(this, &UIShopControl::m_bS_SHOWMSG1));
     }
     if (!m_bS_SHOWMSG1) return;  // the message is still open
     ClearPasswordFields();
-    Go(ST(S_SHOW_OK), false);
+    GoNextFrame(ST(S_SHOW_OK));
 }
 
 void UIShopControl::S_OPEN_MAIL(bool) {
     EmailUtil::Send("email_address", TP::Get(TID::ph_mail_title), PetHotelUtil::CreateMailData(m_key_data));
-    Go(ST(S_SHOW_OK), false);
+    GoNextFrame(ST(S_SHOW_OK));
 }
 
 void UIShopControl::S_SHOW_OK(bool) {
     if (engine::Node* ok = m_hotel_cupon_ok.get()) ok->SetActive(true);
-    Go(ST(S_WAIT_EVENT2), false);
+    GoNextFrame(ST(S_WAIT_EVENT2));
 }
 
 void UIShopControl::S_HOTEL_HIDE_CUPON(bool) {
     ShowHotelWindow(kCouponWindow, false);
-    Go(ST(S_EXIT_TO_TUTO), false);
+    GoNextFrame(ST(S_EXIT_TO_TUTO));
 }
 
 void UIShopControl::S_EXIT_TO_TUTO(bool) {
     G::sig_destroy = DestroyMode::destroy_allobjs;
-    Go(ST(S_EXIT_TO_TUTO1), false);
+    GoNextFrame(ST(S_EXIT_TO_TUTO1));
 }
 
-void UIShopControl::S_EXIT_TO_TUTO1(bool) { Go(ST(S_FADEIN3), true); }
+void UIShopControl::S_EXIT_TO_TUTO1(bool) { GoNow(ST(S_FADEIN3)); }
 
-void UIShopControl::S_HOTEL_END(bool) { Go(ST(S_WAIT_EVENT), false); }
+void UIShopControl::S_HOTEL_END(bool) { GoNextFrame(ST(S_WAIT_EVENT)); }

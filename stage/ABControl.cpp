@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr bool kSameFrame = true;
-
 bool HaltsDownloads(DestroyMode m) {
     return m == DestroyMode::destroy_hamobj || m == DestroyMode::destroy_allobjs ||
            m == DestroyMode::destroy_and_clearcache;
@@ -82,12 +80,6 @@ void ABControl::Start() { m_nextfunc = ST(S_START); }
 
 void ABControl::Update() { Step(); }
 
-void ABControl::Go(const State& s, bool sameFrame) {
-    SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 std::function<void()> ABControl::m_reqcb() const {
     if (m_current) return m_current->cb;
     return m_queue.empty() ? std::function<void()>() : m_queue.front().cb;
@@ -145,27 +137,27 @@ Dictionary<std::string, std::string> ABControl::ReadExtraTexList(const std::stri
 
 // ---- the machine ----
 
-void ABControl::S_START(bool) { Go(ST(S_INSTANCE)); }
+void ABControl::S_START(bool) { GoNextFrame(ST(S_INSTANCE)); }
 
 void ABControl::S_INSTANCE(bool) {
     V = this;
-    Go(ST(S_WAIT_CACHELOAD_REQ));
+    GoNextFrame(ST(S_WAIT_CACHELOAD_REQ));
 }
 
 void ABControl::S_WAIT_CACHELOAD_REQ(bool) {
     if (!m_rqCaheLoadCb) return;
-    Go(ST(S_CACHE_LOAD));
+    GoNextFrame(ST(S_CACHE_LOAD));
 }
 
 void ABControl::S_CACHE_LOAD(bool) {
     const std::function<void()> cb = m_rqCaheLoadCb;  // it stays stored
     cb();
-    Go(ST(S_WAIT_REQ));
+    GoNextFrame(ST(S_WAIT_REQ));
 }
 
 void ABControl::S_WAIT_REQ(bool) {
     if (m_queue.empty()) return;
-    Go(ST(S_CLEAR_VARS), kSameFrame);
+    GoNow(ST(S_CLEAR_VARS));
 }
 
 void ABControl::S_CLEAR_VARS(bool) {
@@ -173,7 +165,7 @@ void ABControl::S_CLEAR_VARS(bool) {
     m_error.reset();
     m_current = std::move(m_queue.front());
     m_queue.pop_front();
-    Go(ST(S_LOAD_ONE_FILE), kSameFrame);
+    GoNow(ST(S_LOAD_ONE_FILE));
 }
 
 void ABControl::S_LOAD_ONE_FILE(bool bFirst) {
@@ -186,7 +178,7 @@ void ABControl::S_LOAD_ONE_FILE(bool bFirst) {
             LocalLoad(m_current->path);
     }
     if (!m_bloaded) return;
-    Go(ST(S_END_REQ));
+    GoNextFrame(ST(S_END_REQ));
 }
 
 void ABControl::S_END_REQ(bool) {
@@ -194,7 +186,7 @@ void ABControl::S_END_REQ(bool) {
     if (cb) cb();
     m_current.reset();
     m_bRemote = false;
-    Go(ST(S_WAIT_REQ));
+    GoNextFrame(ST(S_WAIT_REQ));
 }
 
 // ---- loads ----

@@ -129,7 +129,6 @@ private:
     void S_LOAD_ONE_FILE(bool bFirst);
     void S_END_REQ(bool bFirst);
 
-    void Go(const State& s, bool sameFrame = false);
     void LocalLoad(const std::string& path);
     engine::Routine RemoteLoad(std::string path);
     // Checks a downloaded body against the trusted list, opens and caches it; null when refused

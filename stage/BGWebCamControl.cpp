@@ -5,6 +5,7 @@
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "services/PemissionUtil.h"
@@ -86,9 +87,7 @@ void BGWebCamControl::S_0007(bool) {
 void BGWebCamControl::S_0008(bool bFirst) {
     if (bFirst) {
         m_bMsgClosed = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::album_camera_no_permission), [self = engine::Ref<BGWebCamControl>(this)] {
-            if (self) self->m_bMsgClosed = true;
-        });
+        UIUtil::ShowMsgwin(TP::Get(TID::album_camera_no_permission), RaiseFlag(this, &BGWebCamControl::m_bMsgClosed));
     }
     if (!m_bMsgClosed) return;
     GoNextFrame(ST(S_END));

@@ -71,11 +71,6 @@ bool Cage3CreateControl::TouchPause() {
     return false;
 }
 
-void Cage3CreateControl::Go(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
 std::string Cage3CreateControl::CageLetter() {
     switch (G::cage_id()) {
         case CageID::b: return "b";
@@ -154,64 +149,64 @@ std::shared_ptr<engine::ObjectTemplate> Cage3CreateControl::LoadedTemplate(const
     return t;
 }
 
-void Cage3CreateControl::S_START(bool) { Go(ST(S_INIT)); }
+void Cage3CreateControl::S_START(bool) { GoNextFrame(ST(S_INIT)); }
 
 void Cage3CreateControl::S_INIT(bool) {
     V = this;
     m_reqDestroy = false;
     m_request = nullptr;
-    Go(ST(S_WAIT_REQUEST));
+    GoNextFrame(ST(S_WAIT_REQUEST));
 }
 
 void Cage3CreateControl::S_WAIT_REQUEST(bool) {
     if (!m_request) return;
-    Go(m_reqDestroy ? ST(S_DESTROY) : ST(S_CHECK_EXISTS));
+    GoNextFrame(m_reqDestroy ? ST(S_DESTROY) : ST(S_CHECK_EXISTS));
 }
 
 void Cage3CreateControl::S_CHECK_EXISTS(bool) {
     m_bYesNo = static_cast<bool>(m_save);
-    Go(m_bYesNo ? ST(S_SET_CAGE) : ST(S_GETAB_CAGE));
+    GoNextFrame(m_bYesNo ? ST(S_SET_CAGE) : ST(S_GETAB_CAGE));
 }
 
 void Cage3CreateControl::S_GETAB_CAGE(bool bFirst) {
     if (!Loading(bFirst, CagePath())) return;
     m_cage_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_CHECK_ANIMALTYPE1));
+    GoNextFrame(ST(S_CHECK_ANIMALTYPE1));
 }
 
-void Cage3CreateControl::S_CHECK_ANIMALTYPE1(bool) { Go(IsGolden() ? ST(S_GETAB_HOUSE) : ST(S_GETAB_HOUSE1)); }
+void Cage3CreateControl::S_CHECK_ANIMALTYPE1(bool) { GoNextFrame(IsGolden() ? ST(S_GETAB_HOUSE) : ST(S_GETAB_HOUSE1)); }
 
 void Cage3CreateControl::S_GETAB_HOUSE(bool bFirst) {
     if (!Loading(bFirst, HousePath())) return;
     m_house_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_GETAB_WHEEL));
+    GoNextFrame(ST(S_GETAB_WHEEL));
 }
 
 void Cage3CreateControl::S_GETAB_HOUSE1(bool bFirst) {
     if (!Loading(bFirst, HousePath())) return;
     m_house_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_GETAB_HOUSE3));
+    GoNextFrame(ST(S_GETAB_HOUSE3));
 }
 
 void Cage3CreateControl::S_GETAB_HOUSE3(bool bFirst) {
     if (!Loading(bFirst, HouseTexturePath())) return;
     m_j_house_tex = std::dynamic_pointer_cast<engine::Texture>(m_load->obj);
     if (!m_j_house_tex) ErrorLine("The house texture did not load: " + m_loadPath);
-    Go(ST(S_GETAB_WHEEL));
+    GoNextFrame(ST(S_GETAB_WHEEL));
 }
 
 void Cage3CreateControl::S_GETAB_WHEEL(bool bFirst) {
     if (!Loading(bFirst, WheelPath())) return;
     m_wheel_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_CHECK_ANIMALTYPE));
+    GoNextFrame(ST(S_CHECK_ANIMALTYPE));
 }
 
-void Cage3CreateControl::S_CHECK_ANIMALTYPE(bool) { Go(IsGolden() ? ST(S_GETAB_WATER) : ST(S_GETAB_WATER1)); }
+void Cage3CreateControl::S_CHECK_ANIMALTYPE(bool) { GoNextFrame(IsGolden() ? ST(S_GETAB_WATER) : ST(S_GETAB_WATER1)); }
 
 void Cage3CreateControl::S_GETAB_WATER(bool bFirst) {
     if (!Loading(bFirst, WaterPath())) return;
     m_water_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_GETAB_SANDPIT));
+    GoNextFrame(ST(S_GETAB_SANDPIT));
 }
 
 void Cage3CreateControl::S_GETAB_WATER1(bool bFirst) { S_GETAB_WATER(bFirst); }
@@ -219,14 +214,14 @@ void Cage3CreateControl::S_GETAB_WATER1(bool bFirst) { S_GETAB_WATER(bFirst); }
 void Cage3CreateControl::S_GETAB_SANDPIT(bool bFirst) {
     if (!Loading(bFirst, SandpitPath())) return;
     m_sandpit_p = LoadedTemplate(m_loadPath);
-    Go(ST(S_GETAB_DISH));
+    GoNextFrame(ST(S_GETAB_DISH));
 }
 
 void Cage3CreateControl::S_GETAB_DISH(bool bFirst) {
     if (!Loading(bFirst, DishPath())) return;
     m_dish_p = LoadedTemplate(m_loadPath);
     m_load.reset();
-    Go(ST(S_INSTANCE1));
+    GoNextFrame(ST(S_INSTANCE1));
 }
 
 engine::Node* Cage3CreateControl::Place(const std::shared_ptr<engine::ObjectTemplate>& t, engine::Node* root) const {
@@ -254,17 +249,17 @@ void Cage3CreateControl::S_INSTANCE1(bool) {
     m_dish_o = Place(m_dish_p, root);
     m_water_tmpl_name = m_water_p ? m_water_p->name() : "";
     m_save = shell;
-    Go(ST(S_CLEARFLG));
+    GoNextFrame(ST(S_CLEARFLG));
 }
 
 void Cage3CreateControl::S_CLEARFLG(bool) {
     G::cage_request_longfade = true;
-    Go(ST(S_SETUPMAT2));
+    GoNextFrame(ST(S_SETUPMAT2));
 }
 
 void Cage3CreateControl::S_SETUPMAT2(bool) {
     m_setup = StartRoutine(MaterialSetup());
-    Go(ST(S_LOCATE_HOUSE_WHEEL));
+    GoNextFrame(ST(S_LOCATE_HOUSE_WHEEL));
 }
 
 void Cage3CreateControl::Mount(engine::Node* piece, const std::string& mountName) {
@@ -283,14 +278,14 @@ void Cage3CreateControl::Mount(engine::Node* piece, const std::string& mountName
 void Cage3CreateControl::S_LOCATE_HOUSE_WHEEL(bool) {
     Mount(m_house_o.get(), m_house_n);
     Mount(m_wheel_o.get(), m_wheel_n);
-    Go(ST(S_LOCATE_SANDPIT_WATER));
+    GoNextFrame(ST(S_LOCATE_SANDPIT_WATER));
 }
 
 void Cage3CreateControl::S_LOCATE_SANDPIT_WATER(bool) {
     Mount(m_sandpit_o.get(), m_sandpit_n);
     Mount(m_water_o.get(), m_water_n);
     Mount(m_dish_o.get(), m_dish_n);
-    Go(ST(S_CLEAR_OCLUSION));
+    GoNextFrame(ST(S_CLEAR_OCLUSION));
 }
 
 void Cage3CreateControl::S_CLEAR_OCLUSION(bool) {
@@ -299,7 +294,7 @@ void Cage3CreateControl::S_CLEAR_OCLUSION(bool) {
         for (engine::Node* n : {m_house_o.get(), m_wheel_o.get(), m_sandpit_o.get(), m_water_o.get(), m_dish_o.get()})
             SetCastShadows(n, true);
     }
-    Go(ST(S_ADJUST_JUNGALIAN));
+    GoNextFrame(ST(S_ADJUST_JUNGALIAN));
 }
 
 void Cage3CreateControl::S_ADJUST_JUNGALIAN(bool) {
@@ -308,34 +303,34 @@ void Cage3CreateControl::S_ADJUST_JUNGALIAN(bool) {
             if (engine::Node* n = HierarchyUtility::FindGameObject(m_cage_o.get(), name))
                 n->SetLocalScale(engine::Vec3(2.0f));
     }
-    Go(ST(S_SET_CAGE));
+    GoNextFrame(ST(S_SET_CAGE));
 }
 
 void Cage3CreateControl::S_SET_CAGE(bool) {
     G::cage_obj = m_save;
-    Go(ST(S_SET_DISH));
+    GoNextFrame(ST(S_SET_DISH));
 }
 
 void Cage3CreateControl::S_SET_DISH(bool) {
     m_dish_ref = m_dish_o;
-    Go(ST(S_HIDE_DISH));
+    GoNextFrame(ST(S_HIDE_DISH));
 }
 
 void Cage3CreateControl::S_HIDE_DISH(bool) {
     show_dish(false);
-    Go(ST(S_SET_HOUSEROOF));
+    GoNextFrame(ST(S_SET_HOUSEROOF));
 }
 
 void Cage3CreateControl::S_SET_HOUSEROOF(bool) {
     engine::Node* house = m_house_o.get();
     m_roof = house ? HierarchyUtility::FindGameObject(house, "house_" + CageLetter() + "2") : nullptr;
-    Go(ST(S_DONE));
+    GoNextFrame(ST(S_DONE));
 }
 
 void Cage3CreateControl::S_DONE(bool) {
     // Taken out first, so a request written inside the callback is kept.
     if (auto cb = std::exchange(m_request, nullptr)) cb();
-    Go(ST(S_WAIT_REQUEST));
+    GoNextFrame(ST(S_WAIT_REQUEST));
 }
 
 void Cage3CreateControl::DestroyHeld() {
@@ -354,7 +349,7 @@ void Cage3CreateControl::DestroyHeld() {
 void Cage3CreateControl::S_DESTROY(bool) {
     DestroyHeld();
     m_reqDestroy = false;
-    Go(ST(S_DONE));
+    GoNextFrame(ST(S_DONE));
 }
 
 engine::Routine Cage3CreateControl::MaterialSetup() {

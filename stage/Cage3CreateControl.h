@@ -103,7 +103,6 @@ private:
     void S_DONE(bool bFirst);
     void S_DESTROY(bool bFirst);
 
-    void Go(const State& s);
     bool TouchPause();
     // A load state: starts the load on entry; true once it has answered (results in m_load).
     bool Loading(bool bFirst, const std::string& path);

@@ -61,17 +61,6 @@ void Camera2Control::Start() { m_nextfunc = ST(S_START); }
 
 void Camera2Control::Update() { Step(); }
 
-void Camera2Control::Now(const State& s) {
-    SetNextState(s);
-    NoWait();
-    GoNextState();
-}
-
-void Camera2Control::Later(const State& s) {
-    SetNextState(s);
-    GoNextState();
-}
-
 // ---- Operations for others ----
 
 void Camera2Control::init_cam() {
@@ -206,41 +195,41 @@ void Camera2Control::cam_move4(const engine::Vec3& d) {
 
 // ---- The machine ----
 
-void Camera2Control::S_START(bool) { Later(ST(S_INIT)); }
+void Camera2Control::S_START(bool) { GoNextFrame(ST(S_INIT)); }
 
 void Camera2Control::S_INIT(bool) {
     V = this;
-    Later(ST(S_CHECKENABLE1));
+    GoNextFrame(ST(S_CHECKENABLE1));
 }
 
 void Camera2Control::S_CHECKENABLE1(bool) {
-    if (UIUtil::IsSpecial() && m_mode == MODE::HAMCAM) Now(ST(S_SAVEMODE1));
-    else Now(ST(S_CHECK_ENABLE));
+    if (UIUtil::IsSpecial() && m_mode == MODE::HAMCAM) GoNow(ST(S_SAVEMODE1));
+    else GoNow(ST(S_CHECK_ENABLE));
 }
 
 void Camera2Control::S_CHECK_ENABLE(bool) {
     if (!G::touch_control_onoff) return EndPass();
-    Now(ST(S_CHECKENABLE));
+    GoNow(ST(S_CHECKENABLE));
 }
 
 // The debug menus open as screens of their own, so the home test covers them too.
 void Camera2Control::S_CHECKENABLE(bool) {
     if (!UIUtil::IsHome()) return EndPass();
-    Now(ST(S_CHECKMODE));
+    GoNow(ST(S_CHECKMODE));
 }
 
 void Camera2Control::S_CHECKMODE(bool) {
     switch (m_mode) {
-    case MODE::NESTCAM: return Now(ST(S_NESTMODE));
-    case MODE::FREECAM: return Now(ST(S_SAVEMODE));
-    case MODE::HAMCAM: return Now(ST(S_SAVEMODE1));
+    case MODE::NESTCAM: return GoNow(ST(S_NESTMODE));
+    case MODE::FREECAM: return GoNow(ST(S_SAVEMODE));
+    case MODE::HAMCAM: return GoNow(ST(S_SAVEMODE1));
     default: return EndPass();
     }
 }
 
 void Camera2Control::S_NESTMODE(bool) {
     RecordView();
-    Now(ST(S_SETHAMCAM));
+    GoNow(ST(S_SETHAMCAM));
 }
 
 void Camera2Control::S_SETHAMCAM(bool bFirst) {
@@ -254,7 +243,7 @@ void Camera2Control::S_SETHAMCAM(bool bFirst) {
             }
         }
     }
-    Later(ST(S_HAMCAM_HIDE_ROOF));
+    GoNextFrame(ST(S_HAMCAM_HIDE_ROOF));
 }
 
 void Camera2Control::S_HAMCAM_HIDE_ROOF(bool) {
@@ -264,25 +253,25 @@ void Camera2Control::S_HAMCAM_HIDE_ROOF(bool) {
 
 void Camera2Control::S_SAVEMODE(bool) {
     RecordView();
-    Now(ST(S_UPDATE_FREECAM));
+    GoNow(ST(S_UPDATE_FREECAM));
 }
 
 void Camera2Control::S_UPDATE_FREECAM(bool) {
     ApplyViewChange(s_freecam_focal);
-    Now(ST(S_WAIT_STARTTOUCH));
+    GoNow(ST(S_WAIT_STARTTOUCH));
 }
 
 void Camera2Control::S_SAVEMODE1(bool) {
     RecordView();
-    Now(ST(S_UPDATE_HAMCAM));
+    GoNow(ST(S_UPDATE_HAMCAM));
 }
 
 void Camera2Control::S_UPDATE_HAMCAM(bool) {
     ApplyViewChange(s_hamcam_focal);
-    Now(ST(S_HAMCAM));
+    GoNow(ST(S_HAMCAM));
 }
 
-void Camera2Control::S_HAMCAM(bool) { Now(ST(S_MOVECAM)); }
+void Camera2Control::S_HAMCAM(bool) { GoNow(ST(S_MOVECAM)); }
 
 void Camera2Control::S_MOVECAM(bool) {
     if (G::play_mode() == PlayMode::TUTORIAL) {
@@ -295,13 +284,13 @@ void Camera2Control::S_MOVECAM(bool) {
     } else {
         ham_follow();
     }
-    Now(ST(S_UPDATE_HAMCAM2));
+    GoNow(ST(S_UPDATE_HAMCAM2));
 }
 
 void Camera2Control::S_UPDATE_HAMCAM2(bool) {
     // Under the special menu the hamster camera only follows.
     if (UIUtil::IsSpecial()) return EndPass();
-    Now(ST(S_WAIT_STARTTOUCH));
+    GoNow(ST(S_WAIT_STARTTOUCH));
 }
 
 // A finger that went down on a UI element stays the UI's until it lifts, even once it slides off.
@@ -317,12 +306,12 @@ void Camera2Control::S_WAIT_STARTTOUCH(bool) {
         m_uiFinger = finger;
         return EndPass();
     }
-    Now(ST(S_STARTTOUCH));
+    GoNow(ST(S_STARTTOUCH));
 }
 
 void Camera2Control::S_STARTTOUCH(bool) {
     m_p1 = *m_vp1;
-    Later(ST(S_UPDATETOUCH));
+    GoNextFrame(ST(S_UPDATETOUCH));
 }
 
 void Camera2Control::UpdateTouch(float threshold, const State& step) {
@@ -330,16 +319,16 @@ void Camera2Control::UpdateTouch(float threshold, const State& step) {
     m_vp2 = InputTouchUtil::GetTouchPosition();
     m_pd1 = (m_vp1 && m_vp2) ? glm::length(*m_vp2 - *m_vp1) : -1.0f;
     if (!m_vp2) return EndPass();
-    if (m_pd1 > ScreenDef::GetRowLengthFromRefSc(threshold)) Now(step);
+    if (m_pd1 > ScreenDef::GetRowLengthFromRefSc(threshold)) GoNow(step);
 }
 
 void Camera2Control::S_UPDATETOUCH(bool) { UpdateTouch(TH_START, ST(S_CHECKMOVE)); }
 
-void Camera2Control::S_CHECKMOVE(bool) { Now(ST(S_CAMMOVE)); }
+void Camera2Control::S_CHECKMOVE(bool) { GoNow(ST(S_CAMMOVE)); }
 
 void Camera2Control::S_UPDATETOUCH1(bool) { UpdateTouch(TH_MOVE, ST(S_CHECKMOVE1)); }
 
-void Camera2Control::S_CHECKMOVE1(bool) { Now(ST(S_CAMMOVE)); }
+void Camera2Control::S_CHECKMOVE1(bool) { GoNow(ST(S_CAMMOVE)); }
 
 void Camera2Control::S_CAMMOVE(bool) {
     touch = *m_vp2 - *m_vp1;
@@ -347,14 +336,14 @@ void Camera2Control::S_CAMMOVE(bool) {
         cam_move4(touch);
         ham_follow();
         savecam();
-        return Now(ST(S_CAMCLAMP2));
+        return GoNow(ST(S_CAMCLAMP2));
     }
     m_stepmode = m_cmm;
     if (m_stepmode == CAMMOVEMODE::MOVE) cam_move(touch);
     else cam_move3(touch);
     savecam();
-    if (m_stepmode == CAMMOVEMODE::MOVE) Now(ST(S_CAMCLAMP));
-    else Now(ST(S_CAMCLAMP1));
+    if (m_stepmode == CAMMOVEMODE::MOVE) GoNow(ST(S_CAMCLAMP));
+    else GoNow(ST(S_CAMCLAMP1));
 }
 
 void Camera2Control::S_CAMCLAMP(bool) {
@@ -382,7 +371,7 @@ void Camera2Control::S_CAMCLAMP(bool) {
         n->SetPosition(pos);
         if (pos.x <= right || pos.x >= left) m_cmm = CAMMOVEMODE::ROTATE;
     }
-    Now(ST(S_BACKTO_TOUCH));
+    GoNow(ST(S_BACKTO_TOUCH));
 }
 
 void Camera2Control::S_CAMCLAMP1(bool) {
@@ -396,7 +385,7 @@ void Camera2Control::S_CAMCLAMP1(bool) {
         }
         SetEuler(n, e);
     }
-    Now(ST(S_BACKTO_TOUCH));
+    GoNow(ST(S_BACKTO_TOUCH));
 }
 
 void Camera2Control::S_CAMCLAMP2(bool) {
@@ -414,14 +403,14 @@ void Camera2Control::S_CAMCLAMP2(bool) {
         e.x = p;
         SetEuler(n, e);
     }
-    Now(ST(S_BACKTO_TOUCH));
+    GoNow(ST(S_BACKTO_TOUCH));
 }
 
 void Camera2Control::S_BACKTO_TOUCH(bool) {
     m_vp1 = m_vp2;
-    Later(ST(S_UPDATETOUCH1));
+    GoNextFrame(ST(S_UPDATETOUCH1));
 }
 
-void Camera2Control::S_BACKTO_FIRSTTICK(bool) { Now(ST(S_FIRSTTICK)); }
+void Camera2Control::S_BACKTO_FIRSTTICK(bool) { GoNow(ST(S_FIRSTTICK)); }
 
-void Camera2Control::S_FIRSTTICK(bool) { Later(ST(S_CHECKENABLE1)); }
+void Camera2Control::S_FIRSTTICK(bool) { GoNextFrame(ST(S_CHECKENABLE1)); }

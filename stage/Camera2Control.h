@@ -113,10 +113,7 @@ public:
     void S_FIRSTTICK(bool bFirst);
 
 private:
-    // Moves to the state within this frame, or at the next one.
-    void Now(const State& s);
-    void Later(const State& s);
-    void EndPass() { Now(ST(S_BACKTO_FIRSTTICK)); }
+    void EndPass() { GoNow(ST(S_BACKTO_FIRSTTICK)); }
 
     // m_mchg, m_smode and the saved view from m_mode.
     void RecordView();

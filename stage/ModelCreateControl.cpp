@@ -325,31 +325,26 @@ void ModelCreateControl::SetMaterials(bool hi) {
 
 // ---- the machine ----
 
-void ModelCreateControl::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
-void ModelCreateControl::S_START(bool) { Next(ST(S_INIT)); }
+void ModelCreateControl::S_START(bool) { GoNextFrame(ST(S_INIT)); }
 
 void ModelCreateControl::S_INIT(bool) {
     V = this;
     m_requestClone = nullptr;
-    Next(ST(S_WAIT_REQUEST));
+    GoNextFrame(ST(S_WAIT_REQUEST));
 }
 
 void ModelCreateControl::S_WAIT_REQUEST(bool) {
     if (!m_requestClone) return;
-    Next(ST(S_CHECK_NUM));
+    GoNextFrame(ST(S_CHECK_NUM));
 }
 
 void ModelCreateControl::S_CHECK_NUM(bool) {
     const int count = AnimalManager::V ? AnimalManager::V->GetUnitCount() : 0;
-    Next(num_of_instance == count ? ST(S_NOT_INSTANCE) : ST(S_DESTROYALL_IF_EXSTS));
+    GoNextFrame(num_of_instance == count ? ST(S_NOT_INSTANCE) : ST(S_DESTROYALL_IF_EXSTS));
 }
 
 void ModelCreateControl::S_NOT_INSTANCE(bool) {
-    Next(num_of_instance == 0 ? ST(S_CALLBACK_DONE) : ST(S_SET_MAIN_ANIMAL));
+    GoNextFrame(num_of_instance == 0 ? ST(S_CALLBACK_DONE) : ST(S_SET_MAIN_ANIMAL));
 }
 
 void ModelCreateControl::S_DESTROYALL_IF_EXSTS(bool bFirst) {
@@ -367,24 +362,24 @@ void ModelCreateControl::S_DESTROYALL_IF_EXSTS(bool bFirst) {
             m_bDone = true;
     }
     if (!m_bDone) return;
-    Next(ST(S_IS_ZERO_INSTANCE));
+    GoNextFrame(ST(S_IS_ZERO_INSTANCE));
 }
 
 void ModelCreateControl::S_IS_ZERO_INSTANCE(bool) {
-    Next(num_of_instance <= 0 ? ST(S_CALLBACK_DONE) : ST(S_GETMODEL_FROM_NET));
+    GoNextFrame(num_of_instance <= 0 ? ST(S_CALLBACK_DONE) : ST(S_GETMODEL_FROM_NET));
 }
 
 void ModelCreateControl::S_GETMODEL_FROM_NET(bool bFirst) {
     const auto path = AdultModelPath();
     if (Loading(bFirst, path)) return;
     m_tmpl = TemplateOrStandIn(path);
-    Next(ST(S_GET_TEXTURE_FROM_NET1));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET1));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET1(bool bFirst) {
     if (Loading(bFirst, bFirst ? FurPath() : std::nullopt)) return;
     m_fur = LoadedTexture();
-    Next(ST(S_GET_TEXTURE_FROM_NET5));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET5));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET5(bool bFirst) {
@@ -393,7 +388,7 @@ void ModelCreateControl::S_GET_TEXTURE_FROM_NET5(bool bFirst) {
         RunRoutine(BreedTextureRoutine());
     }
     if (!m_bLDone) return;
-    Next(ST(S_GET_TEXTURE_FROM_NET6));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET6));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET6(bool bFirst) {
@@ -402,17 +397,17 @@ void ModelCreateControl::S_GET_TEXTURE_FROM_NET6(bool bFirst) {
         RunRoutine(BabySkinRoutine());
     }
     if (!m_bLDone) return;
-    Next(ST(S_GETANIMS_FROM_NET));
+    GoNextFrame(ST(S_GETANIMS_FROM_NET));
 }
 
 void ModelCreateControl::S_GETANIMS_FROM_NET(bool) {
     if (!DebugPrimary::USE_ABSET_ANIMCLIPS) {
         m_clips.clear();
         m_clips_baby.clear();
-        Next(ST(S_INSTANCE_HAM));
+        GoNextFrame(ST(S_INSTANCE_HAM));
         return;
     }
-    Next(ST(S_GETANIMS_FROM_NET1));
+    GoNextFrame(ST(S_GETANIMS_FROM_NET1));
 }
 
 void ModelCreateControl::S_GETANIMS_FROM_NET1(bool bFirst) {
@@ -421,53 +416,53 @@ void ModelCreateControl::S_GETANIMS_FROM_NET1(bool bFirst) {
         RunRoutine(ClipSetsRoutine());
     }
     if (!m_ab_animclipset_done) return;
-    Next(ST(S_INSTANCE_HAM));
+    GoNextFrame(ST(S_INSTANCE_HAM));
 }
 
 void ModelCreateControl::S_INSTANCE_HAM(bool) {
     if (AnimalManager::V) AnimalManager::V->Instance(*m_tmpl, 1.0f, m_clips);
-    Next(ST(S_GETCHILD_FROM_NET2));
+    GoNextFrame(ST(S_GETCHILD_FROM_NET2));
 }
 
 void ModelCreateControl::S_GETCHILD_FROM_NET2(bool bFirst) {
     const auto path = bFirst ? ChildModelPath() : std::nullopt;
     if (Loading(bFirst, path)) return;
     m_tmpl_child = TemplateOrStandIn(ChildModelPath());
-    Next(ST(S_GET_TEXTURE_FROM_NET7));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET7));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET7(bool) {
     m_tex_child = m_koham_tex ? m_koham_tex : m_tex;
-    Next(ST(S_INSTANCE_HAM2));
+    GoNextFrame(ST(S_INSTANCE_HAM2));
 }
 
 void ModelCreateControl::S_INSTANCE_HAM2(bool) {
     if (AnimalManager::V) AnimalManager::V->Instance(*m_tmpl_child, 0.5f, m_clips);
-    Next(ST(S_GETBABY_FROM_NET1));
+    GoNextFrame(ST(S_GETBABY_FROM_NET1));
 }
 
 void ModelCreateControl::S_GETBABY_FROM_NET1(bool bFirst) {
     const auto path = bFirst ? BabyModelPath() : std::nullopt;
     if (Loading(bFirst, path)) return;
     m_tmpl_baby = TemplateOrStandIn(BabyModelPath());
-    Next(ST(S_GET_TEXTURE_FROM_NET2));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET2));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET2(bool bFirst) {
     if (Loading(bFirst, bFirst ? BabyTexturePath() : std::nullopt)) return;
     m_tex_baby = LoadedTexture();
-    Next(ST(S_GET_TEXTURE_FROM_NET4));
+    GoNextFrame(ST(S_GET_TEXTURE_FROM_NET4));
 }
 
 void ModelCreateControl::S_GET_TEXTURE_FROM_NET4(bool bFirst) {
     if (Loading(bFirst, std::string(kBabyFurPath))) return;
     m_fur_baby = LoadedTexture();
-    Next(ST(S_INSTANCE_HAM1));
+    GoNextFrame(ST(S_INSTANCE_HAM1));
 }
 
 void ModelCreateControl::S_INSTANCE_HAM1(bool) {
     if (AnimalManager::V) AnimalManager::V->Instance(*m_tmpl_baby, 0.3f, m_clips_baby);
-    Next(ST(S_SET_MATINFO));
+    GoNextFrame(ST(S_SET_MATINFO));
 }
 
 void ModelCreateControl::S_SET_MATINFO(bool) {
@@ -476,7 +471,7 @@ void ModelCreateControl::S_SET_MATINFO(bool) {
     m_mat_index = 0;
     m_eyeR_mat_node = "ham_gold_eye_R";
     m_eyeL_mat_node = "ham_gold_eye_L";
-    Next(ST(S_SET_MAIN_ANIMAL));
+    GoNextFrame(ST(S_SET_MAIN_ANIMAL));
 }
 
 void ModelCreateControl::S_SET_MAIN_ANIMAL(bool) {
@@ -485,28 +480,28 @@ void ModelCreateControl::S_SET_MAIN_ANIMAL(bool) {
         AnimalManager::V->SetChildAnimal();
         AnimalManager::V->SetBabyAnimal();
     }
-    Next(ST(S_SET_MATERIAL));
+    GoNextFrame(ST(S_SET_MATERIAL));
 }
 
 void ModelCreateControl::S_SET_MATERIAL(bool) {
     SetMaterials(true);
     for (const std::string* eye : {&m_eyeR_mat_node, &m_eyeL_mat_node})
         ReplaceMaterial(G::main_animal.get(), *eye, m_mat_index, kEyeMaterial, nullptr, false);
-    Next(ST(S_SET_TEXTURE));
+    GoNextFrame(ST(S_SET_TEXTURE));
 }
 
 void ModelCreateControl::S_SET_TEXTURE(bool) {
     SetTextures(G::main_animal.get(), m_tex, m_fur);
     SetTextures(G::child_animal.get(), m_tex_child, m_fur);
     SetTextures(G::baby_animal.get(), m_tex_baby, m_fur_baby);
-    Next(ST(S_SET_ANIMATE_ALWAYS));
+    GoNextFrame(ST(S_SET_ANIMATE_ALWAYS));
 }
 
 void ModelCreateControl::S_SET_ANIMATE_ALWAYS(bool) {
     AnimateAlways(G::main_animal.get());
     AnimateAlways(G::child_animal.get());
     AnimateAlways(G::baby_animal.get());
-    Next(ST(S_SET_EVENT_ANIMAL));
+    GoNextFrame(ST(S_SET_EVENT_ANIMAL));
 }
 
 void ModelCreateControl::S_SET_EVENT_ANIMAL(bool) {
@@ -515,7 +510,7 @@ void ModelCreateControl::S_SET_EVENT_ANIMAL(bool) {
         AnimalManager::V->SetChildEventAnimal();
         AnimalManager::V->SetBabyEventAnimal();
     }
-    Next(ST(S_SET_GENDER));
+    GoNextFrame(ST(S_SET_GENDER));
 }
 
 void ModelCreateControl::S_SET_GENDER(bool) {
@@ -526,12 +521,12 @@ void ModelCreateControl::S_SET_GENDER(bool) {
     SetSexShape(G::event_animal.get(), adult);
     SetSexShape(G::child_animal.get(), child);
     SetSexShape(G::child_event_animal.get(), child);
-    Next(ST(S_IS_HQ));
+    GoNextFrame(ST(S_IS_HQ));
 }
 
 void ModelCreateControl::S_IS_HQ(bool) {
     const GraphicQuality q = G::pp()->graphicquality();
-    Next(q == GraphicQuality::q3 || q == GraphicQuality::q4 ? ST(S_UPGRADE_TEXTURES) : ST(S_SET_EVENT_ANIMAL2));
+    GoNextFrame(q == GraphicQuality::q3 || q == GraphicQuality::q4 ? ST(S_UPGRADE_TEXTURES) : ST(S_SET_EVENT_ANIMAL2));
 }
 
 void ModelCreateControl::S_UPGRADE_TEXTURES(bool bFirst) {
@@ -545,25 +540,25 @@ void ModelCreateControl::S_UPGRADE_TEXTURES(bool bFirst) {
         }
     }
     if (LateTextureControl::V && !LateTextureControl::V->ReqDone()) return;
-    Next(ST(S_SET_EVENT_ANIMAL2));
+    GoNextFrame(ST(S_SET_EVENT_ANIMAL2));
 }
 
 void ModelCreateControl::S_SET_EVENT_ANIMAL2(bool) {
     if (AnimalManager::V) AnimalManager::V->SetSpouseEventAnimal();
-    Next(ST(S_SET_COLLISION));
+    GoNextFrame(ST(S_SET_COLLISION));
 }
 
 void ModelCreateControl::S_SET_COLLISION(bool) {
     AddSphereColliders(G::main_animal.get());
     AddSphereColliders(G::child_animal.get());
-    Next(ST(S_CALLBACK_DONE));
+    GoNextFrame(ST(S_CALLBACK_DONE));
 }
 
 void ModelCreateControl::S_CALLBACK_DONE(bool) {
     auto cb = std::move(m_requestClone);
     m_requestClone = nullptr;
     if (cb) cb();
-    Next(ST(S_BACKTO_WAIT));
+    GoNextFrame(ST(S_BACKTO_WAIT));
 }
 
-void ModelCreateControl::S_BACKTO_WAIT(bool) { Next(ST(S_WAIT_REQUEST)); }
+void ModelCreateControl::S_BACKTO_WAIT(bool) { GoNextFrame(ST(S_WAIT_REQUEST)); }

@@ -116,7 +116,6 @@ private:
     void S_BACKTO_WAIT(bool bFirst);
     void S_END(bool bFirst) {}
 
-    void Next(const State& s);
     // A load state: starts the load on entry, then goes to next with its result once answered.
     bool Loading(bool bFirst, const std::optional<std::string>& path);
     std::shared_ptr<engine::ObjectTemplate> TemplateOrStandIn(const std::optional<std::string>& path);

@@ -20,12 +20,6 @@ constexpr SequenceStep kTest03[] = {
 
 double MotionControl::Now() { return engine::Engine::Current().time(); }
 
-void MotionControl::Go(const State& s, bool sameFrame) {
-    SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 void MotionControl::PlayClip(const std::string& name, float fade) {
     if (m_sanim) {
         if (fade > 0.0f)
@@ -38,7 +32,7 @@ void MotionControl::PlayClip(const std::string& name, float fade) {
 
 void MotionControl::S_START(bool) {
     m_fadetime = kDefaultFade;
-    Go(ST(S_BRANCH));
+    GoNextFrame(ST(S_BRANCH));
 }
 
 void MotionControl::S_BRANCH(bool) {
@@ -51,7 +45,7 @@ void MotionControl::S_BRANCH(bool) {
         m_param_play_end = p->play_end.value_or(false);
         m_param_timeout = p->timeout.value_or(0.0);
         m_param_cb = p->cb;
-        Go(ST(S_PARAM_PLAY), true);
+        GoNow(ST(S_PARAM_PLAY));
         return;
     }
     auto text = std::dynamic_pointer_cast<ClipEvent>(ev);
@@ -60,20 +54,20 @@ void MotionControl::S_BRANCH(bool) {
     if (m_clipname == "TEST01" || m_clipname == "TEST02") {
         PlayClip(m_clipname == "TEST01" ? "Stand_Tail" : "koroL_nameB", m_fadetime);
         m_endtime = Now() + kTestHold;
-        Go(ST(S_HOLD));
+        GoNextFrame(ST(S_HOLD));
     } else if (m_clipname == "TEST03") {
         m_step = 0;
-        Go(ST(S_TEST03), true);
+        GoNow(ST(S_TEST03));
     } else {
         PlayClip(m_clipname, 0.0f);
-        Go(ST(S_END), true);
+        GoNow(ST(S_END));
     }
 }
 
 void MotionControl::S_HOLD(bool) {
     if (Now() < m_endtime) return;
     m_endtime = 0.0;
-    Go(ST(S_END), true);
+    GoNow(ST(S_END));
 }
 
 void MotionControl::S_TEST03(bool bFirst) {
@@ -85,7 +79,7 @@ void MotionControl::S_TEST03(bool bFirst) {
     const bool last = m_step + 1 == static_cast<int>(std::size(kTest03));
     if (last) {
         m_endtime = 0.0;
-        Go(ST(S_END), true);
+        GoNow(ST(S_END));
         return;
     }
     if (Now() < m_endtime) return;
@@ -113,7 +107,7 @@ void MotionControl::S_PARAM_PLAY(bool bFirst) {
     const std::function<void()> cb = std::move(m_param_cb);
     m_param_cb = {};
     if (cb) cb();
-    Go(ST(S_END), true);
+    GoNow(ST(S_END));
 }
 
-void MotionControl::S_END(bool) { Go(ST(S_BRANCH), true); }
+void MotionControl::S_END(bool) { GoNow(ST(S_BRANCH)); }

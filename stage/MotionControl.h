@@ -54,7 +54,6 @@ public:
 
 private:
     void PlayClip(const std::string& name, float fade);
-    void Go(const State& s, bool sameFrame = false);
     static double Now();
     int m_step = 0;  // the step of the TEST03 sequence
 };

@@ -3,6 +3,7 @@
 #include "data/TP.h"
 #include "engine/Engine.h"
 #include "framework/Fade.h"
+#include "framework/FlagRaiser.h"
 #include "framework/UIUtil.h"
 #include "stage/SocialConnectUtil.h"
 
@@ -109,9 +110,7 @@ void SSControl::S_SHOWMSG(bool bFirst) {
     if (bFirst) {
         m_S_SHOWMSG = false;
         UIUtil::ShowCanvas(true);
-        UIUtil::ShowMsgwin(TP::Get(TID::share_error), [self = engine::Ref<SSControl>(this)] {
-            if (self) self->m_S_SHOWMSG = true;
-        });
+        UIUtil::ShowMsgwin(TP::Get(TID::share_error), RaiseFlag(this, &SSControl::m_S_SHOWMSG));
     }
     if (!m_S_SHOWMSG) return;
     GoNextFrame(ST(S_SHOW_UI5));

@@ -32,16 +32,11 @@ Stage2MainControl::~Stage2MainControl() {
     if (V == this) V = nullptr;
 }
 
-void Stage2MainControl::Next(const State& s) {
-    if (!HasNextState()) SetNextState(s);
-    GoNextState();
-}
-
-void Stage2MainControl::S_START(bool) { Next(ST(S_INIT)); }
+void Stage2MainControl::S_START(bool) { GoNextFrame(ST(S_INIT)); }
 
 void Stage2MainControl::S_INIT(bool) {
     V = this;
-    Next(ST(S_VERSIONANDFPS));
+    GoNextFrame(ST(S_VERSIONANDFPS));
 }
 
 void Stage2MainControl::S_VERSIONANDFPS(bool) {
@@ -53,12 +48,12 @@ void Stage2MainControl::S_VERSIONANDFPS(bool) {
             label->SetActive(true);
         }
     }
-    Next(ST(S_WAIT_REQUEST_CREATESTATE));
+    GoNextFrame(ST(S_WAIT_REQUEST_CREATESTATE));
 }
 
 void Stage2MainControl::S_WAIT_REQUEST_CREATESTATE(bool) {
     if (m_requestCreate) {
-        Next(ST(S_GET_HANSTER));
+        GoNextFrame(ST(S_GET_HANSTER));
         return;
     }
     // A tear-down with no stage standing runs its row on what is there and is answered.
@@ -67,7 +62,7 @@ void Stage2MainControl::S_WAIT_REQUEST_CREATESTATE(bool) {
 
 bool Stage2MainControl::TakeDestroy() {
     if (!m_requestDestroy) return false;
-    Next(ST(S_CHK_DESTROYMODE));
+    GoNextFrame(ST(S_CHK_DESTROYMODE));
     return true;
 }
 
@@ -79,7 +74,7 @@ void Stage2MainControl::S_GET_HANSTER(bool bFirst) {
             ModelCreateControl::V->m_requestClone = [this] { m_bHamDone = true; };
         }
     }
-    if (m_bHamDone) Next(ST(S_GET_CAGE));
+    if (m_bHamDone) GoNextFrame(ST(S_GET_CAGE));
 }
 
 void Stage2MainControl::S_GET_CAGE(bool bFirst) {
@@ -90,15 +85,15 @@ void Stage2MainControl::S_GET_CAGE(bool bFirst) {
             Cage3CreateControl::V->m_request = [this] { m_bCageDone = true; };
         }
     }
-    if (m_bCageDone) Next(ST(S_QUALTYSET));
+    if (m_bCageDone) GoNextFrame(ST(S_QUALTYSET));
 }
 
 void Stage2MainControl::S_QUALTYSET(bool) {
     if (ModelCreate::V) ModelCreate::V->SetQuality();
-    Next(ST(S_COMMENT));
+    GoNextFrame(ST(S_COMMENT));
 }
 
-void Stage2MainControl::S_COMMENT(bool) { Next(ST(S_ARRANGE)); }
+void Stage2MainControl::S_COMMENT(bool) { GoNextFrame(ST(S_ARRANGE)); }
 
 void Stage2MainControl::S_ARRANGE(bool) {
     if (engine::Node* ham = G::main_animal.get()) {
@@ -106,31 +101,31 @@ void Stage2MainControl::S_ARRANGE(bool) {
         ham->SetActive(true);
     }
     if (engine::Node* cage = G::cage_obj.get()) cage->SetActive(true);
-    Next(ST(S_HAM_IDLE));
+    GoNextFrame(ST(S_HAM_IDLE));
 }
 
 void Stage2MainControl::S_HAM_IDLE(bool) {
     if (engine::Animation* a = G::main_sa()) a->Play("n_idle_02");
-    Next(ST(S_SET_CAM1));
+    GoNextFrame(ST(S_SET_CAM1));
 }
 
 void Stage2MainControl::S_SET_CAM1(bool) {
     if (engine::Camera* cam = G::main_cam.get()) cam->node()->SetActive(true);
-    Next(ST(S_GAME_REDAY));
+    GoNextFrame(ST(S_GAME_REDAY));
 }
 
 void Stage2MainControl::S_GAME_REDAY(bool) {
     Invoke(m_requestCreate);
-    Next(ST(S_GOTO_WAIT_REQUEST));
+    GoNextFrame(ST(S_GOTO_WAIT_REQUEST));
 }
 
-void Stage2MainControl::S_GOTO_WAIT_REQUEST(bool) { Next(ST(S_WAIT_REQUEST)); }
+void Stage2MainControl::S_GOTO_WAIT_REQUEST(bool) { GoNextFrame(ST(S_WAIT_REQUEST)); }
 
 void Stage2MainControl::S_WAIT_REQUEST(bool bFirst) {
     if (bFirst) Invoke(m_arAnswer);
     if (m_requestARcb) {
         m_arAnswer = std::exchange(m_requestARcb, nullptr);
-        Next(ST(S_STOP_MOVE));
+        GoNextFrame(ST(S_STOP_MOVE));
         return;
     }
     if (TakeDestroy()) return;
@@ -144,11 +139,11 @@ void Stage2MainControl::S_WAIT_REQUEST(bool bFirst) {
 void Stage2MainControl::S_CHK_DESTROYMODE(bool) {
     switch (G::sig_destroy) {
         case DestroyMode::backto_title_only:
-        case DestroyMode::backto_game_start: Next(ST(S_HIDE_HAMSTER)); break;
-        case DestroyMode::destroy_cage: Next(ST(S_HIDE_HAMSTER1)); break;
-        case DestroyMode::destroy_hamobj: Next(ST(S_HIDE_HAMSTER2)); break;
-        case DestroyMode::destroy_allobjs: Next(ST(S_HIDE_HAMSTER3)); break;
-        case DestroyMode::destroy_and_clearcache: Next(ST(S_HIDE_HAMSTER4)); break;
+        case DestroyMode::backto_game_start: GoNextFrame(ST(S_HIDE_HAMSTER)); break;
+        case DestroyMode::destroy_cage: GoNextFrame(ST(S_HIDE_HAMSTER1)); break;
+        case DestroyMode::destroy_hamobj: GoNextFrame(ST(S_HIDE_HAMSTER2)); break;
+        case DestroyMode::destroy_allobjs: GoNextFrame(ST(S_HIDE_HAMSTER3)); break;
+        case DestroyMode::destroy_and_clearcache: GoNextFrame(ST(S_HIDE_HAMSTER4)); break;
         default: break;  // no mode yet: look again next frame
     }
 }
@@ -202,84 +197,84 @@ bool Stage2MainControl::DestroyAttachObjs(bool bFirst) {
 
 void Stage2MainControl::S_HIDE_HAMSTER(bool) {
     HideHamster();
-    Next(ST(S_HIDE_CAGE1));
+    GoNextFrame(ST(S_HIDE_CAGE1));
 }
 
 void Stage2MainControl::S_HIDE_CAGE1(bool) {
     HideCage();
-    Next(ST(S_GC));
+    GoNextFrame(ST(S_GC));
 }
 
 void Stage2MainControl::S_HIDE_HAMSTER1(bool) {
     HideHamster();
-    Next(ST(S_HIDE_CAGE3));
+    GoNextFrame(ST(S_HIDE_CAGE3));
 }
 
 void Stage2MainControl::S_HIDE_CAGE3(bool) {
     HideCage();
-    Next(ST(S_DESTROY_CAGE));
+    GoNextFrame(ST(S_DESTROY_CAGE));
 }
 
 void Stage2MainControl::S_DESTROY_CAGE(bool bFirst) {
-    if (DestroyCage(bFirst)) Next(ST(S_GC));
+    if (DestroyCage(bFirst)) GoNextFrame(ST(S_GC));
 }
 
 void Stage2MainControl::S_HIDE_HAMSTER2(bool) {
     HideHamster();
-    Next(ST(S_HIDE_CAGE4));
+    GoNextFrame(ST(S_HIDE_CAGE4));
 }
 
 void Stage2MainControl::S_HIDE_CAGE4(bool) {
     HideCage();
-    Next(ST(S_DESTROY_HAMSTER));
+    GoNextFrame(ST(S_DESTROY_HAMSTER));
 }
 
 void Stage2MainControl::S_DESTROY_HAMSTER(bool bFirst) {
-    if (DestroyHamster(bFirst)) Next(ST(S_GC));
+    if (DestroyHamster(bFirst)) GoNextFrame(ST(S_GC));
 }
 
 void Stage2MainControl::S_HIDE_HAMSTER3(bool) {
     HideHamster();
-    Next(ST(S_HIDE_CAGE5));
+    GoNextFrame(ST(S_HIDE_CAGE5));
 }
 
 void Stage2MainControl::S_HIDE_CAGE5(bool) {
     HideCage();
-    Next(ST(S_DESTROY_HAMSTER1));
+    GoNextFrame(ST(S_DESTROY_HAMSTER1));
 }
 
 void Stage2MainControl::S_DESTROY_HAMSTER1(bool bFirst) {
-    if (DestroyHamster(bFirst)) Next(ST(S_DESTROY_CAGE1));
+    if (DestroyHamster(bFirst)) GoNextFrame(ST(S_DESTROY_CAGE1));
 }
 
 void Stage2MainControl::S_DESTROY_CAGE1(bool bFirst) {
-    if (DestroyCage(bFirst)) Next(ST(S_DESTROY_ATTACHOBJS));
+    if (DestroyCage(bFirst)) GoNextFrame(ST(S_DESTROY_ATTACHOBJS));
 }
 
 void Stage2MainControl::S_DESTROY_ATTACHOBJS(bool bFirst) {
-    if (DestroyAttachObjs(bFirst)) Next(ST(S_GC));
+    if (DestroyAttachObjs(bFirst)) GoNextFrame(ST(S_GC));
 }
 
 void Stage2MainControl::S_HIDE_HAMSTER4(bool) {
     HideHamster();
-    Next(ST(S_HIDE_CAGE6));
+    GoNextFrame(ST(S_HIDE_CAGE6));
 }
 
 void Stage2MainControl::S_HIDE_CAGE6(bool) {
     HideCage();
-    Next(ST(S_DESTROY_HAMSTER2));
+    GoNextFrame(ST(S_DESTROY_HAMSTER2));
 }
 
 void Stage2MainControl::S_DESTROY_HAMSTER2(bool bFirst) {
-    if (DestroyHamster(bFirst)) Next(ST(S_DESTROY_CAGE2));
+    if (DestroyHamster(bFirst)) GoNextFrame(ST(S_DESTROY_CAGE2));
 }
 
 void Stage2MainControl::S_DESTROY_CAGE2(bool bFirst) {
-    if (DestroyCage(bFirst)) Next(ST(S_DESTROY_ATTACHOBJS1));
+    if (DestroyCage(bFirst)) GoNextFrame(ST(S_DESTROY_ATTACHOBJS1));
 }
 
 void Stage2MainControl::S_DESTROY_ATTACHOBJS1(bool bFirst) {
-    if (DestroyAttachObjs(bFirst)) Next(ST(S_CLEAR_AB_CACHE));
+    if (DestroyAttachObjs(bFirst)) GoNextFrame(ST(S_CLEAR_AB_CACHE));
 }
 
 void Stage2MainControl::S_CLEAR_AB_CACHE(bool bFirst) {
@@ -289,18 +284,18 @@ void Stage2MainControl::S_CLEAR_AB_CACHE(bool bFirst) {
         if (ABControl::V) ABControl::V->ClearAbCache([this] { m_bS_CLEAR_AB_CACHE = true; });
         else m_bS_CLEAR_AB_CACHE = true;
     }
-    if (m_bS_CLEAR_AB_CACHE) Next(ST(S_GC));
+    if (m_bS_CLEAR_AB_CACHE) GoNextFrame(ST(S_GC));
 }
 
 // Memory is owned, not collected: the step only takes its frame.
-void Stage2MainControl::S_GC(bool) { Next(ST(S_DESTROY_OK)); }
+void Stage2MainControl::S_GC(bool) { GoNextFrame(ST(S_DESTROY_OK)); }
 
 void Stage2MainControl::S_DESTROY_OK(bool) {
     Invoke(m_requestDestroy);
-    Next(ST(S_GOTO_WAIT_CREATESTAGE));
+    GoNextFrame(ST(S_GOTO_WAIT_CREATESTAGE));
 }
 
-void Stage2MainControl::S_GOTO_WAIT_CREATESTAGE(bool) { Next(ST(S_WAIT_REQUEST_CREATESTATE)); }
+void Stage2MainControl::S_GOTO_WAIT_CREATESTAGE(bool) { GoNextFrame(ST(S_WAIT_REQUEST_CREATESTATE)); }
 
 void Stage2MainControl::S_STOP_MOVE(bool bFirst) {
     if (bFirst) {
@@ -308,20 +303,20 @@ void Stage2MainControl::S_STOP_MOVE(bool bFirst) {
         if (MoveAI2_Control::V && MoveAI2_Control::V->m_active) MoveAI2_Control::ReqStop([this] { m_readyham = true; });
         else m_readyham = true;
     }
-    if (m_readyham) Next(ST(S_HIDE_CAGE));
+    if (m_readyham) GoNextFrame(ST(S_HIDE_CAGE));
 }
 
 void Stage2MainControl::S_HIDE_CAGE(bool) {
     if (engine::Node* n = G::cage_obj.get()) n->SetActive(false);
-    Next(ST(S_SCALE_HAMSTER));
+    GoNextFrame(ST(S_SCALE_HAMSTER));
 }
 
 void Stage2MainControl::S_SCALE_HAMSTER(bool) {
     if (engine::Node* n = G::main_animal.get()) n->SetLocalScale(engine::Vec3(kOverlayScale));
-    Next(ST(S_BRANCH_AR));
+    GoNextFrame(ST(S_BRANCH_AR));
 }
 
 void Stage2MainControl::S_BRANCH_AR(bool) {
     G::stage_type = StageType::AR_GROUNDPLANE;
-    Next(ST(S_GOTO_WAIT_REQUEST));
+    GoNextFrame(ST(S_GOTO_WAIT_REQUEST));
 }

@@ -85,7 +85,6 @@ private:
     void S_BRANCH_AR(bool bFirst);
     void S_END(bool) {}
 
-    void Next(const State& s);
     // The steps the chains share; each returns once its work is done or its answer came.
     static void HideHamster();
     static void HideCage();

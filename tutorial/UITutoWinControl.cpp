@@ -17,32 +17,26 @@ UITutoWinControl::~UITutoWinControl() {
 
 UICmnEventMachine* UITutoWinControl::m_uiCEM() const { return static_cast<UICmnEventMachine*>(m_parent); }
 
-void UITutoWinControl::Next(const State& s, bool sameFrame) {
-    if (!HasNextState()) SetNextState(s);
-    if (sameFrame) NoWait();
-    GoNextState();
-}
-
 void UITutoWinControl::show(bool b) {
     if (engine::Node* panel = m_panel.get()) panel->SetActive(b);
 }
 
-void UITutoWinControl::S_START(bool) { Next(ST(S_INIT), true); }
+void UITutoWinControl::S_START(bool) { GoNow(ST(S_INIT)); }
 
 void UITutoWinControl::S_INIT(bool) {
     V = this;
     m_kickcb = nullptr;
-    Next(ST(S_CHECK_EXIST), true);
+    GoNow(ST(S_CHECK_EXIST));
 }
 
 void UITutoWinControl::S_CHECK_EXIST(bool) {
     m_panel = UIUtil::checkUIPanel(TEMPLATE_NAME);
-    Next(m_panel ? ST(S_SETEVENT) : ST(S_LOAD), true);
+    GoNow(m_panel ? ST(S_SETEVENT) : ST(S_LOAD));
 }
 
 void UITutoWinControl::S_LOAD(bool) {
     if (UICmnEventMachine* host = m_uiCEM()) host->m_template = UIUtil::GetCanvasInPrefab(TEMPLATE_NAME);
-    Next(ST(S_COPY), false);
+    GoNextFrame(ST(S_COPY));
 }
 
 void UITutoWinControl::S_COPY(bool bFirst) {
@@ -55,7 +49,7 @@ void UITutoWinControl::S_COPY(bool bFirst) {
         if (bFirst) Debug::LogError(std::string("Unexpected! {1545AC38-93E8-4AD2-9A3F-73768AE01928} ") + TEMPLATE_NAME);
         return;
     }
-    Next(ST(S_SETEVENT), false);
+    GoNextFrame(ST(S_SETEVENT));
 }
 
 void UITutoWinControl::S_SETEVENT(bool) {
@@ -64,33 +58,33 @@ void UITutoWinControl::S_SETEVENT(bool) {
         UGuiUtil::SetEvent(b, this, exit ? SoundManager::SE_KIND::CANCEL : SoundManager::SE_KIND::ENTER_S);
     }
     UIMainControl::panel_list.emplace_back(m_panel.get());
-    Next(ST(S_CREATE_DONE), true);
+    GoNow(ST(S_CREATE_DONE));
 }
 
 void UITutoWinControl::S_CREATE_DONE(bool) {
     if (UICmnEventMachine* host = m_uiCEM(); host && host->m_create_done_cb) host->m_create_done_cb();
-    Next(ST(S_HIDE1), false);
+    GoNextFrame(ST(S_HIDE1));
 }
 
 void UITutoWinControl::S_HIDE1(bool) {
     show(false);
-    Next(ST(S_WAIT_KICK), false);
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UITutoWinControl::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;  // nothing to do yet
-    Next(ST(S_SET_TEXT), false);
+    GoNextFrame(ST(S_SET_TEXT));
 }
 
 void UITutoWinControl::S_SET_TEXT(bool) {
     UGuiUtil::SetText(m_panel.get(), TP::Get(TID::g_yes), std::string("Text_YES"));
     UGuiUtil::SetText(m_panel.get(), TP::Get(TID::g_no), std::string("Text_NO"));
-    Next(ST(S_SHOW), false);
+    GoNextFrame(ST(S_SHOW));
 }
 
 void UITutoWinControl::S_SHOW(bool) {
     show(true);
-    Next(ST(S_WAIT_EVENT), false);
+    GoNextFrame(ST(S_WAIT_EVENT));
 }
 
 void UITutoWinControl::S_WAIT_EVENT(bool bFirst) {
@@ -99,7 +93,7 @@ void UITutoWinControl::S_WAIT_EVENT(bool bFirst) {
     if (!evt) return;  // nothing to do yet
     m_evt = evt;
     Debug::Log(m_evt->name);
-    Next(ST(S_HIDE_CB), true);
+    GoNow(ST(S_HIDE_CB));
 }
 
 void UITutoWinControl::S_HIDE_CB(bool) {
@@ -107,7 +101,7 @@ void UITutoWinControl::S_HIDE_CB(bool) {
     // Cleared after the call: a kick written from inside the callback is lost.
     if (m_kickcb) m_kickcb(m_evt ? m_evt->name : std::string());
     m_kickcb = nullptr;
-    Next(ST(S_WAIT_KICK), false);
+    GoNextFrame(ST(S_WAIT_KICK));
 }
 
 void UITutoWinControl::S_END(bool) {}

@@ -42,6 +42,4 @@ public:
 
 private:
     UICmnEventMachine* m_uiCEM() const;
-    // Stages the state when none is staged and moves to it, in this frame when sameFrame.
-    void Next(const State& s, bool sameFrame);
 };

@@ -59,21 +59,17 @@ void IniUtilControl::Run() {
 }
 
 // The default ending of a state: choose `next` unless something else was chosen, then promote.
-void IniUtilControl::Advance(const State& next) {
-    if (!HasNextState()) SetNextState(next);
-    if (HasNextState()) GoNextState();
-}
 
-void IniUtilControl::S_START(bool) { Advance(ST(S_COPY)); }
+void IniUtilControl::S_START(bool) { GoNextFrame(ST(S_COPY)); }
 
 void IniUtilControl::S_COPY(bool bFirst) {
     if (bFirst) m_rest = CloneHash();
-    Advance(ST(S_MAKE_INIT));
+    GoNextFrame(ST(S_MAKE_INIT));
 }
 
 void IniUtilControl::S_MAKE_INIT(bool bFirst) {
     if (bFirst) make_init();
-    Advance(ST(S_OTHERS_INIT));
+    GoNextFrame(ST(S_OTHERS_INIT));
 }
 
 void IniUtilControl::S_OTHERS_INIT(bool bFirst) {
@@ -84,85 +80,85 @@ void IniUtilControl::S_OTHERS_INIT(bool bFirst) {
         m_key.clear();
         m_val.clear();
     }
-    Advance(ST(S_CHECK_OIDX));
+    GoNextFrame(ST(S_CHECK_OIDX));
 }
 
 void IniUtilControl::S_CHECK_OIDX(bool) {
-    Advance(m_oidx < m_order_list.size() ? ST(S_GET_ORDER) : ST(S_OUTPUT_REST_KEYS));
+    GoNextFrame(m_oidx < m_order_list.size() ? ST(S_GET_ORDER) : ST(S_OUTPUT_REST_KEYS));
 }
 
 void IniUtilControl::S_GET_ORDER(bool bFirst) {
     if (bFirst) m_curodr = m_order_list[m_oidx];
-    Advance(m_curodr.empty() ? ST(S_ADD_LINESPACE) : ST(S_CHECK_FIRST));
+    GoNextFrame(m_curodr.empty() ? ST(S_ADD_LINESPACE) : ST(S_CHECK_FIRST));
 }
 
 void IniUtilControl::S_ADD_LINESPACE(bool bFirst) {
     if (bFirst) m_s += NL;
-    Advance(ST(S_NEXT));
+    GoNextFrame(ST(S_NEXT));
 }
 
 void IniUtilControl::S_CHECK_FIRST(bool) {
     if (m_curodr.front() == ';') SetNextState(ST(S_ADD_CMT));
     else if (m_curodr.front() == '=') SetNextState(ST(S_NO_CATEGORY_KEY));
-    Advance(ST(S_CATEGORY_AND_KEY));
+    GoNextFrame(ST(S_CATEGORY_AND_KEY));
 }
 
 void IniUtilControl::S_ADD_CMT(bool bFirst) {
     if (bFirst) m_s += m_curodr + NL;
-    Advance(ST(S_NEXT));
+    GoNextFrame(ST(S_NEXT));
 }
 
-void IniUtilControl::S_NO_CATEGORY_KEY(bool) { Advance(ST(S_SPLIT)); }
+void IniUtilControl::S_NO_CATEGORY_KEY(bool) { GoNextFrame(ST(S_SPLIT)); }
 
 void IniUtilControl::S_SPLIT(bool bFirst) {
     if (bFirst) Split(m_curodr, m_cat, m_key);
-    Advance(ST(S_IS_SAME_CAT));
+    GoNextFrame(ST(S_IS_SAME_CAT));
 }
 
-void IniUtilControl::S_IS_SAME_CAT(bool) { Advance(ST(S_EXIST_KEY)); }
+void IniUtilControl::S_IS_SAME_CAT(bool) { GoNextFrame(ST(S_EXIST_KEY)); }
 
-void IniUtilControl::S_CATEGORY_AND_KEY(bool) { Advance(ST(S_SPLIT1)); }
+void IniUtilControl::S_CATEGORY_AND_KEY(bool) { GoNextFrame(ST(S_SPLIT1)); }
 
 void IniUtilControl::S_SPLIT1(bool) {
-    Advance(Split(m_curodr, m_cat, m_key) ? ST(S_IS_SAME_CAT1) : ST(S_ERROR2));
+    GoNextFrame(Split(m_curodr, m_cat, m_key) ? ST(S_IS_SAME_CAT1) : ST(S_ERROR2));
 }
 
 void IniUtilControl::S_IS_SAME_CAT1(bool) {
-    Advance(m_cat == m_savecat ? ST(S_EXIST_KEY) : ST(S_OUTPUT_REST_KEYS));
+    GoNextFrame(m_cat == m_savecat ? ST(S_EXIST_KEY) : ST(S_OUTPUT_REST_KEYS));
 }
 
 void IniUtilControl::S_OUTPUT_REST_KEYS(bool bFirst) {
     if (bFirst) m_s += make_rest(m_savecat);
-    Advance(m_oidx < m_order_list.size() ? ST(S_EXIST_KEY) : ST(S_OUTPUT_RESTALL));
+    GoNextFrame(m_oidx < m_order_list.size() ? ST(S_EXIST_KEY) : ST(S_OUTPUT_RESTALL));
 }
 
 void IniUtilControl::S_EXIST_KEY(bool) {
-    Advance(GetValIfKeyExistAndDel(m_cat, m_key) ? ST(S_MAKEOUT) : ST(S_UPDATE_SAVECAT));
+    GoNextFrame(GetValIfKeyExistAndDel(m_cat, m_key) ? ST(S_MAKEOUT) : ST(S_UPDATE_SAVECAT));
 }
 
 void IniUtilControl::S_MAKEOUT(bool bFirst) {
     if (bFirst) m_s += make_out(m_cat, m_key, m_val);
-    Advance(ST(S_UPDATE_SAVECAT));
+    GoNextFrame(ST(S_UPDATE_SAVECAT));
 }
 
 void IniUtilControl::S_UPDATE_SAVECAT(bool bFirst) {
     if (bFirst) m_savecat = m_cat;
-    Advance(ST(S_NEXT));
+    GoNextFrame(ST(S_NEXT));
 }
 
 void IniUtilControl::S_NEXT(bool bFirst) {
     if (bFirst) ++m_oidx;
-    Advance(ST(S_CHECK_OIDX));
+    GoNextFrame(ST(S_CHECK_OIDX));
 }
 
 void IniUtilControl::S_OUTPUT_RESTALL(bool bFirst) {
     if (bFirst) m_s += make_restall();
-    Advance(ST(S_END));
+    GoNextFrame(ST(S_END));
 }
 
 void IniUtilControl::S_ERROR2(bool bFirst) {
     if (bFirst) m_error = "Unexpected! 2331";
-    Advance(ST(S_END));
+    GoNextFrame(ST(S_END));
 }
 
 void IniUtilControl::S_END(bool) {

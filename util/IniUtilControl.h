@@ -71,7 +71,6 @@ public:
     void S_END(bool bFirst);
 
 private:
-    void Advance(const State& next);
     IniTable CloneHash() const;
     // An order element as category and key: "=key" has no category; else exactly one '='.
     static bool Split(const std::string& element, std::string& cat, std::string& key);

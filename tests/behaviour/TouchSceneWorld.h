@@ -23,6 +23,7 @@
 #include "session/UITitle2Control.h"
 #include "stage/NetAppUtil.h"
 #include "tests/support/PreparedSave.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TestWorld.h"
 #include "util/WebRequestUtil.h"
 
@@ -77,9 +78,10 @@ protected:
         return dynamic_cast<UIMainControl*>(MainEventMachine::GetStateManager("UIMainControl"));
     }
     std::string FlowState() const { return Flow() ? Flow()->GetStateName() : ""; }
-    bool RunToFlow(const std::string& state, int maxFrames) {
+    // Steps until the flow is in the state; after maxFrames a failure that lists its last transitions.
+    ::testing::AssertionResult RunToFlow(const std::string& state, int maxFrames) {
         for (int i = 0; i < maxFrames && FlowState() != state; ++i) Step();
-        return FlowState() == state;
+        return StateWait::Verdict(state, FlowState(), Flow() ? &Flow()->m_transitions : nullptr);
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames && !done(); ++i) Step();
@@ -89,8 +91,11 @@ protected:
     static std::string SceneState() {
         return AnimalFrendshipControl::V ? AnimalFrendshipControl::V->m_curfunc.name : "";
     }
-    bool RunToScene(const std::string& state, int maxFrames = 600) {
-        return RunUntil([&] { return SceneState() == state; }, maxFrames);
+    // Steps until the scene is in the state; after maxFrames a failure that lists its last transitions.
+    ::testing::AssertionResult RunToScene(const std::string& state, int maxFrames = 600) {
+        RunUntil([&] { return SceneState() == state; }, maxFrames);
+        const AnimalFrendshipControl* scene = AnimalFrendshipControl::V;
+        return StateWait::Verdict(state, SceneState(), scene ? &scene->m_transitions : nullptr);
     }
 
     std::string m_res;

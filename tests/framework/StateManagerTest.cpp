@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "framework/EventMachine.h"
 #include "framework/MainStateEvent.h"
 #include "framework/StateManager.h"
+#include "framework/TransitionRecord.h"
+#include "tests/support/StateWait.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/TransitionRing.h"
 
 namespace {
 
@@ -230,4 +235,107 @@ TEST(MachineFactory, CreatesRegisteredMachinesByClassName) {
     ASSERT_TRUE(root);
     EXPECT_STREQ(root->m_stateManager->GetClassName(), "MainControl");
     EXPECT_EQ(EventMachine::FromClassName("NoSuchControl"), nullptr);
+}
+
+namespace {
+
+// S_START leaves by one of the two verbs for S_A, after a branch may have staged S_B.
+class VerbProbe : public StateManager {
+    HAM_MACHINE(VerbProbe)
+public:
+    enum class Staging { None, BranchYes, SetNext };
+    bool now = false;
+    Staging staging = Staging::None;
+    std::vector<std::string> calls;
+
+    void S_START(bool bFirst) {
+        Record("S_START", bFirst);
+        m_bYesNo = true;
+        if (staging == Staging::BranchYes) br_YES(ST(S_B));
+        if (staging == Staging::SetNext) SetNextState(ST(S_B));
+        if (now) GoNow(ST(S_A));
+        else GoNextFrame(ST(S_A));
+    }
+    void S_A(bool bFirst) { Record("S_A", bFirst); }
+    void S_B(bool bFirst) { Record("S_B", bFirst); }
+    void S_END(bool) {}
+
+private:
+    void Record(const char* name, bool bFirst) { calls.push_back(std::string(name) + (bFirst ? "+" : "-")); }
+};
+
+// One state per update: S_START, S_A, S_B, S_A, S_B, ...
+class WalkProbe : public StateManager {
+    HAM_MACHINE(WalkProbe)
+public:
+    void S_START(bool) { GoNextFrame(ST(S_A)); }
+    void S_A(bool) { GoNextFrame(ST(S_B)); }
+    void S_B(bool) { GoNextFrame(ST(S_A)); }
+    void S_END(bool) {}
+};
+
+} // namespace
+
+TEST(StateManagerVerbs, NextFrameWaitsAnUpdateNowRunsInThisOneAndAStagedBranchWins) {
+    using S = VerbProbe::Staging;
+    struct Case {
+        bool now;
+        S staging;
+        std::vector<std::string> afterOne;
+        std::vector<std::string> afterTwo;
+    };
+    const std::vector<Case> cases = {
+        {false, S::None, {"S_START+"}, {"S_START+", "S_A+"}},
+        {true, S::None, {"S_START+", "S_A+"}, {"S_START+", "S_A+", "S_A-"}},
+        {false, S::BranchYes, {"S_START+"}, {"S_START+", "S_B+"}},
+        {true, S::BranchYes, {"S_START+", "S_B+"}, {"S_START+", "S_B+", "S_B-"}},
+        {false, S::SetNext, {"S_START+"}, {"S_START+", "S_B+"}},
+        {true, S::SetNext, {"S_START+", "S_B+"}, {"S_START+", "S_B+", "S_B-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.now ? "GoNow" : "GoNextFrame") + " staging " + std::to_string(static_cast<int>(c.staging)));
+        VerbProbe m;
+        m.now = c.now;
+        m.staging = c.staging;
+        m.Start();
+        m.update();
+        EXPECT_EQ(m.calls, c.afterOne);
+        EXPECT_FALSE(m.HasNextState());  // the staged state was promoted, not left behind
+        m.update();
+        EXPECT_EQ(m.calls, c.afterTwo);
+    }
+}
+
+class StateManagerRecord : public TestWorld {};
+
+TEST_F(StateManagerRecord, KeepsTheLastTransitionsInOrderWithTheirFrames) {
+    for (std::size_t total : {std::size_t{5}, TransitionRecord::kSize, std::size_t{40}, std::size_t{70}}) {
+        SCOPED_TRACE(std::to_string(total) + " transitions");
+        WalkProbe m;
+        m.Start();
+        long long first = -1;
+        for (std::size_t k = 1; k <= total; ++k) {
+            Step();
+            if (k == 1) first = engine().currentFrame();
+            m.update();
+        }
+        TransitionRing::ExpectLastOf(m.m_transitions, total, first);
+    }
+}
+
+TEST(StateWaitVerdict, AFailedWaitNamesBothStatesAndListsTheTransitions) {
+    WalkProbe m;
+    m.Start();
+    for (int i = 0; i < 3; ++i) m.update();  // S_START, S_A, S_B
+    EXPECT_TRUE(StateWait::Verdict("S_B", m.GetStateName(), &m.m_transitions));
+    const ::testing::AssertionResult missed = StateWait::Verdict("S_END", m.GetStateName(), &m.m_transitions);
+    ASSERT_FALSE(missed);
+    const std::string text = missed.message();
+    EXPECT_NE(text.find("waited for S_END, the machine is in S_B"), std::string::npos) << text;
+    // No engine runs here: the frames read -1.
+    EXPECT_NE(text.find("frame -1: (none) -> S_START\nframe -1: S_START -> S_A\nframe -1: S_A -> S_B\n"), std::string::npos)
+        << text;
+    const std::string gone = StateWait::Verdict("S_END", "", nullptr).message();
+    EXPECT_NE(gone.find("(no state)"), std::string::npos) << gone;
+    EXPECT_NE(gone.find("no machine"), std::string::npos) << gone;
 }

@@ -24,6 +24,7 @@
 #include "session/UIMainControl.h"
 #include "stage/NetAppUtil.h"
 #include "tests/support/PreparedSave.h"
+#include "tests/support/StateWait.h"
 #include "tests/support/TestWorld.h"
 #include "util/EmailUtil.h"
 #include "util/WebRequestUtil.h"
@@ -79,14 +80,20 @@ protected:
         const UIMainControl* f = Flow();
         return f ? f->GetStateName() : "";
     }
-    // Steps until the flow is in the state (false after maxFrames), recording each frame's state.
-    bool RunTo(const std::string& state, int maxFrames = 600) {
+    // Steps until the flow is in the state, recording each frame's state; after maxFrames a
+    // failure that lists the flow's last transitions.
+    ::testing::AssertionResult RunTo(const std::string& state, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (State() == state) return true;
+            if (State() == state) return ::testing::AssertionSuccess();
             Step();
             if (visited.empty() || visited.back() != State()) visited.push_back(State());
         }
-        return State() == state;
+        return Reached(state);
+    }
+    // Whether the flow is in the state now; when not, the failure lists its last transitions.
+    ::testing::AssertionResult Reached(const std::string& state) const {
+        const UIMainControl* f = Flow();
+        return StateWait::Verdict(state, State(), f ? &f->m_transitions : nullptr);
     }
     // Steps n frames, recording the states.
     void Run(int n) {

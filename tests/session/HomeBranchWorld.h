@@ -48,7 +48,7 @@ protected:
     }
     // Boots from the prepared save (beforeBoot may change it), starts at the title and waits
     // for the home loop.
-    bool Loop(const std::function<void()>& beforeBoot = {}) {
+    ::testing::AssertionResult Loop(const std::function<void()>& beforeBoot = {}) {
         Boot(Start::Play, "", beforeBoot);
         // The photograph service lives on the stage, which this world does not load.
         engine::Node* photos = engine::Node::Create("SSControl");
@@ -60,12 +60,12 @@ protected:
         AnimalFrendshipControl::V = scene;
         m_stroke = stroking->AddComponent<StrokeSceneStandIn>();
         stroking->MarkPersistent();
-        if (!RunTo("S_TITLE3", 900)) return false;
+        if (auto title = RunTo("S_TITLE3", 900); !title) return title;
         Run(20);
         UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
-        if (!RunTo("S_GAMEPLAY", 900)) return false;
+        if (auto home = RunTo("S_GAMEPLAY", 900); !home) return home;
         Run(2);
-        return State() == "S_GAMEPLAY";
+        return Reached("S_GAMEPLAY");
     }
     // A home-screen press, dispatched in its delivery frame as the home screen does; the next
     // frame enters the branch.
@@ -75,12 +75,13 @@ protected:
         Run(1);
     }
     // Back in the home loop with nothing pending (the return check, when due, included).
-    bool Home(int maxFrames = 900) {
+    ::testing::AssertionResult Home(int maxFrames = 900) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (State() == "S_GAMEPLAY" && Flow()->m_ai_ok()) return true;
+            if (State() == "S_GAMEPLAY" && Flow()->m_ai_ok()) return ::testing::AssertionSuccess();
             Run(1);
         }
-        return false;
+        if (auto home = Reached("S_GAMEPLAY"); !home) return home;
+        return ::testing::AssertionFailure() << "in S_GAMEPLAY, but the flow is still busy (m_ai_ok false)";
     }
     // A button press on a window of the flow, by its class name.
     static void PressOn(const char* className, const char* button) {

@@ -37,6 +37,7 @@
 #include "stage/ToiletControl.h"
 #include "tests/stage/StageWorld.h"
 #include "tests/support/PreparedSave.h"
+#include "tests/support/StateWait.h"
 #include "util/HierarchyUtility.h"
 
 // A window stand-in: keeps what the service layer writes and is answered by the test.
@@ -182,9 +183,10 @@ protected:
         food->m_kickcb = [this](const std::string&) { ++reports; };
         RunTo("S_WAIT_EVENT");
     }
-    bool RunTo(const std::string& state, int maxFrames = 900) {
+    // Steps until the shop is in the state; after maxFrames a failure that lists its last transitions.
+    ::testing::AssertionResult RunTo(const std::string& state, int maxFrames = 900) {
         for (int i = 0; i < maxFrames && food->GetStateName() != state; ++i) Step();
-        return food->GetStateName() == state;
+        return StateWait::Verdict(state, food->GetStateName(), &food->m_transitions);
     }
     // A button event to the shop, taken at its next step.
     void Send(const std::string& name) {

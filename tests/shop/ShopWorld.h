@@ -17,6 +17,7 @@
 #include "services/FirebaseAnalytics.h"
 #include "shop/UIShopControl.h"
 #include "tests/session/NoticeWorld.h"
+#include "tests/support/StateWait.h"
 
 class ShopWorld : public NoticeWorld {
 protected:
@@ -32,7 +33,7 @@ protected:
         SetPurse(600, 0);
         shop = Create<UIShopControl>("UIShopControl");
         for (int i = 0; i < 10 && shop->GetStateName() != "S_WAIT_KICK"; ++i) Step();
-        ASSERT_EQ(shop->GetStateName(), "S_WAIT_KICK");
+        ASSERT_TRUE(StateWait::Verdict("S_WAIT_KICK", shop->GetStateName(), &shop->m_transitions));
     }
 
     void TearDown() override {
@@ -59,11 +60,11 @@ protected:
     }
     void StepUntilWaiting(int limit = 200) {
         for (int i = 0; i < limit && shop->GetStateName() != "S_WAIT_EVENT"; ++i) Step();
-        ASSERT_EQ(shop->GetStateName(), "S_WAIT_EVENT");
+        ASSERT_TRUE(StateWait::Verdict("S_WAIT_EVENT", shop->GetStateName(), &shop->m_transitions));
     }
     void StepUntil(const std::string& state, int limit = 200) {
         for (int i = 0; i < limit && shop->GetStateName() != state; ++i) Step();
-        ASSERT_EQ(shop->GetStateName(), state);
+        ASSERT_TRUE(StateWait::Verdict(state, shop->GetStateName(), &shop->m_transitions));
     }
     void Seconds(double s) { Step(static_cast<int>(s * 30.0 + 0.5)); }
 
