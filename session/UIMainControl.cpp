@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "family/UICafeControl.h"
+#include "framework/FlagRaiser.h"
 #include "framework/Debug.h"
 #include "framework/MainEventMachine.h"
 #include "framework/SafeAreaAdjuster.h"
@@ -160,13 +161,6 @@ std::string UIMainControl::UI_AGREEMENT_CONTROL() { return UIAgreementControl::C
 bool UIMainControl::m_ai_ok() const { return G::b_ai_ok; }
 void UIMainControl::set_m_ai_ok(bool b) { G::b_ai_ok = b; }
 
-std::function<void()> UIMainControl::Raise(bool UIMainControl::*flag) {
-    engine::Ref<UIMainControl> self(this);
-    return [self, flag] {
-        if (UIMainControl* m = self.get()) m->*flag = true;
-    };
-}
-
 bool UIMainControl::cpm(PlayMode mode) const { return G::play_mode() == mode; }
 
 void UIMainControl::ForceUpdate() {
@@ -239,7 +233,7 @@ void UIMainControl::getextexlist_start() {
         m_getextexlist_done = true;
         return;
     }
-    G::mono->StartRoutine(ExtraTexListRoutine(Raise(&UIMainControl::m_getextexlist_done)));
+    G::mono->StartRoutine(ExtraTexListRoutine(RaiseFlag(this, &UIMainControl::m_getextexlist_done)));
 }
 
 void UIMainControl::adjuster_start() {
@@ -248,7 +242,7 @@ void UIMainControl::adjuster_start() {
         m_adjuster_done = true;
         return;
     }
-    G::mono->StartRoutine(SafeAreaRoutine(Raise(&UIMainControl::m_adjuster_done)));
+    G::mono->StartRoutine(SafeAreaRoutine(RaiseFlag(this, &UIMainControl::m_adjuster_done)));
 }
 
 void UIMainControl::panel_init() {
@@ -299,7 +293,7 @@ void UIMainControl::force_log() {
 
 void UIMainControl::CreateScreen(const char* className, bool UIMainControl::*flag) {
     this->*flag = false;
-    if (UICmnEventMachine* host = UIUtil::Create(className, Raise(flag))) host->Kick();
+    if (UICmnEventMachine* host = UIUtil::Create(className, RaiseFlag(this, flag))) host->Kick();
 }
 
 #define UIMAINCONTROL_CREATE_START(state, start, done, cls, flag, next) \
@@ -323,13 +317,13 @@ void UIMainControl::S_CREATE_BACKUP(bool) { GoNow(ST(S_CREATE_TUTOWIN)); }
 
 void UIMainControl::uitimeleft_open() {
     m_bOpenUITimeleftDone = false;
-    if (auto* w = m_uitimeleftsm()) w->m_kickcb = [f = Raise(&UIMainControl::m_bOpenUITimeleftDone)](const std::string&) { f(); };
+    if (auto* w = m_uitimeleftsm()) w->m_kickcb = RaiseFlag(this, &UIMainControl::m_bOpenUITimeleftDone);
 }
 
 void UIMainControl::uichilddays_open() {
     m_bOpenUIChilddaysDone = false;
     if (auto* w = m_uichilddyassm())
-        w->m_kickcb = [f = Raise(&UIMainControl::m_bOpenUIChilddaysDone)](const std::string&) { f(); };
+        w->m_kickcb = RaiseFlag(this, &UIMainControl::m_bOpenUIChilddaysDone);
 }
 
 void UIMainControl::uiagr_show_start() {
@@ -339,7 +333,7 @@ void UIMainControl::uiagr_show_start() {
         Debug::LogError("UIAgreementControl not found");
         return;
     }
-    w->m_kickcb = [f = Raise(&UIMainControl::m_bShowUIAgreementDone)](const std::string&) { f(); };
+    w->m_kickcb = RaiseFlag(this, &UIMainControl::m_bShowUIAgreementDone);
 }
 
 UITitle2Control* UIMainControl::m_uititle2sm() const { return Screen<UITitle2Control>(UI_TITLE2_CONTROL); }
@@ -392,7 +386,7 @@ bool UIMainControl::updateshow_need() {
 
 void UIMainControl::updateshow_start() {
     m_updateshow_done = false;
-    if (auto* w = m_uiupdtshowsm()) w->m_kickcb = [f = Raise(&UIMainControl::m_updateshow_done)](const std::string&) { f(); };
+    if (auto* w = m_uiupdtshowsm()) w->m_kickcb = RaiseFlag(this, &UIMainControl::m_updateshow_done);
 }
 
 void UIMainControl::updateshow_btn_show() {

@@ -271,8 +271,6 @@ public:
 
 private:
     bool cpm(PlayMode mode) const;
-    // A callback that sets the flag on this machine while it lives.
-    std::function<void()> Raise(bool UIMainControl::*flag);
     // A line in the engine log, when there is an engine.
     static void LogLine(const std::string& s);
 

@@ -14,6 +14,7 @@
 #include "data/TID.h"
 #include "data/TP.h"
 #include "family/UICafeControl.h"
+#include "framework/FlagRaiser.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
 #include "framework/SoundManager.h"
@@ -75,19 +76,19 @@ void UIMainControl::cafe_start() {
     m_uicafe_done = false;
     UICafeControl* c = m_uicafesm();
     if (c) c->m_mode = UICafeControl::MODE::CAFE_MODE;
-    Kick(c, Raise(&UIMainControl::m_uicafe_done));
+    Kick(c, RaiseFlag(this, &UIMainControl::m_uicafe_done));
 }
 
 void UIMainControl::friendlist_start() {
     m_bFriendlistDone = false;
     UIFriendlistControl* f = m_uifriendlistsm();
     if (f) f->m_mode = UIFriendlistControl::MODE::VIEW_AND_ADD;
-    Kick(f, Raise(&UIMainControl::m_bFriendlistDone));
+    Kick(f, RaiseFlag(this, &UIMainControl::m_bFriendlistDone));
 }
 
 void UIMainControl::subcage_start() {
     m_subcage_done = false;
-    Kick(m_uisubcagesm(), Raise(&UIMainControl::m_subcage_done));
+    Kick(m_uisubcagesm(), RaiseFlag(this, &UIMainControl::m_subcage_done));
 }
 
 void UIMainControl::tutoadv_input_control_gameplay() {
@@ -141,7 +142,7 @@ void UIMainControl::S_SHOW_UIFOOD(bool bFirst) {
     if (bFirst) {
         G::current_ui_push(UI_FOOD_CONTROL);
         m_bFood_done = false;
-        Kick(m_uifoodsm(), Raise(&UIMainControl::m_bFood_done));
+        Kick(m_uifoodsm(), RaiseFlag(this, &UIMainControl::m_bFood_done));
     }
     if (!m_bFood_done) return;  // the food screen is open
     GoNextFrame(ST(S_STOP_BGM_SHOP));
@@ -178,7 +179,7 @@ void UIMainControl::S_SHOW_UISHOP(bool bFirst) {
         G::current_ui_push(UI_SHOP_CONTROL);
         m_bShop_done = false;
         if (UIShopControl* shop = m_uishopsm())
-            shop->Kick(Raise(&UIMainControl::m_bShop_done));
+            shop->Kick(RaiseFlag(this, &UIMainControl::m_bShop_done));
         else
             m_bShop_done = true;  // a missing shop cannot hold the flow
     }
@@ -268,7 +269,7 @@ void UIMainControl::S_SHOW_ALBUM(bool bFirst) {
         G::play_ui_mode = PlayUIMode::Album;
         G::current_ui_push(UI_ALBUM_CONTROL);
         m_bAlbum_done = false;
-        Kick(m_uialbumsm(), Raise(&UIMainControl::m_bAlbum_done));
+        Kick(m_uialbumsm(), RaiseFlag(this, &UIMainControl::m_bAlbum_done));
     }
     AdBannerUtil::StopIf();
     if (!m_bAlbum_done) return;  // the album is open
@@ -383,7 +384,7 @@ void UIMainControl::S_SHOWOPT2(bool bFirst) {
         m_bOptionShow_done = false;
         UIOptionControl* o = m_uioptionsm();
         if (o) o->m_fromTitleOrHome = false;
-        Kick(o, Raise(&UIMainControl::m_bOptionShow_done));
+        Kick(o, RaiseFlag(this, &UIMainControl::m_bOptionShow_done));
     }
     AdBannerUtil::StopIf();
     if (!m_bOptionShow_done) return;  // the options are open
@@ -430,13 +431,13 @@ void UIMainControl::registor_mission_ss() { G::mission().Register(GAD::ITID::ite
 
 void UIMainControl::level_show_start() {
     m_bLevelShow_done = false;
-    Kick(m_uilevelwinsm(), Raise(&UIMainControl::m_bLevelShow_done));
+    Kick(m_uilevelwinsm(), RaiseFlag(this, &UIMainControl::m_bLevelShow_done));
 }
 
 void UIMainControl::missionlist_start() {
     missionlist_snapshot();
     m_missionlist_done = false;
-    Kick(m_uimissionsm(), Raise(&UIMainControl::m_missionlist_done));
+    Kick(m_uimissionsm(), RaiseFlag(this, &UIMainControl::m_missionlist_done));
 }
 
 void UIMainControl::S_CAMERA(bool) { GoNextFrame(ST(S_ADBANNER_OFF)); }
@@ -474,13 +475,13 @@ void RequestShot(bool& flag, std::function<void()> raise) {
 }  // namespace
 
 void UIMainControl::S_SHOWTIPS(bool bFirst) {
-    if (bFirst) RequestCaptureTip(m_S_SHOWTIPS, Raise(&UIMainControl::m_S_SHOWTIPS));
+    if (bFirst) RequestCaptureTip(m_S_SHOWTIPS, RaiseFlag(this, &UIMainControl::m_S_SHOWTIPS));
     if (!m_S_SHOWTIPS) return;  // the tip is shown
     GoNextFrame(ST(S_SCREENSHOT1));
 }
 
 void UIMainControl::S_SCREENSHOT1(bool bFirst) {
-    if (bFirst) RequestShot(m_bS_SCREENSHOT1, Raise(&UIMainControl::m_bS_SCREENSHOT1));
+    if (bFirst) RequestShot(m_bS_SCREENSHOT1, RaiseFlag(this, &UIMainControl::m_bS_SCREENSHOT1));
     if (!m_bS_SCREENSHOT1) return;  // the photograph is being taken
     calc_ss();
     GoNextFrame(ST(S_REGISTOR_MISSION));
@@ -499,13 +500,13 @@ void UIMainControl::S_ADBANNER_OFF2(bool) {
 }
 
 void UIMainControl::S_SHOWTIPS1(bool bFirst) {
-    if (bFirst) RequestCaptureTip(m_S_SHOWTIPS1, Raise(&UIMainControl::m_S_SHOWTIPS1));
+    if (bFirst) RequestCaptureTip(m_S_SHOWTIPS1, RaiseFlag(this, &UIMainControl::m_S_SHOWTIPS1));
     if (!m_S_SHOWTIPS1) return;  // the tip is shown
     GoNextFrame(ST(S_SCREENSHOT2));
 }
 
 void UIMainControl::S_SCREENSHOT2(bool bFirst) {
-    if (bFirst) RequestShot(m_bS_SCREENSHOT2, Raise(&UIMainControl::m_bS_SCREENSHOT2));
+    if (bFirst) RequestShot(m_bS_SCREENSHOT2, RaiseFlag(this, &UIMainControl::m_bS_SCREENSHOT2));
     if (!m_bS_SCREENSHOT2) return;  // the photograph is being taken
     calc_ss();
     GoNextFrame(ST(S_REGISTOR_MISSION1));
@@ -564,7 +565,7 @@ void UIMainControl::S_TOUCH1(bool bFirst) {
         m_bFriendDone = false;
         if (AnimalFrendshipControl* a = AnimalFrendshipControl::V) {
             a->m_bChild = FureaiEnterTouchControl::V && FureaiEnterTouchControl::V->m_is_child;
-            a->m_reqcb = Raise(&UIMainControl::m_bFriendDone);
+            a->m_reqcb = RaiseFlag(this, &UIMainControl::m_bFriendDone);
         } else {
             m_bFriendDone = true;
         }
@@ -651,7 +652,7 @@ void UIMainControl::S_CHECK_BYOKI(bool) {
 void UIMainControl::S_SW_BYOKIMSG(bool bFirst) {
     if (bFirst) {
         m_switch_byokimsg_done = false;
-        UIUtil::ShowMsgwin(TP::Get("switch_sick_warn"), Raise(&UIMainControl::m_switch_byokimsg_done));
+        UIUtil::ShowMsgwin(TP::Get("switch_sick_warn"), RaiseFlag(this, &UIMainControl::m_switch_byokimsg_done));
     }
     if (!m_switch_byokimsg_done) return;  // the message is open
     GoNextFrame(ST(S_BACKTO_UIHOME));
@@ -665,7 +666,7 @@ void UIMainControl::S_CHECK_MATCHTUTO(bool) {
 void UIMainControl::S_SW_CAFETUTOWARN(bool bFirst) {
     if (bFirst) {
         m_switch_mtwarnmsg_done = false;
-        UIUtil::ShowMsgwin(TP::Get("switch_mtuto_warn"), Raise(&UIMainControl::m_switch_mtwarnmsg_done));
+        UIUtil::ShowMsgwin(TP::Get("switch_mtuto_warn"), RaiseFlag(this, &UIMainControl::m_switch_mtwarnmsg_done));
     }
     if (!m_switch_mtwarnmsg_done) return;  // the message is open
     GoNextFrame(ST(S_BACKTO_UIHOME));

@@ -11,6 +11,7 @@
 #include "debug/DebugPrimary.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "framework/FlagRaiser.h"
 #include "framework/Fade.h"
 #include "framework/SoundManager.h"
 #include "framework/UIUtil.h"
@@ -56,7 +57,7 @@ void UIMainControl::S_SHOW_TIPS_IF(bool bFirst) {
     if (bFirst) {
         m_S_SHOW_TIPS_IF = false;
         if (TipsControl* t = TipsControl::V)
-            t->m_reqcb = Raise(&UIMainControl::m_S_SHOW_TIPS_IF);
+            t->m_reqcb = RaiseFlag(this, &UIMainControl::m_S_SHOW_TIPS_IF);
         else
             m_S_SHOW_TIPS_IF = true;
     }
@@ -80,7 +81,7 @@ void UIMainControl::S_CHECKADLIMIT(bool) {
 void UIMainControl::S_MSG_FROM_SHOP1(bool bFirst) {
     if (bFirst) {
         m_S_MSG_FROM_SHOP1 = false;
-        UIUtil::ShowMsgwin(TP::Get(TID::as_shop_interstadd), Raise(&UIMainControl::m_S_MSG_FROM_SHOP1));
+        UIUtil::ShowMsgwin(TP::Get(TID::as_shop_interstadd), RaiseFlag(this, &UIMainControl::m_S_MSG_FROM_SHOP1));
     }
     if (!m_S_MSG_FROM_SHOP1) return;  // the message window is open
     GoNextFrame(ST(S_INTERSTATIAL1));
@@ -226,7 +227,7 @@ void UIMainControl::interst_start() {
     m_interst_done = false;
     if (AdMobInterstitialControl* a = AdMobInterstitialControl::V) {
         a->m_req = AdMobInterstitialControl::REQ::play;
-        a->m_reqcb = Raise(&UIMainControl::m_interst_done);
+        a->m_reqcb = RaiseFlag(this, &UIMainControl::m_interst_done);
     } else {
         m_interst_done = true;  // no advertisement to wait for
     }
@@ -337,7 +338,7 @@ void UIMainControl::S_AD_CONTROL(bool bFirst) {
         m_addone = false;
         if (AdAIControl* a = AdAIControl::V) {
             a->m_mode = AdAIControl::Mode::show;
-            a->m_reqcb = Raise(&UIMainControl::m_addone);
+            a->m_reqcb = RaiseFlag(this, &UIMainControl::m_addone);
         } else {
             m_addone = true;
         }
@@ -387,7 +388,7 @@ void UIMainControl::S_DESTROY_MOVECMD(bool bFirst) {
     if (bFirst) {
         bDestoryCmdDone = false;
         if (Move_CMD* m = Move_CMD::V)
-            m->destroyCmd(Raise(&UIMainControl::bDestoryCmdDone));
+            m->destroyCmd(RaiseFlag(this, &UIMainControl::bDestoryCmdDone));
         else
             bDestoryCmdDone = true;
     }
@@ -400,7 +401,7 @@ void UIMainControl::S_DESTROY_TOILET(bool bFirst) {
         m_bToiletDone = false;
         if (ToiletControl* t = ToiletControl::V) {
             t->m_mode = ToiletControl::Mode::destroy;
-            t->m_reqcb = Raise(&UIMainControl::m_bToiletDone);
+            t->m_reqcb = RaiseFlag(this, &UIMainControl::m_bToiletDone);
         } else {
             m_bToiletDone = true;
         }
@@ -413,7 +414,7 @@ void UIMainControl::S_DESTROY_STAGE(bool bFirst) {
     if (bFirst) {
         m_stageDestroyDone = false;
         if (Stage2MainControl* s = Stage2MainControl::V)
-            s->m_requestDestroy = Raise(&UIMainControl::m_stageDestroyDone);
+            s->m_requestDestroy = RaiseFlag(this, &UIMainControl::m_stageDestroyDone);
         else
             m_stageDestroyDone = true;
     }

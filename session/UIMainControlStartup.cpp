@@ -11,6 +11,7 @@
 #include "data/TP.h"
 #include "engine/Engine.h"
 #include "engine/assets/PackageFolders.h"
+#include "framework/FlagRaiser.h"
 #include "framework/Debug.h"
 #include "framework/Fade.h"
 #include "framework/SoundManager.h"
@@ -116,7 +117,7 @@ void UIMainControl::S_LOADCACHE1(bool bFirst) {
     if (!m_cacheAsked) {
         ABControl* ab = ABControl::V;
         if (!ab) return;  // the app scene with the loader has not arrived yet
-        ab->m_rqCaheLoadCb = Raise(&UIMainControl::m_cacheDone);
+        ab->m_rqCaheLoadCb = RaiseFlag(this, &UIMainControl::m_cacheDone);
         m_cacheAsked = true;
     }
     if (!m_cacheDone) return;  // the loader has not opened yet
@@ -228,7 +229,7 @@ void UIMainControl::S_SETUP_STAGE2(bool bFirst) {
         m_S_SETUP_STAGE2 = false;
         if (PreStageControl* ps = PreStageControl::V) {
             ps->m_req = PreStageControl::REQ::preload;
-            ps->m_reqcb = Raise(&UIMainControl::m_S_SETUP_STAGE2);
+            ps->m_reqcb = RaiseFlag(this, &UIMainControl::m_S_SETUP_STAGE2);
         }
     }
     if (!m_S_SETUP_STAGE2) return;
@@ -249,7 +250,7 @@ void UIMainControl::S_TITLE3(bool bFirst) {
         m_bTitle2Show_done = false;
         if (UITitle2Control* t = m_uititle2sm()) {
             t->set_title();
-            t->m_kickcb = Raise(&UIMainControl::m_bTitle2Show_done);
+            t->m_kickcb = RaiseFlag(this, &UIMainControl::m_bTitle2Show_done);
         }
     }
     if (!m_bTitle2Show_done) return;  // the title waits for the player
@@ -263,7 +264,7 @@ void UIMainControl::S_SHOWOPT(bool bFirst) {
         m_bOptionShow_done = false;
         if (UIOptionControl* o = m_uioptionsm()) {
             o->m_fromTitleOrHome = true;
-            o->m_kickcb = [f = Raise(&UIMainControl::m_bOptionShow_done)](const std::string&) { f(); };
+            o->m_kickcb = RaiseFlag(this, &UIMainControl::m_bOptionShow_done);
         }
     }
     if (!m_bOptionShow_done) return;
@@ -309,7 +310,7 @@ void UIMainControl::S_SETUI_TUTO(bool) {
 void UIMainControl::S_TUTO_FLOW(bool bFirst) {
     if (bFirst) {
         m_done_S_TUTO_FLOW = false;
-        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = Raise(&UIMainControl::m_done_S_TUTO_FLOW);
+        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = RaiseFlag(this, &UIMainControl::m_done_S_TUTO_FLOW);
     }
     if (!m_done_S_TUTO_FLOW) return;  // the tutorial's first part runs
     const bool backed = TutoFlowControl::V && TutoFlowControl::V->m_pet_backed;
@@ -355,7 +356,7 @@ void UIMainControl::S_SETUP_STAGE1(bool bFirst) {
         m_S_SETUP_STAGE1 = false;
         if (PreStageControl* ps = PreStageControl::V) {
             ps->m_req = PreStageControl::REQ::mainload;
-            ps->m_reqcb = Raise(&UIMainControl::m_S_SETUP_STAGE1);
+            ps->m_reqcb = RaiseFlag(this, &UIMainControl::m_S_SETUP_STAGE1);
         }
     }
     if (!m_S_SETUP_STAGE1) return;  // the stage is being built
@@ -367,7 +368,7 @@ void UIMainControl::S_RESUME_TOILET(bool bFirst) {
         m_bS_RESUME_TOILET = false;
         if (ToiletControl* t = ToiletControl::V) {
             t->m_mode = ToiletControl::Mode::resume;
-            t->m_reqcb = Raise(&UIMainControl::m_bS_RESUME_TOILET);
+            t->m_reqcb = RaiseFlag(this, &UIMainControl::m_bS_RESUME_TOILET);
         }
     }
     if (!m_bS_RESUME_TOILET) return;
@@ -401,7 +402,7 @@ void UIMainControl::S_CHECK_TUTO1(bool) { GoNextFrame(cpm(PlayMode::TUTORIAL) ? 
 void UIMainControl::S_TUTO2(bool bFirst) {
     if (bFirst) {
         m_bS_TUTO2 = false;
-        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = Raise(&UIMainControl::m_bS_TUTO2);
+        if (TutoFlowControl* t = TutoFlowControl::V) t->m_reqcb = RaiseFlag(this, &UIMainControl::m_bS_TUTO2);
     }
     if (!m_bS_TUTO2) return;  // the guided first play runs
     GoNextFrame(ST(S_HAM_CAMERA));
@@ -458,7 +459,7 @@ void UIMainControl::S_ASK_AIPLAY(bool bFirst) {
 void UIMainControl::S_CALL_AIPLAY(bool bFirst) {
     if (bFirst) {
         m_bLCC = false;
-        if (LogicCalcControl* c = LogicCalcControl::V) c->m_reqcb = Raise(&UIMainControl::m_bLCC);
+        if (LogicCalcControl* c = LogicCalcControl::V) c->m_reqcb = RaiseFlag(this, &UIMainControl::m_bLCC);
     }
     if (!m_bLCC) return;  // the away-time calculation runs
     UIUtil::Update_home_top_values();
@@ -518,7 +519,7 @@ void UIMainControl::S_SHOWERR_IF_TYPERROR(bool bFirst) {
         if (G::error_hamtype_skin1) {
             G::error_hamtype_skin1 = false;
             m_S_SHOWERR_IF_TYPERROR = false;
-            UIUtil::ShowMsgwin(TP::Get(TID::skinerr_reset), Raise(&UIMainControl::m_S_SHOWERR_IF_TYPERROR));
+            UIUtil::ShowMsgwin(TP::Get(TID::skinerr_reset), RaiseFlag(this, &UIMainControl::m_S_SHOWERR_IF_TYPERROR));
         }
     }
     if (!m_S_SHOWERR_IF_TYPERROR) return;  // the message window is open
@@ -559,7 +560,7 @@ void UIMainControl::S_DELALLTOILET(bool bFirst) {
         m_bS_DELALLTOILET = false;
         if (ToiletControl* t = ToiletControl::V) {
             t->m_mode = ToiletControl::Mode::destroy;
-            t->m_reqcb = Raise(&UIMainControl::m_bS_DELALLTOILET);
+            t->m_reqcb = RaiseFlag(this, &UIMainControl::m_bS_DELALLTOILET);
         }
     }
     if (!m_bS_DELALLTOILET) return;
