@@ -1,28 +1,24 @@
 #include "engine/render/ScreenRenderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <system_error>
 #include <unistd.h>
 
-#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
-#include "engine/Input.h"
 #include "engine/QualitySettings.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/GameWindow.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/ProgramLibrary.h"
@@ -36,61 +32,12 @@
 namespace engine {
 namespace {
 
-constexpr const char* kWindowTitle = "hamster";
-
 // A camera's viewport in whole pixels of its target.
 PixelRect ToPixels(const Rect& r) {
     const long x0 = std::lround(r.x), x1 = std::lround(r.x + r.width);
     const long y0 = std::lround(r.y), y1 = std::lround(r.y + r.height);
     return PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0L, x1 - x0)),
                      static_cast<int>(std::max(0L, y1 - y0))};
-}
-
-std::optional<KeyCode> KeyOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_MENU:
-            return KeyCode::Menu;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        default:
-            break;
-    }
-    // Letters and digits share their codes with the engine's keys.
-    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<KeyCode>(k);
-    return std::nullopt;
-}
-
-bool HasDisplayVariable() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(var); v && *v) return true;
-    return false;
-}
-
-// Whether SDL_VIDEODRIVER names the driver (it may list several, separated by commas).
-bool DriverAskedFor(const std::string& driver) {
-    const char* env = std::getenv("SDL_VIDEODRIVER");
-    if (!env) return false;
-    const std::string list = std::string(",") + env + ",";
-    return list.find("," + driver + ",") != std::string::npos;
 }
 
 void Report(const std::string& message) {
@@ -140,14 +87,10 @@ struct GpuState {
 
 struct ScreenRenderer::Impl {
     FontLibrary fonts;  // declared first: outlives the drawers that use it
+    GameWindow window;  // declared before the context: outlives the context drawing into it
     std::unique_ptr<GlContext> gl;
     std::unique_ptr<GpuState> gpu;
-    SDL_Window* window = nullptr;
-    bool windowHasGl = false;
-    bool videoStarted = false;
     bool drawEveryFrame = false;
-    bool quit = false;
-    bool mouseDown = false;
     bool contextFailed = false;
     long long drawnFrame = -1;
     unsigned qualityVersion = 0;
@@ -158,12 +101,11 @@ struct ScreenRenderer::Impl {
         CaptureDone done;
     };
     std::vector<Capture> captures;
+    std::vector<Renderer*> renderers;  // the frame's, refilled each frame
 
     ~Impl() {
         DropGpu();
         gl.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Frees what the context holds; a context that is gone takes its objects with it, so the
@@ -208,7 +150,7 @@ struct ScreenRenderer::Impl {
                 contextError = error;
                 return false;
             }
-            if (!next->window()) windowHasGl = false;
+            if (!next->window()) window.ShowThroughSurface();
             Adopt(std::move(next));
         }
         if (!gl) {
@@ -320,7 +262,8 @@ struct ScreenRenderer::Impl {
             return;
         if (!EnsureContext()) return;
         Canvas::ForceUpdateCanvases();
-        DrawTargetCameras(cameras, SceneDrawer::CollectRenderers(), Canvas::RootCanvasesInDrawOrder());
+        SceneDrawer::CollectRenderers(renderers);
+        DrawTargetCameras(cameras, renderers, Canvas::RootCanvasesInDrawOrder());
         EndFrame();
     }
 
@@ -333,7 +276,7 @@ struct ScreenRenderer::Impl {
         }
         // Placements written now, so a frame drawn between two steps shows the latest layout.
         Canvas::ForceUpdateCanvases();
-        const std::vector<Renderer*> renderers = SceneDrawer::CollectRenderers();
+        SceneDrawer::CollectRenderers(renderers);
         const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
         const std::vector<Camera*> cameras = Camera::allCameras();
         DrawTargetCameras(cameras, renderers, canvases);
@@ -383,107 +326,19 @@ struct ScreenRenderer::Impl {
 
     void Present() {
         if (!gpu || !gl || !gl->MakeCurrent() || !gpu->frame.id()) return;
-        if (windowHasGl) {
-            int dw = 1, dh = 1;
-            SDL_GL_GetDrawableSize(window, &dw, &dh);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->frame.id());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glDisable(GL_SCISSOR_TEST);
-            glViewport(0, 0, dw, dh);
-            glBlitFramebuffer(0, 0, gpu->frame.width(), gpu->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-            gl->Swap();
+        if (!window.showsThroughGl()) {
+            window.ShowPixels(gpu->frame.Read(true), gpu->frame.width(), gpu->frame.height());
             return;
         }
-        // A window without a GL context of its own shows the frame through its surface.
-        SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (!target) return;
-        const int w = gpu->frame.width(), h = gpu->frame.height();
-        const std::vector<Color32> pixels = gpu->frame.Read(true);
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!frame) return;
-        SDL_LockSurface(frame);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<Uint8*>(frame->pixels) + static_cast<size_t>(y) * static_cast<size_t>(frame->pitch),
-                        pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
-                        static_cast<size_t>(w) * 4);
-        SDL_UnlockSurface(frame);
-        SDL_BlitScaled(frame, nullptr, target, nullptr);
-        SDL_FreeSurface(frame);
-        SDL_UpdateWindowSurface(window);
-    }
-
-    // A window position in the device's pixels from the bottom left.
-    Vec2 ToScreen(int x, int y) const {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(ww, 1));
-        const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(wh, 1));
-        return Vec2((static_cast<float>(x) + 0.5f) * sx,
-                    static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy);
-    }
-
-    void PumpEvents() {
-        Input& in = Input::Get();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    quit = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    AppLifecycle::OnWindowEvent(ev.window.event);
-                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                        in.BeginTouch(0, ToScreen(ev.button.x, ev.button.y));
-                        mouseDown = true;
-                    }
-                    break;
-                case SDL_MOUSEMOTION: {
-                    const Vec2 p = ToScreen(ev.motion.x, ev.motion.y);
-                    in.MoveMouse(p);
-                    if (mouseDown) in.MoveTouch(0, p);
-                    break;
-                }
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        in.MoveTouch(0, ToScreen(ev.button.x, ev.button.y));
-                        in.EndTouch(0);
-                        mouseDown = false;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.repeat) break;
-                    if (auto k = KeyOf(ev.key.keysym.sym)) in.PressKey(*k);
-                    if (ev.key.keysym.sym == SDLK_BACKSPACE) in.TypeText("\b");
-                    if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) in.TypeText("\n");
-                    break;
-                case SDL_KEYUP:
-                    if (auto k = KeyOf(ev.key.keysym.sym)) in.ReleaseKey(*k);
-                    break;
-                case SDL_TEXTINPUT:
-                    in.TypeText(ev.text.text);
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    // The window's size on the display: the device's size scaled to fit.
-    void WindowSize(float scale, int& w, int& h) const {
-        const float dw = static_cast<float>(Screen::width()), dh = static_cast<float>(Screen::height());
-        float s = scale;
-        if (!(s > 0.0f) || !std::isfinite(s)) {
-            SDL_Rect usable{0, 0, static_cast<int>(dw), static_cast<int>(dh)};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            s = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / dw, 0.95f * static_cast<float>(usable.h) / dh});
-            if (!(s > 0.0f)) s = 1.0f;
-        }
-        w = std::max(1, static_cast<int>(std::lround(dw * s)));
-        h = std::max(1, static_cast<int>(std::lround(dh * s)));
+        int dw = 1, dh = 1;
+        window.DrawableSize(dw, dh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->frame.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, dw, dh);
+        glBlitFramebuffer(0, 0, gpu->frame.width(), gpu->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        gl->Swap();
     }
 };
 
@@ -496,57 +351,19 @@ ScreenRenderer::ScreenRenderer() : m(std::make_unique<Impl>()) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
 bool ScreenRenderer::OpenWindow(std::string& error, float scale) {
-    if (m->window) return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!HasDisplayVariable() && !(asked && *asked)) {
-        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
-        return false;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        m->videoStarted = true;
-    }
-    // SDL falls back to drivers that show nothing; only a caller who names them gets them.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !DriverAskedFor(driver)) {
-        error = "cannot open a window: no display (SDL offers only its \"" + driver + "\" driver); run with --headless";
-        if (m->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m->videoStarted = false;
-        return false;
-    }
-    int w = 1, h = 1;
-    m->WindowSize(scale, w, h);
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 flags | SDL_WINDOW_OPENGL);
-    std::string glError;
-    std::unique_ptr<GlContext> context = m->window ? GlContext::CreateForWindow(m->window, glError) : nullptr;
+    if (m->window.isOpen()) return true;
+    std::unique_ptr<GlContext> context;
+    if (!m->window.Open(scale, context, error)) return false;
     if (context) {
         m->DropGpu();
         m->Adopt(std::move(context));
-        m->windowHasGl = true;
-    } else {
-        // Without a GL context of its own the window shows the off-screen frames.
-        if (m->window) SDL_DestroyWindow(m->window);
-        m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (m->window && Engine::HasCurrent())
-            Engine::Current().log().Warning("The window has no OpenGL context (" + glError +
-                                            "); it shows frames drawn off screen");
     }
-    if (!m->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_StartTextInput();
     return true;
 }
 
-bool ScreenRenderer::hasWindow() const { return m->window != nullptr; }
-bool ScreenRenderer::quitRequested() const { return m->quit; }
-void ScreenRenderer::RequestQuit() { m->quit = true; }
+bool ScreenRenderer::hasWindow() const { return m->window.isOpen(); }
+bool ScreenRenderer::quitRequested() const { return m->window.quitRequested(); }
+void ScreenRenderer::RequestQuit() { m->window.RequestQuit(); }
 void ScreenRenderer::SetDrawEveryFrame(bool on) { m->drawEveryFrame = on; }
 long long ScreenRenderer::drawnFrame() const { return m->drawnFrame; }
 int ScreenRenderer::width() const { return m->gpu && m->gpu->frame.id() ? m->gpu->frame.width() : Screen::width(); }
@@ -560,13 +377,14 @@ void ScreenRenderer::LoseContext() {
 }
 
 void ScreenRenderer::OnFrame() {
-    if (m->window) m->PumpEvents();
+    const bool windowed = m->window.isOpen();
+    if (windowed) m->window.PumpEvents();
     m->ApplyQuality();
-    if (m->window || m->drawEveryFrame || !m->captures.empty())
+    if (windowed || m->drawEveryFrame || !m->captures.empty())
         m->Draw();
     else
         m->DrawTargetsOnly();
-    if (m->window) m->Present();
+    if (windowed) m->Present();
     // Callbacks may ask for further captures: those belong to the next frame.
     std::vector<Impl::Capture> due = std::move(m->captures);
     m->captures.clear();
