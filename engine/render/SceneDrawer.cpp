@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/Camera.h"
@@ -226,7 +227,8 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
 }
 
 void SceneDrawer::PickProgram(Item& item, bool shadows) {
-    static_assert((ProgramLibrary::kFaceNormals | ProgramLibrary::kReceivesShadows | ProgramLibrary::kVertexColors) < 8);
+    static_assert((ProgramLibrary::kFaceNormals | ProgramLibrary::kReceivesShadows | ProgramLibrary::kVertexColors) <
+                  std::extent_v<decltype(ProgramChoice::variants), 1>);
     unsigned features = item.mesh->hasNormals ? 0u : ProgramLibrary::kFaceNormals;
     if (item.mesh->hasColors) features |= ProgramLibrary::kVertexColors;
     if (shadows && item.renderer->receiveShadows) features |= ProgramLibrary::kReceivesShadows;

@@ -17,15 +17,9 @@
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/FrameBuffer.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/MeshCache.h"
-#include "engine/render/ProgramLibrary.h"
-#include "engine/render/SceneDrawer.h"
-#include "engine/render/ShadowMap.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiDrawer.h"
+#include "engine/render/GpuSession.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PerEngine.h"
 
@@ -72,30 +66,12 @@ bool WriteWhole(const std::string& path, const std::vector<unsigned char>& bytes
 
 }  // namespace
 
-// What lives in one GL context; made after the context is current and dropped before it goes.
-struct GpuState {
-    ProgramLibrary programs;
-    TextureCache textures;
-    MeshCache meshes;
-    ShadowMap shadows;
-    FrameBuffer frame;
-    FrameBuffer targets;  // cameras drawing into textures
-    SceneDrawer scene{programs, textures, meshes, shadows};
-    UiDrawer ui;
-    explicit GpuState(FontLibrary& fonts) : ui(programs, textures, fonts) {}
-};
-
 struct ScreenRenderer::Impl {
     FontLibrary fonts;  // declared first: outlives the drawers that use it
     GameWindow window;  // declared before the context: outlives the context drawing into it
-    std::unique_ptr<GlContext> gl;
-    std::unique_ptr<GpuState> gpu;
+    GpuSession session{fonts};
     bool drawEveryFrame = false;
-    bool contextFailed = false;
     long long drawnFrame = -1;
-    unsigned qualityVersion = 0;
-    std::string contextError;
-    std::string driverName;
     struct Capture {
         std::string path;
         CaptureDone done;
@@ -103,70 +79,13 @@ struct ScreenRenderer::Impl {
     std::vector<Capture> captures;
     std::vector<Renderer*> renderers;  // the frame's, refilled each frame
 
-    ~Impl() {
-        DropGpu();
-        gl.reset();
-    }
+    GpuState* gpu() const { return session.state(); }
 
-    // Frees what the context holds; a context that is gone takes its objects with it, so the
-    // deletes then go to a fresh context where they change nothing.
-    void DropGpu() {
-        if (!gpu) return;
-        std::unique_ptr<GlContext> scratch;
-        if (!gl || !gl->MakeCurrent()) {
-            std::string ignored;
-            scratch = GlContext::CreateHeadless(ignored);
-            if (!scratch) {
-                // No context to take the deletes: the objects died with their context.
-                static_cast<void>(gpu.release());
-                return;
-            }
-        }
-        gpu.reset();
-    }
-
-    // Takes the new context in place of the old one.
-    void Adopt(std::unique_ptr<GlContext> next) {
-        next->MakeCurrent();
-        // The fresh context is current: the old objects' deletes change nothing in it, and the
-        // old context frees them itself when it goes.
-        gpu.reset();
-        gl = std::move(next);
-        driverName = gl->rendererName();
-    }
-
-    // A current context with its objects; remade after a loss.
+    // A current context with its objects; a window whose context was lost goes on showing the
+    // frames drawn off screen.
     bool EnsureContext() {
-        if (gl && gl->IsLost()) {
-            Report("The OpenGL context was lost; drawing goes on in a new one");
-            std::unique_ptr<GlContext> next;
-            std::string error;
-            if (gl->window()) next = GlContext::CreateForWindow(gl->window(), error);
-            if (!next) next = GlContext::CreateHeadless(error);
-            if (!next) {
-                DropGpu();
-                gl.reset();
-                contextFailed = true;
-                contextError = error;
-                return false;
-            }
-            if (!next->window()) window.ShowThroughSurface();
-            Adopt(std::move(next));
-        }
-        if (!gl) {
-            if (contextFailed) return false;
-            std::string error;
-            auto next = GlContext::CreateHeadless(error);
-            if (!next) {
-                contextFailed = true;
-                contextError = error;
-                Report("No OpenGL context for drawing: " + error);
-                return false;
-            }
-            Adopt(std::move(next));
-        }
-        if (!gl->MakeCurrent()) return false;
-        if (!gpu) gpu = std::make_unique<GpuState>(fonts);
+        if (!session.Ensure()) return false;
+        if (!session.inWindow()) window.ShowThroughSurface();
         return true;
     }
 
@@ -177,9 +96,9 @@ struct ScreenRenderer::Impl {
         QualitySettings* q = PerEngine<QualitySettings>::Find();
         if (!q || !q->expensiveChangesPending()) return;
         q->ClearExpensiveChanges();
-        if (!gpu || !gl || !gl->MakeCurrent()) return;
+        if (!gpu() || !session.MakeCurrent()) return;
         const QualityLevel& level = q->current();
-        if (level.shadows) gpu->shadows.Ensure(level.shadowMapSize);
+        if (level.shadows) gpu()->shadows.Ensure(level.shadowMapSize);
     }
 
     void Clear(const PixelRect& area, const Vec4& color, bool colour) {
@@ -217,29 +136,29 @@ struct ScreenRenderer::Impl {
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
         glFlush();
-        gpu->scene.Prepare(cam, renderers, Quality());
+        gpu()->scene.Prepare(cam, renderers, Quality());
         glFlush();
         // The canvases are laid out while the shadow map is drawn: the first mesh, which samples
         // the map, would only wait for it.
         for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
+            if (c->renderCamera() == &cam) gpu()->ui.Prepare(*c, view, target.width(), target.height());
         if (layOutMore) layOutMore();
-        gpu->scene.Draw(cam, view, target.id(), Quality());
+        gpu()->scene.Draw(cam, view, target.id(), Quality());
         glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         glViewport(0, 0, target.width(), target.height());
         for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) gpu->ui.Draw(*c, view, target.width(), target.height());
+            if (c->renderCamera() == &cam) gpu()->ui.Draw(*c, view, target.width(), target.height());
     }
 
     // A camera with a target texture draws into that texture instead of the frame; what the
     // texture held stays under a camera that does not clear it.
     void DrawIntoTexture(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases) {
         const std::shared_ptr<Texture> texture = cam.targetTexture;
-        if (!gpu->targets.Ensure(texture->width(), texture->height())) return;
-        gpu->targets.Upload(texture->pixels());
-        cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->targets); });
-        texture->SetPixels32(gpu->targets.Read(false));
+        if (!gpu()->targets.Ensure(texture->width(), texture->height())) return;
+        gpu()->targets.Upload(texture->pixels());
+        cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu()->targets); });
+        texture->SetPixels32(gpu()->targets.Read(false));
         texture->Apply();
     }
 
@@ -250,9 +169,9 @@ struct ScreenRenderer::Impl {
     }
 
     void EndFrame() {
-        gpu->textures.EndFrame();
-        gpu->ui.EndFrame();
-        gpu->meshes.EndFrame();
+        gpu()->textures.EndFrame();
+        gpu()->ui.EndFrame();
+        gpu()->meshes.EndFrame();
     }
 
     // Off screen and nothing reads the frame: only the cameras whose textures the game samples.
@@ -270,7 +189,7 @@ struct ScreenRenderer::Impl {
     void Draw() {
         if (!EnsureContext()) return;
         const int w = Screen::width(), h = Screen::height();
-        if (!gpu->frame.Ensure(w, h)) {
+        if (!gpu()->frame.Ensure(w, h)) {
             Report("The renderer cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
             return;
         }
@@ -287,30 +206,31 @@ struct ScreenRenderer::Impl {
             if (overlaysLaidOut) return;
             overlaysLaidOut = true;
             for (Canvas* c : canvases)
-                if (!c->renderCamera()) gpu->ui.Prepare(*c, whole, w, h);
+                if (!c->renderCamera()) gpu()->ui.Prepare(*c, whole, w, h);
         };
         bool uncleared = true;
         for (Camera* cam : cameras)
             if (!cam->targetTexture)
-                cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame, &uncleared, layOutOverlays); });
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
+                cam->Render(
+                    [&](Camera& c) { DrawCamera(c, renderers, canvases, gpu()->frame, &uncleared, layOutOverlays); });
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu()->frame.id());
         if (uncleared) Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         glViewport(0, 0, w, h);
         for (Canvas* c : canvases)
-            if (!c->renderCamera()) gpu->ui.Draw(*c, whole, w, h);
+            if (!c->renderCamera()) gpu()->ui.Draw(*c, whole, w, h);
         drawnFrame = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
         EndFrame();
     }
 
     bool EnsureDrawn() {
         const long long now = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
-        if (!gpu || drawnFrame != now || gl->IsLost()) Draw();
-        return gpu && gpu->frame.id() != 0 && gl && gl->MakeCurrent();
+        if (!gpu() || drawnFrame != now || session.IsLost()) Draw();
+        return gpu() && gpu()->frame.id() != 0 && session.MakeCurrent();
     }
 
     std::shared_ptr<Texture> Read() {
         if (!EnsureDrawn()) return nullptr;
-        auto t = Texture::FromPixels32(gpu->frame.width(), gpu->frame.height(), gpu->frame.Read(true));
+        auto t = Texture::FromPixels32(gpu()->frame.width(), gpu()->frame.height(), gpu()->frame.Read(true));
         if (t) t->Apply();
         return t;
     }
@@ -318,27 +238,28 @@ struct ScreenRenderer::Impl {
     bool Save(const std::string& path, std::string& error) {
         const std::shared_ptr<Texture> shot = Read();
         if (!shot) {
-            error = "no frame to save: " + (contextError.empty() ? std::string("nothing was drawn") : contextError);
+            const std::string& why = session.error();
+            error = "no frame to save: " + (why.empty() ? std::string("nothing was drawn") : why);
             return false;
         }
         return WriteWhole(path, shot->EncodeToPNG(), error);
     }
 
     void Present() {
-        if (!gpu || !gl || !gl->MakeCurrent() || !gpu->frame.id()) return;
+        if (!gpu() || !session.MakeCurrent() || !gpu()->frame.id()) return;
         if (!window.showsThroughGl()) {
-            window.ShowPixels(gpu->frame.Read(true), gpu->frame.width(), gpu->frame.height());
+            window.ShowPixels(gpu()->frame.Read(true), gpu()->frame.width(), gpu()->frame.height());
             return;
         }
         int dw = 1, dh = 1;
         window.DrawableSize(dw, dh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->frame.id());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu()->frame.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, dw, dh);
-        glBlitFramebuffer(0, 0, gpu->frame.width(), gpu->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, 0, gpu()->frame.width(), gpu()->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
-        gl->Swap();
+        session.Swap();
     }
 };
 
@@ -354,10 +275,7 @@ bool ScreenRenderer::OpenWindow(std::string& error, float scale) {
     if (m->window.isOpen()) return true;
     std::unique_ptr<GlContext> context;
     if (!m->window.Open(scale, context, error)) return false;
-    if (context) {
-        m->DropGpu();
-        m->Adopt(std::move(context));
-    }
+    if (context) m->session.UseWindowContext(std::move(context));
     return true;
 }
 
@@ -366,14 +284,18 @@ bool ScreenRenderer::quitRequested() const { return m->window.quitRequested(); }
 void ScreenRenderer::RequestQuit() { m->window.RequestQuit(); }
 void ScreenRenderer::SetDrawEveryFrame(bool on) { m->drawEveryFrame = on; }
 long long ScreenRenderer::drawnFrame() const { return m->drawnFrame; }
-int ScreenRenderer::width() const { return m->gpu && m->gpu->frame.id() ? m->gpu->frame.width() : Screen::width(); }
-int ScreenRenderer::height() const {
-    return m->gpu && m->gpu->frame.id() ? m->gpu->frame.height() : Screen::height();
+int ScreenRenderer::width() const {
+    const GpuState* state = m->gpu();
+    return state && state->frame.id() ? state->frame.width() : Screen::width();
 }
-std::string ScreenRenderer::rendererName() const { return m->driverName; }
+int ScreenRenderer::height() const {
+    const GpuState* state = m->gpu();
+    return state && state->frame.id() ? state->frame.height() : Screen::height();
+}
+std::string ScreenRenderer::rendererName() const { return m->session.driverName(); }
 
 void ScreenRenderer::LoseContext() {
-    if (m->gl) m->gl->Lose();
+    m->session.Lose();
 }
 
 void ScreenRenderer::OnFrame() {

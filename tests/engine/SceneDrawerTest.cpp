@@ -40,7 +40,9 @@ bool IsRed(engine::Color32 c) { return c.r > 150 && c.g < 60 && c.b < 60; }
 bool IsShadowedGray(engine::Color32 c) { return c.r == c.g && c.g == c.b && c.r > 100 && c.r < 175; }
 
 // A normal map whose cells lean the surface left and right, so that it changes the lighting.
-std::shared_ptr<engine::Texture> LeaningNormals() { return scenekit::Checker(64, 8, C(230, 128, 180), C(26, 128, 180)); }
+std::shared_ptr<engine::Texture> LeaningNormals() {
+    return scenekit::Checker(64, 8, C(230, 128, 180), C(26, 128, 180));
+}
 
 }  // namespace
 
