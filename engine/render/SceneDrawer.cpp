@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/Camera.h"
@@ -39,14 +40,17 @@ void CollectFrom(const Node* n, std::vector<Renderer*>& out) {
     for (int i = 0; i < n->childCount(); ++i) CollectFrom(n->GetChild(i), out);
 }
 
-// The program a material draws with: its shader's, with the normal-map variant of the lit
-// program when a normal map is set.
-std::string ProgramOf(const Material& m) {
-    const Shader* shader = m.shader().get();
-    std::string program = shader ? shader->program() : "unlit_texture";
-    if (program == "diffuse" && m.GetTexture("_BumpMap")) program = "bumped";
-    return program;
+const std::string kBumpMap = "_BumpMap";
+
+bool HasBumpMap(const Material& m) {
+    const auto& textures = m.textures();
+    const auto it = textures.find(kBumpMap);
+    return it != textures.end() && it->second;
 }
+
+// How many bones move each vertex: the vertex program weighs at most four, and fewer than one
+// would leave the mesh in its bind pose.
+int BonesPerVertex(const QualityLevel& quality) { return std::clamp(quality.bonesPerVertex, 1, 4); }
 
 Bounds WorldBox(const Mat4& model, const GpuMesh& mesh) {
     Bounds out(Vec3(model * Vec4(mesh.lo, 1.0f)), Vec3(0.0f));
@@ -56,16 +60,6 @@ Bounds WorldBox(const Mat4& model, const GpuMesh& mesh) {
         out.Encapsulate(Vec3(model * Vec4(corner, 1.0f)));
     }
     return out;
-}
-
-// A node's world matrix, worked out once per node for the collection: a chain of bones would
-// otherwise ask for every ancestor's matrix again at each bone. The same products as the node's
-// own `localToWorldMatrix`, so the same numbers.
-const Mat4& WorldOf(const Node* n, std::unordered_map<const Node*, Mat4>& known) {
-    if (auto it = known.find(n); it != known.end()) return it->second;
-    const Node* parent = n->parent();
-    const Mat4 m = parent ? WorldOf(parent, known) * n->localMatrix() : n->localMatrix();
-    return known.emplace(n, m).first->second;
 }
 
 // How far along the view the farthest corner of the mesh's box lies; not a number sorts last.
@@ -94,9 +88,10 @@ struct SceneDrawer::Item {
     const Material* material = nullptr;
     const GpuMesh* mesh = nullptr;
     int sub = 0;
-    std::string program;
+    SceneDrawer::ProgramChoice* program = nullptr;
     const ProgramHandle* handle = nullptr;
-    int bones = -1;  // index into m_bones, -1 unskinned
+    int bones = -1;  // the first of its matrices in m_bones, -1 unskinned
+    int boneCount = 0;
     Mat4 model{1.0f};
     bool transparent = false;
     int queue = 2000;
@@ -111,11 +106,10 @@ SceneDrawer::SceneDrawer(ProgramLibrary& programs, TextureCache& textures, MeshC
 
 SceneDrawer::~SceneDrawer() = default;
 
-std::vector<Renderer*> SceneDrawer::CollectRenderers() {
-    std::vector<Renderer*> out;
-    if (!Engine::HasCurrent()) return out;
+void SceneDrawer::CollectRenderers(std::vector<Renderer*>& out) {
+    out.clear();
+    if (!Engine::HasCurrent()) return;
     for (const auto& root : Engine::Current().roots()) CollectFrom(root.get(), out);
-    return out;
 }
 
 void SceneDrawer::ReportOnce(const std::string& key, const std::string& message) {
@@ -123,11 +117,51 @@ void SceneDrawer::ReportOnce(const std::string& key, const std::string& message)
     if (Engine::HasCurrent()) Engine::Current().log().Error(message);
 }
 
-void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& renderers, const QualityLevel& quality,
-                          std::vector<Item>& items) {
+// A chain of bones would otherwise ask for every ancestor's matrix again at each bone. The same
+// products as the node's own `localToWorldMatrix`, so the same numbers.
+const Mat4& SceneDrawer::WorldOf(const Node* n) {
+    if (auto it = m_world.find(n); it != m_world.end()) return it->second;
+    const Node* parent = n->parent();
+    const Mat4 m = parent ? WorldOf(parent) * n->localMatrix() : n->localMatrix();
+    return m_world.emplace(n, m).first->second;
+}
+
+SceneDrawer::ProgramChoice& SceneDrawer::ProgramOf(const Material& m) {
+    MaterialProgram& entry = m_materialPrograms[&m];
+    entry.lastUsed = m_collections;
+    const std::shared_ptr<Shader>& shader = m.shader();
+    if (entry.resolved && entry.shader == shader && !(entry.diffuse && HasBumpMap(m) != entry.bumpMap))
+        return entry.choice;
+    // Its shader's program, with the normal-map variant of the lit program when a normal map is set.
+    std::string name = shader ? shader->program() : "unlit_texture";
+    entry.shader = shader;
+    entry.diffuse = name == "diffuse";
+    entry.bumpMap = entry.diffuse && HasBumpMap(m);
+    if (entry.bumpMap) name = "bumped";
+    entry.resolved = true;
+    if (entry.choice.name != name) {
+        entry.choice = ProgramChoice{};
+        entry.choice.fur = name == "fur";
+        entry.choice.fadeMask = name == "fade_mask";
+        entry.choice.name = std::move(name);
+    }
+    return entry.choice;
+}
+
+void SceneDrawer::ForgetUnusedMaterials() {
+    // A material that is gone leaves its entry behind; a new one at its address finds the
+    // entry checked against its own shader, so this only bounds the table.
+    constexpr unsigned kKeptCollections = 256;
+    if (++m_collections % kKeptCollections != 0) return;
+    std::erase_if(m_materialPrograms,
+                  [this](const auto& entry) { return m_collections - entry.second.lastUsed >= kKeptCollections; });
+}
+
+void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& renderers) {
     const Mat4 view = camera.worldToCameraMatrix();
     m_bones.clear();
-    std::unordered_map<const Node*, Mat4> world;
+    m_world.clear();
+    ForgetUnusedMaterials();
     for (Renderer* r : renderers) {
         const Node* node = r->node();
         if (!node || !r->isActiveAndEnabled() || !camera.DrawsLayer(node->layer())) continue;
@@ -137,8 +171,8 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
         const GpuMesh* gpu = skinned && mesh->blendShapeCount() > 0 ? m_meshes.GetBlended(*skinned, mesh)
                                                                     : m_meshes.Get(mesh);
         if (!gpu) continue;
-        const Mat4 model = WorldOf(node, world);
-        int bones = -1;
+        const Mat4 model = WorldOf(node);
+        int bones = -1, boneCount = 0;
         bool tooManyBones = false;
         if (skinned && mesh->boneWeights.size() == mesh->vertices.size() && !skinned->bones.empty()) {
             if (static_cast<int>(skinned->bones.size()) > ProgramLibrary::kMaxBones) {
@@ -151,12 +185,13 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
                 // Per bone: mesh space to the renderer's local space through the bone's pose; a
                 // missing bone moves nothing (all zero).
                 const Mat4 toLocal = glm::inverse(model);
-                std::vector<Mat4> skin(skinned->bones.size(), Mat4(0.0f));
+                const size_t first = m_bones.size();
+                m_bones.resize(first + skinned->bones.size(), Mat4(0.0f));
                 for (size_t b = 0; b < skinned->bones.size(); ++b)
                     if (const Node* bone = skinned->bones[b].get(); bone && b < mesh->bindposes.size())
-                        skin[b] = toLocal * WorldOf(bone, world) * mesh->bindposes[b];
-                bones = static_cast<int>(m_bones.size());
-                m_bones.push_back(std::move(skin));
+                        m_bones[first + b] = toLocal * WorldOf(bone) * mesh->bindposes[b];
+                bones = static_cast<int>(first);
+                boneCount = static_cast<int>(skinned->bones.size());
             }
         }
         const Vec3 centre = Vec3(model * Vec4((gpu->lo + gpu->hi) * 0.5f, 1.0f));
@@ -174,30 +209,37 @@ void SceneDrawer::Collect(const Camera& camera, const std::vector<Renderer*>& re
             item.material = &m;
             item.mesh = gpu;
             item.sub = sub;
-            item.program = tooManyBones ? "placeholder" : ProgramOf(m);
+            item.program = tooManyBones ? &m_placeholder : &ProgramOf(m);
             item.bones = bones;
+            item.boneCount = boneCount;
             PickProgram(item, false);
             item.model = model;
             const BlendMode blend = m.shader() ? m.shader()->blend() : BlendMode::Opaque;
-            item.transparent = blend != BlendMode::Opaque || item.program == "fade_mask";
+            item.transparent = blend != BlendMode::Opaque || item.program->fadeMask;
             item.queue = m.renderQueue();
             item.order = r->sortingOrder;
             item.depth = depth;
             item.reach = reach;
-            item.sequence = items.size();
-            items.push_back(std::move(item));
+            item.sequence = m_items.size();
+            m_items.push_back(item);
         }
     }
-    (void)quality;
 }
 
 void SceneDrawer::PickProgram(Item& item, bool shadows) {
-    const Material& m = *item.material;
-    const std::string asset = m.shader() ? m.shader()->name() : m.name;
+    static_assert((ProgramLibrary::kFaceNormals | ProgramLibrary::kReceivesShadows | ProgramLibrary::kVertexColors) <
+                  std::extent_v<decltype(ProgramChoice::variants), 1>);
     unsigned features = item.mesh->hasNormals ? 0u : ProgramLibrary::kFaceNormals;
     if (item.mesh->hasColors) features |= ProgramLibrary::kVertexColors;
     if (shadows && item.renderer->receiveShadows) features |= ProgramLibrary::kReceivesShadows;
-    item.handle = &m_programs.Scene(item.program, item.bones >= 0, asset, features);
+    const bool skinned = item.bones >= 0;
+    const ProgramHandle*& handle = item.program->variants[skinned ? 1 : 0][features];
+    if (!handle) {
+        // The shader's name for reports, asked only when the variant is first built.
+        const Material& m = *item.material;
+        handle = &m_programs.Scene(item.program->name, skinned, m.shader() ? m.shader()->name() : m.name, features);
+    }
+    item.handle = handle;
 }
 
 void SceneDrawer::BindTexture(int unit, unsigned texture, unsigned sampler) {
@@ -221,24 +263,29 @@ void SceneDrawer::DrawCaster(const Item& item, const Mat4& lightViewProj, const 
     } else {
         glDisable(GL_CULL_FACE);
     }
-    const ProgramHandle& p = m_programs.Scene("depth", item.bones >= 0, "shadow depth");
+    const ProgramHandle*& depth = m_depth[item.bones >= 0 ? 1 : 0];
+    if (!depth) depth = &m_programs.Scene("depth", item.bones >= 0, "shadow depth");
+    const ProgramHandle& p = *depth;
     glUseProgram(p.id);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUniform1f(p.shell, 0.0f);
-    if (item.bones >= 0) {
-        const auto& bones = m_bones[static_cast<size_t>(item.bones)];
-        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
-        glUniform1i(p.bonesPerVertex, quality.bonesPerVertex);
-    }
+    UploadBones(p, item, quality);
     const auto& range = item.mesh->subMeshes[sub];
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned)));
 }
 
-bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLevel& quality, Mat4& lightViewProj) {
+void SceneDrawer::UploadBones(const ProgramHandle& p, const Item& item, const QualityLevel& quality) const {
+    if (item.bones < 0) return;
+    glUniformMatrix4fv(p.bones, item.boneCount, GL_FALSE, glm::value_ptr(m_bones[static_cast<size_t>(item.bones)]));
+    glUniform1i(p.bonesPerVertex, BonesPerVertex(quality));
+}
+
+bool SceneDrawer::DrawShadowMap(const QualityLevel& quality, Mat4& lightViewProj) {
     if (!quality.shadows) return false;
+    const std::vector<Item>& items = m_items;
     bool anyCaster = false, first = true;
     Bounds box, casters;
     for (const Item& item : items) {
@@ -255,7 +302,8 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     lightViewProj = ShadowMap::LightViewProjection(kTowardsLight, casters, box);
     // Unskinned casters rarely change: their depth is kept between frames while the light, their
     // meshes and their placements stay the same, and only the skinned ones are drawn anew.
-    std::vector<std::uint64_t> key;
+    std::vector<std::uint64_t>& key = m_shadowKey;
+    key.clear();
     const auto addMatrix = [&key](const Mat4& m) {
         for (int i = 0; i < 16; ++i) key.push_back(std::bit_cast<std::uint32_t>(glm::value_ptr(m)[i]));
     };
@@ -279,7 +327,7 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     if (!kept) {
         for (const Item& item : items)
             if (item.bones < 0) DrawCaster(item, lightViewProj, quality);
-        m_shadows.Hold(std::move(key));
+        m_shadows.Hold(key);
     }
     m_shadows.RestoreKeptCasters();
     for (const Item& item : items)
@@ -290,7 +338,7 @@ bool SceneDrawer::DrawShadowMap(const std::vector<Item>& items, const QualityLev
     return true;
 }
 
-void SceneDrawer::BindMaterial(const ProgramHandle& p, const Material& m, const std::string& program) {
+void SceneDrawer::BindMaterial(const ProgramHandle& p, const Material& m) {
     const Vec4 color = m.HasProperty(Material::kColor) ? m.color() : Vec4(1.0f);
     glUniform4fv(p.color, 1, glm::value_ptr(color));
     const Shader* shader = m.shader().get();
@@ -315,7 +363,6 @@ void SceneDrawer::BindMaterial(const ProgramHandle& p, const Material& m, const 
     input(p.maskTex, 3, "_MaskTex");
     if (p.range >= 0) glUniform1f(p.range, m.GetFloat("_Range"));
     if (p.furDensity >= 0) glUniform1f(p.furDensity, kFurDensity);
-    (void)program;
 }
 
 void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& cameraPos, bool shadows,
@@ -340,12 +387,8 @@ void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& c
     glUniform1f(p.shell, 0.0f);
     glUniform1f(p.shellLayer, -1.0f);
     glUniform1i(p.opaque, item.transparent ? 0 : 1);
-    if (item.bones >= 0) {
-        const auto& bones = m_bones[static_cast<size_t>(item.bones)];
-        glUniformMatrix4fv(p.bones, static_cast<GLsizei>(bones.size()), GL_FALSE, glm::value_ptr(bones[0]));
-        glUniform1i(p.bonesPerVertex, std::clamp(quality.bonesPerVertex, 1, 4));
-    }
-    BindMaterial(p, m, item.program);
+    UploadBones(p, item, quality);
+    BindMaterial(p, m);
 
     // Culling as the shader asks; a mirrored picture swaps the faces.
     const CullMode cull = shader ? shader->cull() : CullMode::Back;
@@ -373,7 +416,7 @@ void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& c
     const void* first = reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(unsigned));
     glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT, first);
 
-    if (item.program == "fur" && quality.furShells > 0) {
+    if (item.program->fur && quality.furShells > 0) {
         // Shells over the skin, blended, each a little farther out and thinner.
         const float length = m.HasProperty("_FurLength") ? m.GetFloat("_FurLength") : kDefaultFurLength;
         glEnable(GL_BLEND);
@@ -392,7 +435,7 @@ void SceneDrawer::DrawItem(const Item& item, const Mat4& viewProj, const Vec3& c
 
 int SceneDrawer::TrianglesOf(const Item& item, const QualityLevel& quality) {
     const int once = item.mesh->subMeshes[static_cast<size_t>(item.sub)].second / 3;
-    const bool shells = item.program == "fur" && quality.furShells > 0;
+    const bool shells = item.program->fur && quality.furShells > 0;
     return shells ? once * (1 + quality.furShells) : once;
 }
 
@@ -400,17 +443,20 @@ void SceneDrawer::Prepare(const Camera& camera, const std::vector<Renderer*>& re
     m_items.clear();
     m_shadowsDrawn = false;
     m_lightViewProj = Mat4(1.0f);
-    Collect(camera, renderers, quality, m_items);
+    Collect(camera, renderers);
     if (m_items.empty()) return;
-    m_shadowsDrawn = DrawShadowMap(m_items, quality, m_lightViewProj);
+    m_shadowsDrawn = DrawShadowMap(quality, m_lightViewProj);
     if (m_shadowsDrawn)
         for (Item& item : m_items) PickProgram(item, true);
 }
 
 void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned fbo, const QualityLevel& quality) {
-    std::vector<Item> items = std::move(m_items);
-    m_items.clear();
-    if (viewport.empty() || items.empty()) return;
+    // What Prepare collected is drawn once; the buffer keeps its storage for the next camera.
+    std::vector<Item>& items = m_items;
+    if (viewport.empty() || items.empty()) {
+        items.clear();
+        return;
+    }
     const bool shadows = m_shadowsDrawn;
     const Mat4 lightViewProj = m_lightViewProj;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -453,6 +499,7 @@ void SceneDrawer::Draw(const Camera& camera, const PixelRect& viewport, unsigned
             batch = kTrianglesPerBatch;
         }
     }
+    items.clear();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -1,42 +1,30 @@
 #include "engine/render/ScreenRenderer.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <system_error>
 #include <unistd.h>
 
-#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
-#include "engine/Input.h"
 #include "engine/QualitySettings.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/render/GameWindow.h"
 #include "engine/render/GlContext.h"
-#include "engine/render/MeshCache.h"
-#include "engine/render/ProgramLibrary.h"
-#include "engine/render/SceneDrawer.h"
-#include "engine/render/ShadowMap.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/UiDrawer.h"
+#include "engine/render/GpuSession.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PerEngine.h"
 
 namespace engine {
 namespace {
-
-constexpr const char* kWindowTitle = "hamster";
 
 // A camera's viewport in whole pixels of its target.
 PixelRect ToPixels(const Rect& r) {
@@ -44,53 +32,6 @@ PixelRect ToPixels(const Rect& r) {
     const long y0 = std::lround(r.y), y1 = std::lround(r.y + r.height);
     return PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0L, x1 - x0)),
                      static_cast<int>(std::max(0L, y1 - y0))};
-}
-
-std::optional<KeyCode> KeyOf(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_MENU:
-            return KeyCode::Menu;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        default:
-            break;
-    }
-    // Letters and digits share their codes with the engine's keys.
-    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return static_cast<KeyCode>(k);
-    return std::nullopt;
-}
-
-bool HasDisplayVariable() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(var); v && *v) return true;
-    return false;
-}
-
-// Whether SDL_VIDEODRIVER names the driver (it may list several, separated by commas).
-bool DriverAskedFor(const std::string& driver) {
-    const char* env = std::getenv("SDL_VIDEODRIVER");
-    if (!env) return false;
-    const std::string list = std::string(",") + env + ",";
-    return list.find("," + driver + ",") != std::string::npos;
 }
 
 void Report(const std::string& message) {
@@ -125,106 +66,26 @@ bool WriteWhole(const std::string& path, const std::vector<unsigned char>& bytes
 
 }  // namespace
 
-// What lives in one GL context; made after the context is current and dropped before it goes.
-struct GpuState {
-    ProgramLibrary programs;
-    TextureCache textures;
-    MeshCache meshes;
-    ShadowMap shadows;
-    FrameBuffer frame;
-    FrameBuffer targets;  // cameras drawing into textures
-    SceneDrawer scene{programs, textures, meshes, shadows};
-    UiDrawer ui;
-    explicit GpuState(FontLibrary& fonts) : ui(programs, textures, fonts) {}
-};
-
 struct ScreenRenderer::Impl {
     FontLibrary fonts;  // declared first: outlives the drawers that use it
-    std::unique_ptr<GlContext> gl;
-    std::unique_ptr<GpuState> gpu;
-    SDL_Window* window = nullptr;
-    bool windowHasGl = false;
-    bool videoStarted = false;
+    GameWindow window;  // declared before the context: outlives the context drawing into it
+    GpuSession session{fonts};
     bool drawEveryFrame = false;
-    bool quit = false;
-    bool mouseDown = false;
-    bool contextFailed = false;
     long long drawnFrame = -1;
-    unsigned qualityVersion = 0;
-    std::string contextError;
-    std::string driverName;
     struct Capture {
         std::string path;
         CaptureDone done;
     };
     std::vector<Capture> captures;
+    std::vector<Renderer*> renderers;  // the frame's, refilled each frame
 
-    ~Impl() {
-        DropGpu();
-        gl.reset();
-        if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    GpuState* gpu() const { return session.state(); }
 
-    // Frees what the context holds; a context that is gone takes its objects with it, so the
-    // deletes then go to a fresh context where they change nothing.
-    void DropGpu() {
-        if (!gpu) return;
-        std::unique_ptr<GlContext> scratch;
-        if (!gl || !gl->MakeCurrent()) {
-            std::string ignored;
-            scratch = GlContext::CreateHeadless(ignored);
-            if (!scratch) {
-                // No context to take the deletes: the objects died with their context.
-                static_cast<void>(gpu.release());
-                return;
-            }
-        }
-        gpu.reset();
-    }
-
-    // Takes the new context in place of the old one.
-    void Adopt(std::unique_ptr<GlContext> next) {
-        next->MakeCurrent();
-        // The fresh context is current: the old objects' deletes change nothing in it, and the
-        // old context frees them itself when it goes.
-        gpu.reset();
-        gl = std::move(next);
-        driverName = gl->rendererName();
-    }
-
-    // A current context with its objects; remade after a loss.
+    // A current context with its objects; a window whose context was lost goes on showing the
+    // frames drawn off screen.
     bool EnsureContext() {
-        if (gl && gl->IsLost()) {
-            Report("The OpenGL context was lost; drawing goes on in a new one");
-            std::unique_ptr<GlContext> next;
-            std::string error;
-            if (gl->window()) next = GlContext::CreateForWindow(gl->window(), error);
-            if (!next) next = GlContext::CreateHeadless(error);
-            if (!next) {
-                DropGpu();
-                gl.reset();
-                contextFailed = true;
-                contextError = error;
-                return false;
-            }
-            if (!next->window()) windowHasGl = false;
-            Adopt(std::move(next));
-        }
-        if (!gl) {
-            if (contextFailed) return false;
-            std::string error;
-            auto next = GlContext::CreateHeadless(error);
-            if (!next) {
-                contextFailed = true;
-                contextError = error;
-                Report("No OpenGL context for drawing: " + error);
-                return false;
-            }
-            Adopt(std::move(next));
-        }
-        if (!gl->MakeCurrent()) return false;
-        if (!gpu) gpu = std::make_unique<GpuState>(fonts);
+        if (!session.Ensure()) return false;
+        if (!session.inWindow()) window.ShowThroughSurface();
         return true;
     }
 
@@ -235,9 +96,9 @@ struct ScreenRenderer::Impl {
         QualitySettings* q = PerEngine<QualitySettings>::Find();
         if (!q || !q->expensiveChangesPending()) return;
         q->ClearExpensiveChanges();
-        if (!gpu || !gl || !gl->MakeCurrent()) return;
+        if (!gpu() || !session.MakeCurrent()) return;
         const QualityLevel& level = q->current();
-        if (level.shadows) gpu->shadows.Ensure(level.shadowMapSize);
+        if (level.shadows) gpu()->shadows.Ensure(level.shadowMapSize);
     }
 
     void Clear(const PixelRect& area, const Vec4& color, bool colour) {
@@ -275,29 +136,29 @@ struct ScreenRenderer::Impl {
             cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
         if (colour || cam.clearFlags == CameraClearFlags::Depth) Clear(view, cam.backgroundColor, colour);
         glFlush();
-        gpu->scene.Prepare(cam, renderers, Quality());
+        gpu()->scene.Prepare(cam, renderers, Quality());
         glFlush();
         // The canvases are laid out while the shadow map is drawn: the first mesh, which samples
         // the map, would only wait for it.
         for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) gpu->ui.Prepare(*c, view, target.width(), target.height());
+            if (c->renderCamera() == &cam) gpu()->ui.Prepare(*c, view, target.width(), target.height());
         if (layOutMore) layOutMore();
-        gpu->scene.Draw(cam, view, target.id(), Quality());
+        gpu()->scene.Draw(cam, view, target.id(), Quality());
         glFlush();
         glBindFramebuffer(GL_FRAMEBUFFER, target.id());
         glViewport(0, 0, target.width(), target.height());
         for (Canvas* c : canvases)
-            if (c->renderCamera() == &cam) gpu->ui.Draw(*c, view, target.width(), target.height());
+            if (c->renderCamera() == &cam) gpu()->ui.Draw(*c, view, target.width(), target.height());
     }
 
     // A camera with a target texture draws into that texture instead of the frame; what the
     // texture held stays under a camera that does not clear it.
     void DrawIntoTexture(Camera& cam, const std::vector<Renderer*>& renderers, const std::vector<Canvas*>& canvases) {
         const std::shared_ptr<Texture> texture = cam.targetTexture;
-        if (!gpu->targets.Ensure(texture->width(), texture->height())) return;
-        gpu->targets.Upload(texture->pixels());
-        cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->targets); });
-        texture->SetPixels32(gpu->targets.Read(false));
+        if (!gpu()->targets.Ensure(texture->width(), texture->height())) return;
+        gpu()->targets.Upload(texture->pixels());
+        cam.Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu()->targets); });
+        texture->SetPixels32(gpu()->targets.Read(false));
         texture->Apply();
     }
 
@@ -308,9 +169,9 @@ struct ScreenRenderer::Impl {
     }
 
     void EndFrame() {
-        gpu->textures.EndFrame();
-        gpu->ui.EndFrame();
-        gpu->meshes.EndFrame();
+        gpu()->textures.EndFrame();
+        gpu()->ui.EndFrame();
+        gpu()->meshes.EndFrame();
     }
 
     // Off screen and nothing reads the frame: only the cameras whose textures the game samples.
@@ -320,20 +181,21 @@ struct ScreenRenderer::Impl {
             return;
         if (!EnsureContext()) return;
         Canvas::ForceUpdateCanvases();
-        DrawTargetCameras(cameras, SceneDrawer::CollectRenderers(), Canvas::RootCanvasesInDrawOrder());
+        SceneDrawer::CollectRenderers(renderers);
+        DrawTargetCameras(cameras, renderers, Canvas::RootCanvasesInDrawOrder());
         EndFrame();
     }
 
     void Draw() {
         if (!EnsureContext()) return;
         const int w = Screen::width(), h = Screen::height();
-        if (!gpu->frame.Ensure(w, h)) {
+        if (!gpu()->frame.Ensure(w, h)) {
             Report("The renderer cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h));
             return;
         }
         // Placements written now, so a frame drawn between two steps shows the latest layout.
         Canvas::ForceUpdateCanvases();
-        const std::vector<Renderer*> renderers = SceneDrawer::CollectRenderers();
+        SceneDrawer::CollectRenderers(renderers);
         const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
         const std::vector<Camera*> cameras = Camera::allCameras();
         DrawTargetCameras(cameras, renderers, canvases);
@@ -344,30 +206,31 @@ struct ScreenRenderer::Impl {
             if (overlaysLaidOut) return;
             overlaysLaidOut = true;
             for (Canvas* c : canvases)
-                if (!c->renderCamera()) gpu->ui.Prepare(*c, whole, w, h);
+                if (!c->renderCamera()) gpu()->ui.Prepare(*c, whole, w, h);
         };
         bool uncleared = true;
         for (Camera* cam : cameras)
             if (!cam->targetTexture)
-                cam->Render([&](Camera& c) { DrawCamera(c, renderers, canvases, gpu->frame, &uncleared, layOutOverlays); });
-        glBindFramebuffer(GL_FRAMEBUFFER, gpu->frame.id());
+                cam->Render(
+                    [&](Camera& c) { DrawCamera(c, renderers, canvases, gpu()->frame, &uncleared, layOutOverlays); });
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu()->frame.id());
         if (uncleared) Clear(whole, Vec4(0.0f, 0.0f, 0.0f, 1.0f), true);
         glViewport(0, 0, w, h);
         for (Canvas* c : canvases)
-            if (!c->renderCamera()) gpu->ui.Draw(*c, whole, w, h);
+            if (!c->renderCamera()) gpu()->ui.Draw(*c, whole, w, h);
         drawnFrame = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
         EndFrame();
     }
 
     bool EnsureDrawn() {
         const long long now = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
-        if (!gpu || drawnFrame != now || gl->IsLost()) Draw();
-        return gpu && gpu->frame.id() != 0 && gl && gl->MakeCurrent();
+        if (!gpu() || drawnFrame != now || session.IsLost()) Draw();
+        return gpu() && gpu()->frame.id() != 0 && session.MakeCurrent();
     }
 
     std::shared_ptr<Texture> Read() {
         if (!EnsureDrawn()) return nullptr;
-        auto t = Texture::FromPixels32(gpu->frame.width(), gpu->frame.height(), gpu->frame.Read(true));
+        auto t = Texture::FromPixels32(gpu()->frame.width(), gpu()->frame.height(), gpu()->frame.Read(true));
         if (t) t->Apply();
         return t;
     }
@@ -375,115 +238,28 @@ struct ScreenRenderer::Impl {
     bool Save(const std::string& path, std::string& error) {
         const std::shared_ptr<Texture> shot = Read();
         if (!shot) {
-            error = "no frame to save: " + (contextError.empty() ? std::string("nothing was drawn") : contextError);
+            const std::string& why = session.error();
+            error = "no frame to save: " + (why.empty() ? std::string("nothing was drawn") : why);
             return false;
         }
         return WriteWhole(path, shot->EncodeToPNG(), error);
     }
 
     void Present() {
-        if (!gpu || !gl || !gl->MakeCurrent() || !gpu->frame.id()) return;
-        if (windowHasGl) {
-            int dw = 1, dh = 1;
-            SDL_GL_GetDrawableSize(window, &dw, &dh);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->frame.id());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glDisable(GL_SCISSOR_TEST);
-            glViewport(0, 0, dw, dh);
-            glBlitFramebuffer(0, 0, gpu->frame.width(), gpu->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-            gl->Swap();
+        if (!gpu() || !session.MakeCurrent() || !gpu()->frame.id()) return;
+        if (!window.showsThroughGl()) {
+            window.ShowPixels(gpu()->frame.Read(true), gpu()->frame.width(), gpu()->frame.height());
             return;
         }
-        // A window without a GL context of its own shows the frame through its surface.
-        SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (!target) return;
-        const int w = gpu->frame.width(), h = gpu->frame.height();
-        const std::vector<Color32> pixels = gpu->frame.Read(true);
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!frame) return;
-        SDL_LockSurface(frame);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<Uint8*>(frame->pixels) + static_cast<size_t>(y) * static_cast<size_t>(frame->pitch),
-                        pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w),
-                        static_cast<size_t>(w) * 4);
-        SDL_UnlockSurface(frame);
-        SDL_BlitScaled(frame, nullptr, target, nullptr);
-        SDL_FreeSurface(frame);
-        SDL_UpdateWindowSurface(window);
-    }
-
-    // A window position in the device's pixels from the bottom left.
-    Vec2 ToScreen(int x, int y) const {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(ww, 1));
-        const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(wh, 1));
-        return Vec2((static_cast<float>(x) + 0.5f) * sx,
-                    static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy);
-    }
-
-    void PumpEvents() {
-        Input& in = Input::Get();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    quit = true;
-                    break;
-                case SDL_WINDOWEVENT:
-                    AppLifecycle::OnWindowEvent(ev.window.event);
-                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                        in.BeginTouch(0, ToScreen(ev.button.x, ev.button.y));
-                        mouseDown = true;
-                    }
-                    break;
-                case SDL_MOUSEMOTION: {
-                    const Vec2 p = ToScreen(ev.motion.x, ev.motion.y);
-                    in.MoveMouse(p);
-                    if (mouseDown) in.MoveTouch(0, p);
-                    break;
-                }
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        in.MoveTouch(0, ToScreen(ev.button.x, ev.button.y));
-                        in.EndTouch(0);
-                        mouseDown = false;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.repeat) break;
-                    if (auto k = KeyOf(ev.key.keysym.sym)) in.PressKey(*k);
-                    if (ev.key.keysym.sym == SDLK_BACKSPACE) in.TypeText("\b");
-                    if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER) in.TypeText("\n");
-                    break;
-                case SDL_KEYUP:
-                    if (auto k = KeyOf(ev.key.keysym.sym)) in.ReleaseKey(*k);
-                    break;
-                case SDL_TEXTINPUT:
-                    in.TypeText(ev.text.text);
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-
-    // The window's size on the display: the device's size scaled to fit.
-    void WindowSize(float scale, int& w, int& h) const {
-        const float dw = static_cast<float>(Screen::width()), dh = static_cast<float>(Screen::height());
-        float s = scale;
-        if (!(s > 0.0f) || !std::isfinite(s)) {
-            SDL_Rect usable{0, 0, static_cast<int>(dw), static_cast<int>(dh)};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            s = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / dw, 0.95f * static_cast<float>(usable.h) / dh});
-            if (!(s > 0.0f)) s = 1.0f;
-        }
-        w = std::max(1, static_cast<int>(std::lround(dw * s)));
-        h = std::max(1, static_cast<int>(std::lround(dh * s)));
+        int dw = 1, dh = 1;
+        window.DrawableSize(dw, dh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu()->frame.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, dw, dh);
+        glBlitFramebuffer(0, 0, gpu()->frame.width(), gpu()->frame.height(), 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        session.Swap();
     }
 };
 
@@ -496,77 +272,41 @@ ScreenRenderer::ScreenRenderer() : m(std::make_unique<Impl>()) {}
 ScreenRenderer::~ScreenRenderer() = default;
 
 bool ScreenRenderer::OpenWindow(std::string& error, float scale) {
-    if (m->window) return true;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!HasDisplayVariable() && !(asked && *asked)) {
-        error = "cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
-        return false;
-    }
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        m->videoStarted = true;
-    }
-    // SDL falls back to drivers that show nothing; only a caller who names them gets them.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !DriverAskedFor(driver)) {
-        error = "cannot open a window: no display (SDL offers only its \"" + driver + "\" driver); run with --headless";
-        if (m->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m->videoStarted = false;
-        return false;
-    }
-    int w = 1, h = 1;
-    m->WindowSize(scale, w, h);
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 flags | SDL_WINDOW_OPENGL);
-    std::string glError;
-    std::unique_ptr<GlContext> context = m->window ? GlContext::CreateForWindow(m->window, glError) : nullptr;
-    if (context) {
-        m->DropGpu();
-        m->Adopt(std::move(context));
-        m->windowHasGl = true;
-    } else {
-        // Without a GL context of its own the window shows the off-screen frames.
-        if (m->window) SDL_DestroyWindow(m->window);
-        m->window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (m->window && Engine::HasCurrent())
-            Engine::Current().log().Warning("The window has no OpenGL context (" + glError +
-                                            "); it shows frames drawn off screen");
-    }
-    if (!m->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_StartTextInput();
+    if (m->window.isOpen()) return true;
+    std::unique_ptr<GlContext> context;
+    if (!m->window.Open(scale, context, error)) return false;
+    if (context) m->session.UseWindowContext(std::move(context));
     return true;
 }
 
-bool ScreenRenderer::hasWindow() const { return m->window != nullptr; }
-bool ScreenRenderer::quitRequested() const { return m->quit; }
-void ScreenRenderer::RequestQuit() { m->quit = true; }
+bool ScreenRenderer::hasWindow() const { return m->window.isOpen(); }
+bool ScreenRenderer::quitRequested() const { return m->window.quitRequested(); }
+void ScreenRenderer::RequestQuit() { m->window.RequestQuit(); }
 void ScreenRenderer::SetDrawEveryFrame(bool on) { m->drawEveryFrame = on; }
 long long ScreenRenderer::drawnFrame() const { return m->drawnFrame; }
-int ScreenRenderer::width() const { return m->gpu && m->gpu->frame.id() ? m->gpu->frame.width() : Screen::width(); }
-int ScreenRenderer::height() const {
-    return m->gpu && m->gpu->frame.id() ? m->gpu->frame.height() : Screen::height();
+int ScreenRenderer::width() const {
+    const GpuState* state = m->gpu();
+    return state && state->frame.id() ? state->frame.width() : Screen::width();
 }
-std::string ScreenRenderer::rendererName() const { return m->driverName; }
+int ScreenRenderer::height() const {
+    const GpuState* state = m->gpu();
+    return state && state->frame.id() ? state->frame.height() : Screen::height();
+}
+std::string ScreenRenderer::rendererName() const { return m->session.driverName(); }
 
 void ScreenRenderer::LoseContext() {
-    if (m->gl) m->gl->Lose();
+    m->session.Lose();
 }
 
 void ScreenRenderer::OnFrame() {
-    if (m->window) m->PumpEvents();
+    const bool windowed = m->window.isOpen();
+    if (windowed) m->window.PumpEvents();
     m->ApplyQuality();
-    if (m->window || m->drawEveryFrame || !m->captures.empty())
+    if (windowed || m->drawEveryFrame || !m->captures.empty())
         m->Draw();
     else
         m->DrawTargetsOnly();
-    if (m->window) m->Present();
+    if (windowed) m->Present();
     // Callbacks may ask for further captures: those belong to the next frame.
     std::vector<Impl::Capture> due = std::move(m->captures);
     m->captures.clear();

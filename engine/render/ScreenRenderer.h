@@ -4,7 +4,9 @@
 // the mesh renderers of the layers it sees, then the UI canvases it renders; canvases drawn
 // over the screen come last. One OpenGL 3.3 pipeline draws it (engine/render/GlContext.h):
 // in a window's context, or off screen on EGL without any display. The frame can be saved as a
-// PNG file; the same frame is drawn in both.
+// PNG file; the same frame is drawn in both. The window and its input are
+// engine/render/GameWindow.h's, the context and its loss engine/render/GpuSession.h's; this
+// class keeps the frame: its order, the captures and the file.
 //
 // Off screen, a frame is drawn only when something reads it (a capture, a saved or read
 // screen); cameras that draw into a texture draw every frame, since the game samples it. A

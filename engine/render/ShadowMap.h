@@ -30,8 +30,8 @@ public:
     // Whether the kept picture holds the casters of `key` (the light and every unchanged caster
     // with its mesh revision and placement); remembers `key` as held when `hold` is set.
     bool Holds(const std::vector<std::uint64_t>& key) const { return m_keptValid && key == m_keptKey; }
-    void Hold(std::vector<std::uint64_t> key) {
-        m_keptKey = std::move(key);
+    void Hold(const std::vector<std::uint64_t>& key) {
+        m_keptKey = key;  // into the held key's storage: no allocation once it has grown
         m_keptValid = true;
     }
     // The light's view-projection for a light shining along -`towardsLight`: across the light
