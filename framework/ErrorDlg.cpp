@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ScreenDef.h"
-#include "util/HierarchyUtility.h"
 #include "util/UGuiUtil.h"
 
 void ErrorDlg::Awake() { V = this; }
@@ -79,7 +78,7 @@ void ErrorDlg::Kick(std::function<void()> cb) {
 
 void ErrorDlg::SetError(const std::string& msg) {
     engine::Node* canvas = m_canvas.get();
-    if (!canvas || IsShowing(msg)) return;
+    if (!canvas) return;
     if (canvas->childCount() == 0) {
         engine::Node* backdrop = UGuiUtil::FindAndClone(m_template.get(), "Panel", canvas);
         if (backdrop) {
@@ -96,18 +95,6 @@ void ErrorDlg::SetError(const std::string& msg) {
     box->SetActive(true);
     UGuiUtil::SetPos(box, 0.0f, 0.0f, 0.0f);
     UGuiUtil::SetText(box, msg, std::string("Text"));
-}
-
-bool ErrorDlg::IsShowing(const std::string& msg) const {
-    engine::Node* canvas = m_canvas.get();
-    for (int i = 0; canvas && i < canvas->childCount(); ++i) {
-        engine::Node* box = canvas->GetChild(i);
-        if (box->name() == errorpanelname) continue;
-        engine::Node* text = HierarchyUtility::FindGameObject(box, "Text");
-        const auto* label = text ? text->GetComponent<engine::Text>() : nullptr;
-        if (label && label->text == msg) return true;
-    }
-    return false;
 }
 
 engine::Routine ErrorDlg::Watch() {

@@ -1,7 +1,6 @@
 #pragma once
-// The on-screen error dialog: every error text opens one more box over a full-screen backdrop,
-// unless a box with the same text is still open (a failure that repeats is shown once at a
-// time); a box's OK button closes it, and the backdrop goes one frame after the last box.
+// The on-screen error dialog: every error text opens one more box over a full-screen backdrop;
+// a box's OK button closes it, and the backdrop goes one frame after the last box.
 #include <functional>
 #include <string>
 
@@ -27,13 +26,12 @@ public:
 
     // Stores the start-up callback and starts the watch routine.
     void Kick(std::function<void()> cb);
-    // Shows one more box with the text; nothing when an open box shows the same text.
+    // Shows one more box with the text.
     void SetError(const std::string& msg);
     void Test() { SetError("!!!"); }
 
 private:
     engine::Routine Watch();
-    bool IsShowing(const std::string& msg) const;
 };
 
 // The OK button of one error box: a click of the button on its node calls PushOK.

@@ -77,15 +77,3 @@ TEST_F(ErrorDialog, EmptyTextGivesAnEmptyBox) {
     Debug::LogError("");
     EXPECT_EQ(Children(), (std::vector<std::string>{"errorpanel", ""}));
 }
-
-TEST_F(ErrorDialog, ATextAlreadyOpenIsNotStackedAgainButReturnsOnceClosed) {
-    for (int i = 0; i < 7; ++i) Debug::LogError("The save file could not be written: No space left on device");
-    Debug::LogError("another");
-    Debug::LogError("The save file could not be written: No space left on device");
-    EXPECT_EQ(Children(), (std::vector<std::string>{"errorpanel", "The save file could not be written: No space left on device",
-                                                    "another"}));
-    PressOK(1);
-    Debug::LogError("The save file could not be written: No space left on device");
-    EXPECT_EQ(Children(), (std::vector<std::string>{"errorpanel", "another",
-                                                    "The save file could not be written: No space left on device"}));
-}
