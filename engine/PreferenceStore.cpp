@@ -86,7 +86,8 @@ bool PreferenceStore::Exec(const char* sql) {
 bool PreferenceStore::Load() {
     {
         Statement st;
-        if (sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr) != SQLITE_OK) return Fail();
+        if (sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr) != SQLITE_OK)
+            return Fail();
         int rc;
         while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
             const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
@@ -170,7 +171,8 @@ bool PreferenceStore::Save() {
 
 bool PreferenceStore::WriteValues() {
     Statement st;
-    if (sqlite3_prepare_v2(m_db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st.s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st.s, nullptr) !=
+        SQLITE_OK)
         return Fail();
     for (const auto& [key, v] : m_values) {
         sqlite3_reset(st.s);
@@ -193,8 +195,10 @@ void PreferenceStore::RollBack() {
     if (sqlite3_get_autocommit(m_db)) return;
     const std::string reason = m_lastError;
     const int code = m_lastCode;
-    if (!Exec("ROLLBACK")) m_lastError = reason + "; rollback: " + m_lastError;
-    else m_lastError = reason;
+    if (!Exec("ROLLBACK"))
+        m_lastError = reason + "; rollback: " + m_lastError;
+    else
+        m_lastError = reason;
     m_lastCode = code;
 }
 

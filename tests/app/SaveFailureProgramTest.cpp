@@ -2,6 +2,7 @@
 // and says why, the player sees one dialog with the true reason, and a damaged preference store
 // is repaired once. The full and read-only disks are real file systems of the run's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/Engine.h"
 #include "model/G.h"
@@ -84,8 +84,8 @@ protected:
         }
         const std::string inside = mountIt + " || exit 77; cp -a \"$1\"/. \"$0\"/ || exit 78; " + prepare +
                                    " exec \"$2\" --fast --headless --data-dir \"$0\" --script \"$3\"";
-        return RunShell("ASAN_OPTIONS=detect_leaks=0 unshare -m sh -c '" + inside + "' '" + mountDir + "' '" + m_dataDir +
-                        "' '" + HAMSTER_BINARY + "' '" + DumpingScript() + "'");
+        return RunShell("ASAN_OPTIONS=detect_leaks=0 unshare -m sh -c '" + inside + "' '" + mountDir + "' '" +
+                        m_dataDir + "' '" + HAMSTER_BINARY + "' '" + DumpingScript() + "'");
     }
 };
 
@@ -148,9 +148,11 @@ TEST_F(SaveFailureProgram, ADamagedStoreIsKeptAsideRebuiltAndTheNextStartIsQuiet
         if (e.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) keptAs = e.path().filename().string();
     ASSERT_FALSE(keptAs.empty());
     EXPECT_EQ(Bytes(m_dataDir + "/" + keptAs), damaged);
-    EXPECT_EQ(ErrorBoxes(first.output),
-              (std::vector<std::string>{"{F35982C8-1F1F-44B0-8B54-A72FBBB503F9} The preference store was damaged (file is "
-                                        "not a database); it was kept as " + keptAs + " and rebuilt from the save file."}))
+    EXPECT_EQ(
+        ErrorBoxes(first.output),
+        (std::vector<std::string>{"{F35982C8-1F1F-44B0-8B54-A72FBBB503F9} The preference store was damaged (file is "
+                                  "not a database); it was kept as " +
+                                  keptAs + " and rebuilt from the save file."}))
         << first.output;
 
     const ProgramResult second = RunScript(DumpingScript());

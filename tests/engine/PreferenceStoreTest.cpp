@@ -152,7 +152,8 @@ TEST_F(PreferenceStoreFailure, ADamagedFileIsKeptAsideAndAnEmptyStoreTakesItsPla
         EXPECT_TRUE(next.keptAside().empty());
         EXPECT_EQ(next.GetString("after"), "repair");
         EXPECT_EQ(Bytes(keptAs), damaged);
-        EXPECT_EQ(FilesIn(m_folder), (std::vector<std::string>{"p.sqlite3", std::filesystem::path(keptAs).filename().string()}));
+        EXPECT_EQ(FilesIn(m_folder),
+                  (std::vector<std::string>{"p.sqlite3", std::filesystem::path(keptAs).filename().string()}));
     }
 }
 

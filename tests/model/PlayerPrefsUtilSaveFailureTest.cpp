@@ -266,7 +266,9 @@ TEST_F(SaveFailure, ADamagedStoreWithoutASaveFileStartsAFreshGameOnce) {
     P::Load();
     EXPECT_FALSE(P::table().has_value());
     ASSERT_EQ(m_errors.size(), 1u);
-    EXPECT_EQ(m_errors[0].rfind(kRepairLine + "database disk image is malformed); it was kept as prefs.sqlite3.damaged-", 0), 0u)
+    EXPECT_EQ(
+        m_errors[0].rfind(kRepairLine + "database disk image is malformed); it was kept as prefs.sqlite3.damaged-", 0),
+        0u)
         << m_errors[0];
     EXPECT_NE(m_errors[0].find(" and made anew; no stored game could be read."), std::string::npos) << m_errors[0];
     ASSERT_EQ(DamagedCopies(m_dataDir).size(), 1u);
