@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "framework/VersionInfo.h"
 #include "model/G.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
@@ -66,10 +67,16 @@ class SaveFailureProgram : public ProgramWorld {
 protected:
     void SetUp() override {
         ProgramWorld::SetUp();
+        VersionInfo::CreateVersionInfo();
         PreparedSave::Write();
     }
-    // A run of 600 frames on the prepared save that dumps the screens at its end.
-    std::string DumpingScript() { return Script("wait 600\ndump\n"); }
+    // A run from the prepared save's home that saves at each of four view changes, then dumps
+    // the screens.
+    std::string DumpingScript() {
+        std::string text = "waitfor Image_HomeTop 600\nwait 300\n";
+        for (int view = 0; view < 4; ++view) text += "tap Button_Focus\nwait 20\n";
+        return Script(text + "dump\n");
+    }
 
     // The run on a small tmpfs of its own holding a copy of the data folder, in a mount namespace
     // of its own (so nothing is left mounted, whatever happens); `prepare` is shell text run on the
@@ -140,8 +147,9 @@ TEST_F(SaveFailureProgram, InAReadOnlyFolderBothCopiesGiveTheirTrueReasonInOneDi
 TEST_F(SaveFailureProgram, ADamagedStoreIsKeptAsideRebuiltAndTheNextStartIsQuiet) {
     const std::string damaged(8192, '#');
     std::ofstream(m_dataDir + "/prefs.sqlite3", std::ios::binary | std::ios::trunc) << damaged;
+    // The store's own entries go with it (the update notice seen, for one), so these runs only wait.
 
-    const ProgramResult first = RunScript(DumpingScript());
+    const ProgramResult first = RunScript(Script("wait 600\ndump\n"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     std::string keptAs;
     for (const auto& e : std::filesystem::directory_iterator(m_dataDir))
@@ -155,7 +163,7 @@ TEST_F(SaveFailureProgram, ADamagedStoreIsKeptAsideRebuiltAndTheNextStartIsQuiet
                                   keptAs + " and rebuilt from the save file."}))
         << first.output;
 
-    const ProgramResult second = RunScript(DumpingScript());
+    const ProgramResult second = RunScript(Script("wait 600\ndump\n"));
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(ErrorBoxes(second.output).empty()) << second.output;
 
