@@ -184,11 +184,20 @@ std::string AsidePath(const std::string& base, bool readable) {
     return path;
 }
 
-// The two copies' failure lines, each followed by the system's reason.
+// The failure lines of a save, each followed by the system's reason: one copy, or both at once
+// (short enough for the dialog's box).
 const std::string kStoreNotWritten =
     "Unexpected! {AD97E5E0-6796-45FD-B17C-739BCEF50837} The preference store could not be written: ";
 const std::string kFileNotWritten =
     "Unexpected! {57021E0D-57A4-4F50-983E-9A5F5EBDC08E} The save file could not be written: ";
+const std::string kNothingWritten = "Unexpected! {C2BF1D17-B10E-4BEA-9AE6-04D0B6C53428} The game could not be saved: ";
+
+std::string SaveFailureText(const std::optional<std::string>& store, const std::optional<std::string>& file) {
+    if (store && file) return kNothingWritten + *store + " (preference store), " + *file + " (save file)";
+    if (store) return kStoreNotWritten + *store;
+    if (file) return kFileNotWritten + *file;
+    return {};
+}
 
 bool IsPassPhrase(std::string_view s) {
     if (s.size() != 13) return false;
@@ -380,12 +389,13 @@ void PlayerPrefsUtil::Save() {
     const DateTime now = DateTime::SpecifyKind(DateTime::UtcNow(), DateTimeKind::Utc);
     prefs.SetString(SAVEDATENAME, std::to_string(now.ToBinary()));
     prefs.SetString(*key, cipher);
-    std::string failure;
-    if (!prefs.Save()) failure = kStoreNotWritten + prefs.lastError();
+    std::optional<std::string> storeFailure;
+    if (!prefs.Save()) storeFailure = prefs.lastError();
     std::string why;
-    if (!SavePersistent(cipher, why)) failure += (failure.empty() ? "" : "\n") + (kFileNotWritten + why);
+    std::optional<std::string> fileFailure;
+    if (!SavePersistent(cipher, why)) fileFailure = why;
     CUR_SAVEVAL = cipher;
-    FinishSave(failure);
+    FinishSave(SaveFailureText(storeFailure, fileFailure));
 }
 
 void PlayerPrefsUtil::FinishSave(const std::string& failure) {

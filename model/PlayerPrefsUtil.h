@@ -65,8 +65,8 @@ public:
     // Writes the whole table: "savedate", the entry named by the save key, a flush of the
     // preference store, the save file, then CUR_SAVEVAL. Nothing is written without a table, a
     // table without entries, a running engine or the pass phrase setting. A copy that could not
-    // be written is reported with one error line naming each copy and the system's reason; the
-    // same failure again is not reported again until a save has written both copies, so a
+    // be written is reported with one error line naming the copy (or both) and the system's
+    // reason; the same failure again is not reported again until a save has written both copies, so a
     // lasting failure opens one dialog, not one per save.
     static void Save();
     // True when the last save that had something to write left a copy unwritten; its error

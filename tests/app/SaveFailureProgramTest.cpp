@@ -23,11 +23,8 @@
 
 namespace {
 
-const std::string kStoreLine =
-    "Unexpected! {AD97E5E0-6796-45FD-B17C-739BCEF50837} The preference store could not be written: ";
+const std::string kBothLine = "Unexpected! {C2BF1D17-B10E-4BEA-9AE6-04D0B6C53428} The game could not be saved: ";
 const std::string kFileLine = "Unexpected! {57021E0D-57A4-4F50-983E-9A5F5EBDC08E} The save file could not be written: ";
-// A text with a line break, as the dump writes it.
-const std::string kDumpedBreak = "\\n";
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,8 +125,8 @@ TEST_F(SaveFailureProgram, OnASmallFullFileSystemBothCopiesGiveTheirTrueReasonIn
     const auto r = RunOnScratchFileSystem("{ dd if=/dev/zero of=\"$0/filler\" bs=4k 2>/dev/null; true; };", why);
     if (!r) GTEST_SKIP() << "no file system can be mounted here: " << why;
     EXPECT_EQ(r->exitCode, 1) << r->output;
-    EXPECT_EQ(ErrorBoxes(r->output), (std::vector<std::string>{kStoreLine + "database or disk is full" + kDumpedBreak +
-                                                               kFileLine + "No space left on device"}))
+    EXPECT_EQ(ErrorBoxes(r->output), (std::vector<std::string>{kBothLine + "database or disk is full (preference store), "
+                                                                         "No space left on device (save file)"}))
         << r->output;
     EXPECT_EQ(r->output.find("cannot rollback"), std::string::npos) << r->output;
 }
@@ -139,8 +136,8 @@ TEST_F(SaveFailureProgram, InAReadOnlyFolderBothCopiesGiveTheirTrueReasonInOneDi
     const auto r = RunOnScratchFileSystem("mount -o remount,ro \"$0\" || exit 79;", why);
     if (!r) GTEST_SKIP() << "no file system can be mounted here: " << why;
     EXPECT_EQ(r->exitCode, 1) << r->output;
-    EXPECT_EQ(ErrorBoxes(r->output), (std::vector<std::string>{kStoreLine + "attempt to write a readonly database" +
-                                                               kDumpedBreak + kFileLine + "Read-only file system"}))
+    EXPECT_EQ(ErrorBoxes(r->output), (std::vector<std::string>{kBothLine + "attempt to write a readonly database (preference store), "
+                                                                         "Read-only file system (save file)"}))
         << r->output;
 }
 

@@ -28,6 +28,8 @@ constexpr const char* kKey = "{0C6B3A8E-5D1F-4E2A-9B7C-3F8E2D1A6B5C}";
 const std::string kStoreLine =
     "Unexpected! {AD97E5E0-6796-45FD-B17C-739BCEF50837} The preference store could not be written: ";
 const std::string kFileLine = "Unexpected! {57021E0D-57A4-4F50-983E-9A5F5EBDC08E} The save file could not be written: ";
+const std::string kBothLine = "Unexpected! {C2BF1D17-B10E-4BEA-9AE6-04D0B6C53428} The game could not be saved: ";
+const std::string kFullDisk = kBothLine + "database or disk is full (preference store), No space left on device (save file)";
 const std::string kRepairLine = "{F35982C8-1F1F-44B0-8B54-A72FBBB503F9} The preference store was damaged (";
 
 std::string Bytes(const std::string& path) {
@@ -216,8 +218,7 @@ TEST_F(SaveFailure, BothCopiesFailingMakeOneReportOfBothReasons) {
     P::SetString(kKey, std::string(300 * 1024, 'x'));
     for (int save = 0; save < 3; ++save) P::Save();
     P::SetWriteCallForTest(nullptr);
-    EXPECT_EQ(m_errors, (std::vector<std::string>{kStoreLine + "database or disk is full\n" + kFileLine +
-                                                  "No space left on device"}));
+    EXPECT_EQ(m_errors, (std::vector<std::string>{kFullDisk}));
     Restart(m_dataDir);  // both copies hold the last whole save
     P::Load();
     EXPECT_EQ(P::GetString(kKey), "small");
@@ -347,8 +348,7 @@ TEST_F(SaveOnRealFileSystem, AFullDiskFailsBothCopiesWithTheirTrueReasonsOnce) {
     m_fs->Fill();
     P::SetString(kKey, std::string(200 * 1024, 'x'));
     for (int save = 0; save < 7; ++save) P::Save();
-    EXPECT_EQ(m_errors, (std::vector<std::string>{kStoreLine + "database or disk is full\n" + kFileLine +
-                                                  "No space left on device"}));
+    EXPECT_EQ(m_errors, (std::vector<std::string>{kFullDisk}));
     EXPECT_TRUE(P::lastSaveFailed());
 
     m_fs->Free();
@@ -383,8 +383,8 @@ TEST_F(SaveOnRealFileSystem, AReadOnlyFolderFailsBothCopiesAndDamagesNothing) {
     P::SetString(kKey, "after");
     for (int save = 0; save < 3; ++save) P::Save();
     // Unwritable is not damaged: no store is moved aside, and the one line says why.
-    EXPECT_EQ(m_errors, (std::vector<std::string>{kStoreLine + "attempt to write a readonly database\n" + kFileLine +
-                                                  "Read-only file system"}));
+    EXPECT_EQ(m_errors, (std::vector<std::string>{kBothLine + "attempt to write a readonly database (preference store), "
+                                                              "Read-only file system (save file)"}));
     EXPECT_TRUE(P::lastSaveFailed());
     EXPECT_TRUE(DamagedCopies(m_mountDir).empty());
 }
