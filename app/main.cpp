@@ -19,6 +19,7 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/device/DeviceCamera.h"
 #include "engine/render/ScreenRenderer.h"
+#include "model/PlayerPrefsUtil.h"
 #include "session/SceneChain.h"
 
 #ifndef HAMSTER_RESOURCES_DIR
@@ -146,5 +147,10 @@ int main(int argc, char** argv) {
     }
     // Every ordinary end (frames done, script over, a signal, the window closed) is a quit.
     engine::AppLifecycle::Notify(engine::AppLifecycle::Notice::Quit);
+    // A counted or scripted run is judged by its exit code: a game it could not keep shows there.
+    if ((options->frames || runner) && PlayerPrefsUtil::lastSaveFailed()) {
+        std::cerr << "hamster: the last save failed: " << PlayerPrefsUtil::lastSaveFailure() << "\n";
+        if (code == 0) code = 1;
+    }
     return code;
 }

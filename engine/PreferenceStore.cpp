@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 namespace {
 
@@ -12,19 +17,48 @@ struct Statement {
     ~Statement() { sqlite3_finalize(s); }
 };
 
+// The results that mean the file's bytes are no sound database; every other failure (a folder
+// that cannot be written, a busy file) leaves the file where it is.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The files SQLite keeps beside a store and reads with it.
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+// A path beside base that does not exist yet: base + ".damaged-" + the UTC time, numbered when taken.
+std::string DamagedPath(const std::string& base) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &utc);
+    const std::string stem = base + ".damaged-" + stamp;
+    std::error_code ec;
+    std::string path = stem;
+    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) path = stem + "-" + std::to_string(n);
+    return path;
+}
+
 } // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath) : m_path(std::move(filePath)) {
-    if (Open()) Load();
+    if (Open() && Load()) return;
+    if (IsDamage(m_lastCode)) RepairDamage();
 }
 
-PreferenceStore::~PreferenceStore() { sqlite3_close(m_db); }
+PreferenceStore::~PreferenceStore() { Close(); }
+
+void PreferenceStore::Close() {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
 
 bool PreferenceStore::Open() {
     if (sqlite3_open(m_path.c_str(), &m_db) != SQLITE_OK) {
-        m_lastError = sqlite3_errmsg(m_db);
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        Fail();
+        Close();
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
@@ -32,35 +66,77 @@ bool PreferenceStore::Open() {
            Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
 }
 
+bool PreferenceStore::Fail() {
+    m_lastError = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+    m_lastCode = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+    return false;
+}
+
 bool PreferenceStore::Exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        m_lastError = err ? err : "sqlite error";
+        m_lastCode = sqlite3_extended_errcode(m_db);
+        m_lastError = err ? err : sqlite3_errstr(m_lastCode);
         sqlite3_free(err);
         return false;
     }
     return true;
 }
 
-void PreferenceStore::Load() {
-    Statement st;
-    if (sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr) != SQLITE_OK) {
-        m_lastError = sqlite3_errmsg(m_db);
-        return;
-    }
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        if (!k) continue;
-        switch (sqlite3_column_int(st.s, 1)) {
-        case kInt: m_values[k] = sqlite3_column_int(st.s, 2); break;
-        case kFloat: m_values[k] = static_cast<float>(sqlite3_column_double(st.s, 2)); break;
-        default: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
-            const int n = sqlite3_column_bytes(st.s, 2);
-            m_values[k] = t ? std::string(t, static_cast<size_t>(n)) : std::string();
+bool PreferenceStore::Load() {
+    {
+        Statement st;
+        if (sqlite3_prepare_v2(m_db, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr) != SQLITE_OK)
+            return Fail();
+        int rc;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+            if (!k) continue;
+            switch (sqlite3_column_int(st.s, 1)) {
+            case kInt: m_values[k] = sqlite3_column_int(st.s, 2); break;
+            case kFloat: m_values[k] = static_cast<float>(sqlite3_column_double(st.s, 2)); break;
+            default: {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 2));
+                const int n = sqlite3_column_bytes(st.s, 2);
+                m_values[k] = t ? std::string(t, static_cast<size_t>(n)) : std::string();
+            }
+            }
         }
-        }
+        if (rc != SQLITE_DONE) return Fail();
     }
+    // The table's pages read whole; the check also visits the pages the query did not need.
+    Statement check;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) return Fail();
+    const int rc = sqlite3_step(check.s);
+    if (rc != SQLITE_ROW) return Fail();
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
+    if (verdict && std::string(verdict) == "ok") return true;
+    m_lastCode = SQLITE_CORRUPT;
+    m_lastError = sqlite3_errstr(SQLITE_CORRUPT);
+    return false;
+}
+
+void PreferenceStore::RepairDamage() {
+    m_damage = m_lastError;
+    Close();
+    m_values.clear();
+    if (!MoveAside()) return;  // the damaged file stays; every save reports why it fails
+    m_lastError.clear();
+    m_lastCode = 0;
+    if (Open()) Load();
+}
+
+bool PreferenceStore::MoveAside() {
+    const std::string aside = DamagedPath(m_path);
+    std::error_code ec;
+    std::filesystem::rename(m_path, aside, ec);
+    if (ec) return false;
+    m_keptAside = aside;
+    // A journal left beside the damaged file belongs to it; beside the new file SQLite would
+    // play it back into the empty store.
+    for (const char* suffix : kSidecars)
+        if (std::filesystem::exists(m_path + suffix, ec)) std::filesystem::rename(m_path + suffix, aside + suffix, ec);
+    return true;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
@@ -87,16 +163,20 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 bool PreferenceStore::Save() {
     if (!m_db && !Open()) return false;
     if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool ok = Exec("DELETE FROM prefs");
+    bool ok = Exec("DELETE FROM prefs") && WriteValues();
+    if (ok) ok = Exec("COMMIT");
+    if (!ok) RollBack();
+    return ok;
+}
+
+bool PreferenceStore::WriteValues() {
     Statement st;
-    if (ok && sqlite3_prepare_v2(m_db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st.s, nullptr) != SQLITE_OK) {
-        m_lastError = sqlite3_errmsg(m_db);
-        ok = false;
-    }
-    for (auto it = m_values.begin(); ok && it != m_values.end(); ++it) {
+    if (sqlite3_prepare_v2(m_db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st.s, nullptr) !=
+        SQLITE_OK)
+        return Fail();
+    for (const auto& [key, v] : m_values) {
         sqlite3_reset(st.s);
-        sqlite3_bind_text(st.s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
-        const Value& v = it->second;
+        sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(st.s, 2, static_cast<int>(v.index()));
         if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st.s, 3, *i);
         else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st.s, 3, *f);
@@ -104,14 +184,36 @@ bool PreferenceStore::Save() {
             const auto& s = std::get<std::string>(v);
             sqlite3_bind_text(st.s, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
-        if (sqlite3_step(st.s) != SQLITE_DONE) {
-            m_lastError = sqlite3_errmsg(m_db);
-            ok = false;
-        }
+        if (sqlite3_step(st.s) != SQLITE_DONE) return Fail();
     }
-    if (ok) ok = Exec("COMMIT");
-    if (!ok) Exec("ROLLBACK");
-    return ok;
+    return true;
+}
+
+void PreferenceStore::RollBack() {
+    // SQLite ends a transaction by itself after some failures (a full disk among them); a
+    // ROLLBACK then would only replace the true reason with "cannot rollback".
+    if (sqlite3_get_autocommit(m_db)) return;
+    const std::string reason = m_lastError;
+    const int code = m_lastCode;
+    if (!Exec("ROLLBACK"))
+        m_lastError = reason + "; rollback: " + m_lastError;
+    else
+        m_lastError = reason;
+    m_lastCode = code;
+}
+
+void PreferenceStore::LimitGrowthForTest(int pages) {
+    if (!m_db) return;
+    std::string sql = "PRAGMA max_page_count=1073741823";
+    if (pages >= 0) {
+        Statement count;
+        int current = 0;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA page_count", -1, &count.s, nullptr) == SQLITE_OK &&
+            sqlite3_step(count.s) == SQLITE_ROW)
+            current = sqlite3_column_int(count.s, 0);
+        sql = "PRAGMA max_page_count=" + std::to_string(current + pages);
+    }
+    Exec(sql.c_str());
 }
 
 } // namespace engine

@@ -12,8 +12,9 @@ namespace engine {
 
 class PreferenceStore {
 public:
-    // Opens (and creates) the store file; an unreadable file leaves an empty store and the
-    // reason in lastError().
+    // Opens (and creates) the store file. A file that SQLite finds damaged is moved aside beside
+    // it (kept, never deleted) and an empty store takes its place; keptAside() says where. Any
+    // other unreadable file leaves an empty store and the reason in lastError().
     explicit PreferenceStore(std::string filePath);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -32,21 +33,41 @@ public:
     void SetString(const std::string& key, const std::string& v) { m_values[key] = v; }
 
     // Writes every value; false (with lastError) when the file could not be written, in which
-    // case the file keeps its previous contents.
+    // case the file keeps its previous contents. The reason is SQLite's message for the step
+    // that failed, never that of the clean-up after it.
     bool Save();
     const std::string& lastError() const { return m_lastError; }
     const std::string& filePath() const { return m_path; }
 
+    // The path a damaged store file was moved to at opening, and SQLite's reason for finding it
+    // damaged; both empty when the store opened whole. damage() without keptAside() means that the
+    // file could not be moved, so the store stays unwritable.
+    const std::string& keptAside() const { return m_keptAside; }
+    const std::string& damage() const { return m_damage; }
+
+    // Lets the file grow by at most `pages` more database pages, as a nearly full disk would;
+    // a negative count lifts the limit. For tests of a full disk.
+    void LimitGrowthForTest(int pages);
+
 private:
     using Value = std::variant<int, float, std::string>;
     bool Open();
-    void Load();
+    bool Load();
     bool Exec(const char* sql);
+    bool Fail();
+    bool WriteValues();
+    void RollBack();
+    void RepairDamage();
+    bool MoveAside();
+    void Close();
 
     std::string m_path;
     sqlite3* m_db = nullptr;
     std::map<std::string, Value> m_values;
     std::string m_lastError;
+    int m_lastCode = 0;
+    std::string m_keptAside;
+    std::string m_damage;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -132,26 +133,34 @@ PlayerPrefsUtil::Table TextEntries(const IniTable& ini) {
     return out;
 }
 
+// Where WriteFileAtomically's bytes go: ::write, or what a test put in its place.
+PlayerPrefsUtil::WriteCall g_writeCall = ::write;
+
 // Writes the whole content to a temporary file beside path, flushes it to disk and renames it
-// over path; then flushes the folder so that the rename itself survives a power cut.
-bool WriteFileAtomically(const std::string& path, std::string_view content) {
+// over path; then flushes the folder so that the rename itself survives a power cut. False, with
+// the system's message for the step that failed in why, when the file could not be replaced.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& why) {
     const std::string tmp = path + ".tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < content.size();) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    int error = 0;
+    for (size_t done = 0; !error && done < content.size();) {
+        const ssize_t n = g_writeCall(fd, content.data() + done, content.size() - done);
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n < 0 && errno == EINTR)
             continue;
         else
-            ok = false;
+            error = n < 0 ? errno : ENOSPC;  // a write that takes nothing has no room left
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        why = std::strerror(error);
         ::unlink(tmp.c_str());
         return false;
     }
@@ -173,6 +182,21 @@ std::string AsidePath(const std::string& base, bool readable) {
     std::string path = stem;
     for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) path = stem + "-" + std::to_string(n);
     return path;
+}
+
+// The failure lines of a save, each followed by the system's reason: one copy, or both at once
+// (short enough for the dialog's box).
+const std::string kStoreNotWritten =
+    "Unexpected! {AD97E5E0-6796-45FD-B17C-739BCEF50837} The preference store could not be written: ";
+const std::string kFileNotWritten =
+    "Unexpected! {57021E0D-57A4-4F50-983E-9A5F5EBDC08E} The save file could not be written: ";
+const std::string kNothingWritten = "Unexpected! {C2BF1D17-B10E-4BEA-9AE6-04D0B6C53428} The game could not be saved: ";
+
+std::string SaveFailureText(const std::optional<std::string>& store, const std::optional<std::string>& file) {
+    if (store && file) return kNothingWritten + *store + " (preference store), " + *file + " (save file)";
+    if (store) return kStoreNotWritten + *store;
+    if (file) return kFileNotWritten + *file;
+    return {};
 }
 
 bool IsPassPhrase(std::string_view s) {
@@ -356,7 +380,7 @@ void PlayerPrefsUtil::Save() {
         cipher = Crypt::Encrypt(*key, plain);
     } catch (const std::exception&) {
         Wipe(plain);
-        Debug::LogError("Unexpected! {6314EBF8-ABC8-480A-BB89-792AD7898FE8} The save text could not be enciphered.");
+        FinishSave("Unexpected! {6314EBF8-ABC8-480A-BB89-792AD7898FE8} The save text could not be enciphered.");
         return;
     }
     Wipe(plain);
@@ -365,21 +389,49 @@ void PlayerPrefsUtil::Save() {
     const DateTime now = DateTime::SpecifyKind(DateTime::UtcNow(), DateTimeKind::Utc);
     prefs.SetString(SAVEDATENAME, std::to_string(now.ToBinary()));
     prefs.SetString(*key, cipher);
-    if (!prefs.Save())
-        Debug::LogError(
-            "Unexpected! {AD97E5E0-6796-45FD-B17C-739BCEF50837} The preference store could not be written: " +
-            prefs.lastError());
-    SavePersistent(cipher);
+    std::optional<std::string> storeFailure;
+    if (!prefs.Save()) storeFailure = prefs.lastError();
+    std::string why;
+    std::optional<std::string> fileFailure;
+    if (!SavePersistent(cipher, why)) fileFailure = why;
     CUR_SAVEVAL = cipher;
+    FinishSave(SaveFailureText(storeFailure, fileFailure));
 }
 
+void PlayerPrefsUtil::FinishSave(const std::string& failure) {
+    s_lastSaveFailure = failure;
+    if (failure.empty()) {
+        s_reportedFailure.clear();  // written again: a later failure is news
+        return;
+    }
+    // A lasting failure (a full disk, a read-only folder) fails every save the same way; its
+    // one dialog says it all.
+    if (failure == s_reportedFailure) return;
+    s_reportedFailure = failure;
+    Debug::LogError(failure);
+}
+
+void PlayerPrefsUtil::ResetSaveState() {
+    s_lastSaveFailure.clear();
+    s_reportedFailure.clear();
+    g_writeCall = ::write;
+}
+
+void PlayerPrefsUtil::SetWriteCallForTest(WriteCall call) { g_writeCall = call ? call : ::write; }
+
 bool PlayerPrefsUtil::SavePersistent(const std::string& val) {
+    std::string why;
+    return SavePersistent(val, why);
+}
+
+bool PlayerPrefsUtil::SavePersistent(const std::string& val, std::string& why) {
     bool ok = false;
     try {
         const std::string path = PERSISTENT_FILE();
         engine::EnsureFolder(engine::Engine::Current().dataDir());
-        ok = WriteFileAtomically(path, std::string(kBom) + val);
-    } catch (const std::exception&) {
+        ok = WriteFileAtomically(path, std::string(kBom) + val, why);
+    } catch (const std::exception& e) {
+        why = e.what();
         ok = false;
     }
     Debug::Log(ok ? "vvvv SavePersistent OK!" : "vvvv SavePersistent NG!");
@@ -448,8 +500,9 @@ void PlayerPrefsUtil::KeepAside(const StoredCopy& copy, bool readable) {
         ReportKeptAside(what, readable, ec ? std::nullopt : std::optional<std::string>(aside));
     } else {
         const std::string aside = AsidePath(PERSISTENT_FILE() + ".entry", readable);
+        std::string why;
         ReportKeptAside(what, readable,
-                        WriteFileAtomically(aside, *copy.text) ? std::optional<std::string>(aside) : std::nullopt);
+                        WriteFileAtomically(aside, *copy.text, why) ? std::optional<std::string>(aside) : std::nullopt);
     }
 }
 
@@ -492,9 +545,21 @@ void PlayerPrefsUtil::Load() {
         if (keep) KeepAside(*c, c->read.has_value());
     }
 
-    if (!chosen) return;
-    Install(std::move(chosen->read->table));
-    ApplyToRecords();
+    if (chosen) {
+        Install(std::move(chosen->read->table));
+        ApplyToRecords();
+    }
+    if (!prefs.keptAside().empty()) RebuildDamagedStore(chosen != nullptr);
+}
+
+void PlayerPrefsUtil::RebuildDamagedStore(bool installed) {
+    const engine::PreferenceStore& prefs = engine::Engine::Current().prefs();
+    const std::string keptAs = std::filesystem::path(prefs.keptAside()).filename().string();
+    Debug::LogError("{F35982C8-1F1F-44B0-8B54-A72FBBB503F9} The preference store was damaged (" + prefs.damage() +
+                    "); it was kept as " + keptAs +
+                    (installed ? " and rebuilt from the save file." : " and made anew; no stored game could be read."));
+    // Without this save the store would stay empty until something else saves.
+    if (installed) Save();
 }
 
 void PlayerPrefsUtil::apply_to_game(const std::string& setKey, const std::string& val) {

@@ -13,6 +13,8 @@
 //
 // The save pass phrase is the packaged setting SAVEKY_SETTING; no log line, message or exception
 // text carries it or the plain save text. All members are static; main thread only.
+#include <sys/types.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -62,14 +64,23 @@ public:
 
     // Writes the whole table: "savedate", the entry named by the save key, a flush of the
     // preference store, the save file, then CUR_SAVEVAL. Nothing is written without a table, a
-    // table without entries, a running engine or the pass phrase setting.
+    // table without entries, a running engine or the pass phrase setting. A copy that could not
+    // be written is reported with one error line naming the copy (or both) and the system's
+    // reason; the same failure again is not reported again until a save has written both copies, so a
+    // lasting failure opens one dialog, not one per save.
     static void Save();
+    // True when the last save that had something to write left a copy unwritten; its error
+    // text is lastSaveFailure().
+    static bool lastSaveFailed() { return !s_lastSaveFailure.empty(); }
+    static const std::string& lastSaveFailure() { return s_lastSaveFailure; }
     // Installs the better readable stored copy at start-up and lets the records rebuild from it:
     // a save file newer than "savedate" (or with no preference entry) first, else the preference
     // entry first; an unreadable first choice gives way to the other, and a copy without the
     // integrity entry to one with it. When neither is readable the table stays absent. An
     // unreadable copy is kept aside in the data folder with an error line, and so is a readable
-    // copy that differs from an installed one without the integrity entry.
+    // copy that differs from an installed one without the integrity entry. A preference store
+    // that opened damaged (kept aside by the store, which starts empty) is reported once and
+    // rebuilt at once by a save of the installed table, the save file's.
     static void Load();
     // Deciphers val with setKey, installs the table and lets the records load. An empty val changes
     // nothing. Throws std::runtime_error, with the table unchanged, when val is unreadable.
@@ -82,8 +93,14 @@ public:
     static void LoadIni(const std::string& inistr);
 
     // The save file: written through a temporary file, flushed to disk and renamed over the old
-    // one, so that a crash leaves either the old file or the new one. False when it failed.
+    // one, so that a crash leaves either the old file or the new one. False when it failed, with
+    // the system's reason in why.
+    static bool SavePersistent(const std::string& val, std::string& why);
     static bool SavePersistent(const std::string& val);
+    // The one call that writes file bytes (::write by default). Tests put a failing one in its
+    // place to see a full disk; nullptr restores ::write.
+    using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+    static void SetWriteCallForTest(WriteCall call);
     // The text of the save file without its byte-order mark; none when it cannot be read.
     static std::optional<std::string> LoadPersistent();
     // The save file's last write time in UTC: 1601-01-01 when there is no file, none when the
@@ -131,6 +148,8 @@ public:
     static void SetTable(std::optional<Table> table) { m_ht = std::move(table); }
     // The number of Save calls since start, also those that had nothing to write.
     static int saveCount() { return s_saveCount; }
+    // Forgets the last save's failure and what has been reported, and restores ::write.
+    static void ResetSaveState();
 
 private:
     static void CheckKey(const std::string& key);
@@ -153,10 +172,16 @@ private:
     // a new ".unreadable-" name (".kept-" for a copy that reads), and reports it with an error line.
     static void KeepAside(const StoredCopy& copy, bool readable);
     static void ReportKeptAside(const char* what, bool readable, const std::optional<std::string>& keptAs);
+    // Records how a save ended (empty: both copies written) and reports a failure not reported yet.
+    static void FinishSave(const std::string& failure);
+    // Reports a preference store that opened damaged and rebuilds it from the installed table.
+    static void RebuildDamagedStore(bool installed);
 
     // The key table: none until Load installs one or the first setter makes one.
     static inline std::optional<Table> m_ht;
     static inline std::optional<std::string> s_passPhrase;
     static inline bool s_passPhraseMissing = false;
     static inline int s_saveCount = 0;
+    static inline std::string s_lastSaveFailure;
+    static inline std::string s_reportedFailure;
 };

@@ -69,4 +69,5 @@ seed skin_list odd_names '.png\n/\n\\\\a.png.png\nx'
 seed effect_bones table '[love]\nbone=joint_Head\n[happy]\nbone=joint_Head\n[question]\nbone=\n[ill]\nbone=joint\n'
 seed effect_bones twice '[love]\nbone=a\n[love]\nbone=b\n'
 seed effect_bones broken '[happy]\nbone=@@@\nx\n'
+seed pref_store not_a_database 'SQLite format 3\000\377\377\001\001'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"

@@ -30,6 +30,7 @@ void ResetGameState() {
     G::ResetHub();
     PlayerPrefsUtil::ResetTable();
     PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    PlayerPrefsUtil::ResetSaveState();
     PPList::ResetState();
     SoundManager::Reset();
     SkinUtil::Reset();

@@ -1,13 +1,16 @@
 // Writes the seed inputs that come from the project's own writers into tests/fuzz/corpus/:
-// cipher texts, Deflate output, record texts and a whole save text. Run by make_corpus.sh.
+// cipher texts, Deflate output, record texts, a whole save text and a whole preference store.
+// Run by make_corpus.sh.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/FriendList.h"
+#include "engine/PreferenceStore.h"
 #include "model/LogicUtil.h"
 #include "model/Mission.h"
 #include "model/PPList.h"
@@ -123,6 +126,22 @@ void SaveTextSeeds() {
     PlayerPrefsUtil::ResetTable();
 }
 
+// A whole store file as the preference store writes it: one value of each kind.
+void StoreSeeds() {
+    const auto file = fuzz::ScratchFolder() / "seed-store.sqlite3";
+    std::filesystem::remove(file);
+    {
+        engine::PreferenceStore store(file.string());
+        store.SetString("s", "text\nwith a line");
+        store.SetInt("i", -7);
+        store.SetFloat("f", 1.5f);
+        store.Save();
+    }
+    std::ifstream in(file, std::ios::binary);
+    Seed("pref_store", "whole", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::filesystem::remove(file);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +154,6 @@ int main(int argc, char** argv) {
     CipherSeeds();
     RecordSeeds();
     SaveTextSeeds();
+    StoreSeeds();
     return 0;
 }
