@@ -20,6 +20,7 @@
 #include "engine/device/DeviceCamera.h"
 #include "engine/render/ScreenRenderer.h"
 #include "session/SceneChain.h"
+#include "session/boot.h"
 
 #ifndef HAMSTER_RESOURCES_DIR
 #define HAMSTER_RESOURCES_DIR "resources"
@@ -135,9 +136,16 @@ int main(int argc, char** argv) {
     ScriptRunner::SetScreenshotHandler([&screen](const std::string& path, std::string& why) { return screen.SaveScreenshot(path, why); });
     std::unique_ptr<ScriptRunner> runner;
     if (script) runner = std::make_unique<ScriptRunner>(options->script, std::move(*script), std::cout, std::cerr);
-    for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames); ++frame) {
-        if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
-        e.Step();
+    try {
+        for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames); ++frame) {
+            if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
+            e.Step();
+        }
+    } catch (const boot::MessageListError& failure) {
+        // The texts belong to the resources: a run without them fails as a bad resources folder does.
+        std::cerr << "hamster: the resources folder " << e.resources().root() << " cannot serve the texts: "
+                  << failure.what() << "\n";
+        return 2;
     }
     int code = runner ? runner->exitCode() : 0;
     if (!options->screenshot.empty() && !screen.SaveScreenshot(options->screenshot, error)) {
