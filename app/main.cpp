@@ -15,6 +15,7 @@
 #include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/device/DeviceCamera.h"
