@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <sstream>
-#include <iostream>
 
 #include "app/ProgramOptions.h"
 #include "app/ScriptRunner.h"
@@ -138,14 +138,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScriptRunner> runner;
     if (script) runner = std::make_unique<ScriptRunner>(options->script, std::move(*script), std::cout, std::cerr);
     try {
-        for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames); ++frame) {
+        for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames);
+             ++frame) {
             if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
             e.Step();
         }
     } catch (const boot::MessageListError& failure) {
         // The texts belong to the resources: a run without them fails as a bad resources folder does.
-        std::cerr << "hamster: the resources folder " << e.resources().root() << " cannot serve the texts: "
-                  << failure.what() << "\n";
+        std::cerr << "hamster: the resources folder " << e.resources().root()
+                  << " cannot serve the texts: " << failure.what() << "\n";
         return 2;
     }
     int code = runner ? runner->exitCode() : 0;

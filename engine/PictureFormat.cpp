@@ -25,32 +25,44 @@ unsigned LittleEndian16(const std::vector<unsigned char>& b, std::size_t at) {
     return static_cast<unsigned>(b[at]) | static_cast<unsigned>(b[at + 1]) << 8;
 }
 
-// The channels of a PNG colour type at a bit depth it allows; 0 for a combination PNG forbids.
+// The PNG colour types: their channels and whether they allow the narrow depths (1, 2, 4, 8) or
+// the wide ones (8, 16).
+struct PngColour {
+    int type;
+    int channels;
+    bool narrow;
+    bool wide;
+};
+constexpr PngColour kPngColours[] = {
+    {0, 1, true, true},   // grey
+    {2, 3, false, true},  // RGB
+    {3, 1, true, false},  // palette
+    {4, 2, false, true},  // grey and alpha
+    {6, 4, false, true},  // RGBA
+};
+
+// The channels of a colour type at a bit depth it allows; 0 for a combination PNG forbids.
 int PngChannels(int colourType, int depth) {
     const bool wide = depth == 8 || depth == 16;
     const bool narrow = depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    switch (colourType) {
-        case 0: return wide || narrow ? 1 : 0;  // grey
-        case 2: return wide ? 3 : 0;            // RGB
-        case 3: return narrow ? 1 : 0;          // palette
-        case 4: return wide ? 2 : 0;            // grey and alpha
-        case 6: return wide ? 4 : 0;            // RGBA
-        default: return 0;
-    }
+    for (const PngColour& c : kPngColours)
+        if (c.type == colourType) return (c.narrow && narrow) || (c.wide && wide) ? c.channels : 0;
+    return 0;
 }
 
 }  // namespace
 
 std::optional<PictureFormat::Header> PictureFormat::Read(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+    if (bytes.size() >= sizeof kPngSignature &&
+        std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
         return ReadPng(bytes);
     return ReadTga(bytes);
 }
 
 std::optional<PictureFormat::Header> PictureFormat::ReadPng(const std::vector<unsigned char>& bytes) {
     if (bytes.size() < kPngFrameBytes - 12) return std::nullopt;
-    const bool headerChunk = BigEndian32(bytes, 8) == 13 && bytes[12] == 'I' && bytes[13] == 'H' && bytes[14] == 'D' &&
-                             bytes[15] == 'R';
+    const bool headerChunk =
+        BigEndian32(bytes, 8) == 13 && bytes[12] == 'I' && bytes[13] == 'H' && bytes[14] == 'D' && bytes[15] == 'R';
     if (!headerChunk) return std::nullopt;
     const long long width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
     const int depth = bytes[24];
@@ -77,7 +89,8 @@ std::optional<PictureFormat::Header> PictureFormat::ReadTga(const std::vector<un
         usable = mapped && mapEntries > 0 && (mapBits == 15 || mapBits == 16 || mapBits == 24 || mapBits == 32) &&
                  (bits == 8 || bits == 16);
     else if (mapType == 0)
-        usable = (grey && (bits == 8 || bits == 16)) || (colour && (bits == 15 || bits == 16 || bits == 24 || bits == 32));
+        usable =
+            (grey && (bits == 8 || bits == 16)) || (colour && (bits == 15 || bits == 16 || bits == 24 || bits == 32));
     if (!usable || width < 1 || height < 1) return std::nullopt;
     const double pixelBytes = std::ceil(bits / 8.0);
     const double pixels = static_cast<double>(width) * static_cast<double>(height);

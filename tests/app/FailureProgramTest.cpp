@@ -21,7 +21,8 @@ protected:
     std::string ResourcesWithOwnTexts() {
         const fs::path root = TempDir("resources");
         for (const auto& e : fs::directory_iterator(HAMSTER_RESOURCES_DIR))
-            if (e.path().filename() != "TextProvider") fs::create_directory_symlink(e.path(), root / e.path().filename());
+            if (e.path().filename() != "TextProvider")
+                fs::create_directory_symlink(e.path(), root / e.path().filename());
         fs::copy(fs::path(HAMSTER_RESOURCES_DIR) / "TextProvider", root / "TextProvider");
         return root.string();
     }
@@ -44,8 +45,10 @@ TEST_F(FailureProgram, AMissingOrDamagedMessageListEndsTheRunWithCodeTwoNamingTh
         SCOPED_TRACE(c.name);
         const std::string root = ResourcesWithOwnTexts();
         const fs::path file = fs::path(root) / "TextProvider" / c.file;
-        if (c.text) std::ofstream(file, std::ios::trunc) << c.text;
-        else fs::remove(file);
+        if (c.text)
+            std::ofstream(file, std::ios::trunc) << c.text;
+        else
+            fs::remove(file);
         const ProgramResult r = RunProgram("", Common() + " --resources '" + root + "'");
         EXPECT_EQ(r.exitCode, 2) << r.output;
         EXPECT_NE(r.output.find("hamster: the resources folder " + root + " cannot serve the texts: " + c.reason),

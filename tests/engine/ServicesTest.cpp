@@ -1,11 +1,12 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -14,8 +15,8 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/Numbered.h"
+#include "tests/support/TestWorld.h"
 
 using Services = TestWorld;
 

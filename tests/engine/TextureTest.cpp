@@ -128,8 +128,10 @@ TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
         {"16-bit PNM with too little data", Literal("P6\n4 4\n65535\n\x01\x02\x03\x04"), 0},
         // Whole pictures the library decodes, in formats the content never uses.
         {"8-bit PNM", Literal("P5\n1 1\n255\n\x80"), 0},
-        {"BMP", Literal("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0\0\0\0\0\4\0\0\0"
-                        "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\0\0\0"), 0},
+        {"BMP",
+         Literal("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0\0\0\0\0\4\0\0\0"
+                 "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\0\0\0"),
+         0},
         {"GIF", Literal("GIF89a\1\0\1\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\4\1\0\0\0\0,\0\0\0\0\1\0\1\0\0\2\2D\1\0;"), 0},
     };
     for (const Case& c : cases) {
