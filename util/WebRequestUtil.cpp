@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -28,7 +30,8 @@ long Milliseconds(double seconds) {
 // One GET on its own multi handle, so each frame can ask it for progress without waiting.
 class Transfer {
 public:
-    explicit Transfer(const std::string& url) {
+    // A GET of the URL that ends within timeoutSec seconds of wall time (0: no limit).
+    Transfer(const std::string& url, double timeoutSec) {
         EnsureCurlReady();
         m_easy = curl_easy_init();
         m_multi = curl_multi_init();
@@ -52,7 +55,7 @@ public:
             curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(WebRequestUtil::m_connectTimeoutSec)) ==
                 CURLE_OK &&
-            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, Milliseconds(WebRequestUtil::m_timeoutSec)) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, Milliseconds(timeoutSec)) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errbuf) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) == CURLE_OK &&
@@ -168,8 +171,12 @@ constexpr int kMaxRedirects = 10;
 // The GET of the URL and of every redirect the client may follow, one after the other; `last`
 // ends as the last transfer, failed when a redirect was refused or there were too many.
 engine::Routine Follow(std::string url, std::shared_ptr<std::unique_ptr<Transfer>> last) {
+    // The total time-out covers the redirects too: each one gets what is left of it.
+    const auto start = std::chrono::steady_clock::now();
+    const double limit = WebRequestUtil::m_timeoutSec;
     for (int redirects = 0;; ++redirects) {
-        *last = std::make_unique<Transfer>(url);
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        *last = std::make_unique<Transfer>(url, limit > 0 ? std::max(limit - spent, 0.001) : 0.0);
         Transfer& transfer = **last;
         while (!transfer.Poll()) co_await engine::NextFrame{};
         if (transfer.failed() || !transfer.redirect()) co_return;
