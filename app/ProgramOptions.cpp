@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -75,6 +76,13 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
         } else if (arg == "--camera") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) { error = "--camera needs a PNG file or a folder"; return std::nullopt; }
+            // Found missing at start rather than when a screen first opens the camera.
+            std::error_code ec;
+            const auto kind = std::filesystem::status(v, ec).type();
+            if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::directory) {
+                error = "--camera needs a PNG file or a folder, and '" + v + "' is neither";
+                return std::nullopt;
+            }
             o.cameras.push_back(v);
         } else if (arg == "--resources") {
             if (!value(o.resources)) return std::nullopt;

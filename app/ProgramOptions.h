@@ -21,6 +21,7 @@ struct ProgramOptions {
     bool help = false;
 };
 
-// Parses the arguments; on a bad option or value, returns none and sets `error` to one line.
+// Parses the arguments; on a bad option or value (a --camera naming no file or folder among
+// them), returns none and sets `error` to one line.
 std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* argv, std::string& error);
 const char* ProgramUsage();

@@ -4,23 +4,25 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <sstream>
-#include <iostream>
 
 #include "app/ProgramOptions.h"
 #include "app/ScriptRunner.h"
 #include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/device/DeviceCamera.h"
 #include "engine/render/ScreenRenderer.h"
 #include "model/PlayerPrefsUtil.h"
 #include "session/SceneChain.h"
+#include "session/boot.h"
 
 #ifndef HAMSTER_RESOURCES_DIR
 #define HAMSTER_RESOURCES_DIR "resources"
@@ -136,9 +138,17 @@ int main(int argc, char** argv) {
     ScriptRunner::SetScreenshotHandler([&screen](const std::string& path, std::string& why) { return screen.SaveScreenshot(path, why); });
     std::unique_ptr<ScriptRunner> runner;
     if (script) runner = std::make_unique<ScriptRunner>(options->script, std::move(*script), std::cout, std::cerr);
-    for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames); ++frame) {
-        if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
-        e.Step();
+    try {
+        for (long long frame = 0; !g_stop && !screen.quitRequested() && (!options->frames || frame < *options->frames);
+             ++frame) {
+            if (runner && runner->BeforeFrame() != ScriptRunner::Status::Running) break;
+            e.Step();
+        }
+    } catch (const boot::MessageListError& failure) {
+        // The texts belong to the resources: a run without them fails as a bad resources folder does.
+        std::cerr << "hamster: the resources folder " << e.resources().root()
+                  << " cannot serve the texts: " << failure.what() << "\n";
+        return 2;
     }
     int code = runner ? runner->exitCode() : 0;
     if (!options->screenshot.empty() && !screen.SaveScreenshot(options->screenshot, error)) {

@@ -5,11 +5,15 @@
 namespace engine {
 
 void Log::Write(LogType type, const std::string& message) {
+    if (type != LogType::Log && type != LogType::Warning) EchoError(message);
     if (!m_enabled) return;
-    if (m_echoErrors && type != LogType::Log && type != LogType::Warning) std::cerr << message << '\n';
     // A subscriber may subscribe or unsubscribe while being called: walk a copy.
     const auto subscribers = m_subscribers;
     for (const auto& e : subscribers) e.fn(message, std::string(), type);
+}
+
+void Log::EchoError(const std::string& message) const {
+    if (m_echoErrors) std::cerr << message << '\n';
 }
 
 int Log::Subscribe(Subscriber s) {

@@ -21,11 +21,14 @@ public:
     int Subscribe(Subscriber s);
     void Unsubscribe(int id);
 
-    // The on/off switch: while off, lines reach neither subscribers nor the echo.
+    // The on/off switch: while off, no line reaches the subscribers. Error lines are echoed all
+    // the same, so whoever reads standard error still learns why something failed.
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
     // Echo error lines to standard error (the program turns this on).
     void SetEchoErrors(bool on) { m_echoErrors = on; }
+    // The echo alone, for an error line shown elsewhere (the error dialog) that is no log line.
+    void EchoError(const std::string& message) const;
 
 private:
     struct Entry { int id; Subscriber fn; };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/PictureFormat.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -24,15 +25,22 @@ struct Decoded {
 
 std::optional<Decoded> Decode(const std::vector<unsigned char>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
-    int w = 0, h = 0, channels = 0;
+    // Only the formats of the content reach the library, and only with the bytes their header needs.
+    const auto header = PictureFormat::Read(bytes);
+    if (!header || !PictureFormat::HoldsPicture(*header, bytes)) return std::nullopt;
     // A header may claim any size: the pixels are only allocated for a picture within the limit.
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
-    if (w < 1 || h < 1 || w > Texture::kMaxSide || h > Texture::kMaxSide ||
-        static_cast<long long>(w) * h > Texture::kMaxPixels)
+    if (header->width > Texture::kMaxSide || header->height > Texture::kMaxSide ||
+        header->width * header->height > Texture::kMaxPixels)
         return std::nullopt;
+    int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) return std::nullopt;
+    // The pixels copied below are the header's count: a decoder answering another size is refused.
+    if (w != header->width || h != header->height) {
+        stbi_image_free(data);
+        return std::nullopt;
+    }
     Decoded out;
     out.width = w;
     out.height = h;

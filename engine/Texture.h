@@ -36,8 +36,9 @@ public:
     static constexpr int kMaxSide = 16384;
     static constexpr long long kMaxPixels = 8192LL * 8192LL;
 
-    // A picture from the bytes of a PNG, JPEG, BMP or TGA file; none when they do not decode or
-    // are larger than the limits above.
+    // A picture from the bytes of a PNG or TGA file (the formats of the content); none for any
+    // other format, for bytes too few for the picture their header claims, when they do not
+    // decode, or when the picture is larger than the limits above.
     static std::shared_ptr<Texture> FromImageBytes(const std::vector<unsigned char>& bytes);
     // A packaged picture by resource path ("FadeM/masks/all"); none when missing or undecodable.
     static std::shared_ptr<Texture> Load(const std::string& path);

@@ -1,6 +1,6 @@
 #pragma once
 // The system's logging facade: ordinary and warning lines go nowhere; error lines open a box in
-// the on-screen error dialog (through G::Error).
+// the on-screen error dialog (through G::Error) and are echoed to standard error.
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -29,5 +29,9 @@ public:
     template <class T> static void DrawRay(const T&) {}
     template <class T> static void DrawLine(const T&) {}
     template <class T> static void LogException(const T&) {}
-    template <class T> static void LogError(const T& s) { G::Error(DebugText::Of(s)); }
+    template <class T> static void LogError(const T& s) { ShowError(DebugText::Of(s)); }
+
+    // The line in the error dialog; the engine's echo repeats it on standard error, so a run
+    // that nobody watches still tells why it failed.
+    static void ShowError(const std::string& s);
 };

@@ -26,7 +26,12 @@ bool boot::RepairFirstHamsterDate() {
 void boot::Awake() {
     PlayerPrefsUtil::Load();
     RepairFirstHamsterDate();
-    TP::CreateList();
+    try {
+        TP::CreateList();
+    } catch (const std::exception& e) {
+        // No screen can show a text without them: the run ends here, and says why.
+        throw MessageListError(e.what());
+    }
     TP::Lang();
     FirebaseAnalytics::init();
 }

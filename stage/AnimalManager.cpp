@@ -71,6 +71,9 @@ std::vector<std::pair<std::shared_ptr<const engine::AnimationClip>, std::string>
 AnimalUnit* AnimalManager::Instance(const engine::ObjectTemplate& tmpl, float scale, const ClipList& aclist) {
     engine::Node* stage = G::stage_root.get();
     engine::Node* inst = tmpl.Instantiate(stage);
+    // A template without nodes is the builder's stand-in for a model that did not load (the
+    // builder reported it): an empty node keeps the unit, so the roles and copies still exist.
+    if (!inst) inst = engine::Node::Create(tmpl.name(), stage);
     if (engine::Camera* cam = inst->GetComponentInChildren<engine::Camera>(true)) cam->SetEnabled(false);
     auto* anim = inst->AddComponent<engine::Animation>();
     for (const auto& [clip, name] : ClipsFor(aclist, RaisingGolden())) anim->AddClip(clip, name);

@@ -44,7 +44,8 @@ public:
     void Start() override;
 
     // Makes a unit from the template with the clips that fit the animal being raised, under
-    // G::stage_root, scaled, inactive; appends it to m_units.
+    // G::stage_root, scaled, inactive; appends it to m_units. A template without nodes gives a
+    // unit around an empty node.
     AnimalUnit* Instance(const engine::ObjectTemplate& tmpl, float scale, const ClipList& aclist);
     int GetUnitCount() const { return static_cast<int>(m_units.size()); }
     // Destroys every unit's node, waits one frame, empties both lists, then calls cb.

@@ -1,8 +1,13 @@
 #include "util/WebRequestUtil.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,7 +30,8 @@ long Milliseconds(double seconds) {
 // One GET on its own multi handle, so each frame can ask it for progress without waiting.
 class Transfer {
 public:
-    explicit Transfer(const std::string& url) {
+    // A GET of the URL that ends within timeoutSec seconds of wall time (0: no limit).
+    Transfer(const std::string& url, double timeoutSec) {
         EnsureCurlReady();
         m_easy = curl_easy_init();
         m_multi = curl_multi_init();
@@ -43,14 +49,13 @@ public:
             // Sends "Accept-Encoding: *" and decodes the encodings curl knows.
             curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "*") == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-            curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+            // Redirects are followed by the caller, which checks each target first (Follow).
+            curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(WebRequestUtil::m_connectTimeoutSec)) ==
                 CURLE_OK &&
-            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, Milliseconds(WebRequestUtil::m_timeoutSec)) == CURLE_OK &&
+            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, Milliseconds(timeoutSec)) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errbuf) == CURLE_OK &&
             curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) == CURLE_OK &&
@@ -97,6 +102,13 @@ public:
     bool failed() const { return m_error.has_value(); }
     const std::string& error() const { return *m_error; }
     const std::string& body() const { return m_body; }
+    // Where a redirect answer points (an absolute URL); none for any other answer.
+    const std::optional<std::string>& redirect() const { return m_redirect; }
+
+    void Fail(std::string text) {
+        m_done = true;
+        if (!m_error) m_error = std::move(text);
+    }
 
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -135,11 +147,10 @@ private:
         long status = 0;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 400) Fail(m_statusLine.empty() ? "HTTP " + std::to_string(status) : m_statusLine);
-    }
-
-    void Fail(std::string text) {
-        m_done = true;
-        if (!m_error) m_error = std::move(text);
+        char* location = nullptr;
+        if (status >= 300 && status < 400 && curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location)
+            m_redirect = location;
     }
 
     CURL* m_easy = nullptr;
@@ -152,11 +163,39 @@ private:
     std::string m_body;
     std::string m_statusLine;
     std::optional<std::string> m_error;
+    std::optional<std::string> m_redirect;
 };
 
+constexpr int kMaxRedirects = 10;
+
+// The GET of the URL and of every redirect the client may follow, one after the other; `last`
+// ends as the last transfer, failed when a redirect was refused or there were too many.
+engine::Routine Follow(std::string url, std::shared_ptr<std::unique_ptr<Transfer>> last) {
+    // The total time-out covers the redirects too: each one gets what is left of it.
+    const auto start = std::chrono::steady_clock::now();
+    const double limit = WebRequestUtil::m_timeoutSec;
+    for (int redirects = 0;; ++redirects) {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        *last = std::make_unique<Transfer>(url, limit > 0 ? std::max(limit - spent, 0.001) : 0.0);
+        Transfer& transfer = **last;
+        while (!transfer.Poll()) co_await engine::NextFrame{};
+        if (transfer.failed() || !transfer.redirect()) co_return;
+        if (redirects == kMaxRedirects) {
+            transfer.Fail("More than " + std::to_string(kMaxRedirects) + " redirects");
+            co_return;
+        }
+        if (!WebRequestUtil::MayFollow(*transfer.redirect())) {
+            transfer.Fail("Redirect refused (https only, plain http only to this machine): " + *transfer.redirect());
+            co_return;
+        }
+        url = *transfer.redirect();
+    }
+}
+
 engine::Routine Fetch(std::string url, std::function<void(const std::string&)> cb) {
-    Transfer transfer(url);
-    while (!transfer.Poll()) co_await engine::NextFrame{};
+    auto last = std::make_shared<std::unique_ptr<Transfer>>();
+    co_await Follow(std::move(url), last);
+    const Transfer& transfer = **last;
     if (transfer.failed()) {
         WebRequestUtil::m_error = transfer.error();
         co_return;
@@ -166,8 +205,9 @@ engine::Routine Fetch(std::string url, std::function<void(const std::string&)> c
 }
 
 engine::Routine FetchBytes(std::string url, WebRequestUtil::BytesDone done) {
-    Transfer transfer(url);
-    while (!transfer.Poll()) co_await engine::NextFrame{};
+    auto last = std::make_shared<std::unique_ptr<Transfer>>();
+    co_await Follow(std::move(url), last);
+    const Transfer& transfer = **last;
     if (transfer.failed()) {
         WebRequestUtil::m_error = transfer.error();
         if (done) done(transfer.error(), {});
@@ -175,6 +215,13 @@ engine::Routine FetchBytes(std::string url, WebRequestUtil::BytesDone done) {
     }
     const std::string& body = transfer.body();
     if (done) done(std::nullopt, std::vector<unsigned char>(body.begin(), body.end()));
+}
+
+bool IsLoopbackHost(std::string host) {
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost" || host == "[::1]") return true;
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 engine::RoutineHandle Start(engine::Routine r, engine::Component* host) {
@@ -187,6 +234,25 @@ engine::RoutineHandle Start(engine::Routine r, engine::Component* host) {
 }
 
 }  // namespace
+
+bool WebRequestUtil::MayFollow(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    bool allowed = false;
+    // curl's own reading of the URL, so the host judged is the host it would connect to.
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const std::string s = scheme;
+        allowed = s == "https" || (s == "http" && IsLoopbackHost(host));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return allowed;
+}
 
 engine::RoutineHandle WebRequestUtil::GetTextFile(const std::string& url, std::function<void(const std::string&)> cb,
                                                   engine::Component* host) {

@@ -22,12 +22,17 @@ public:
 
     // Clears m_error and starts a routine on the host that sends a GET with the headers
     // Accept "*/*", User-Agent "runscope/0.1" and Accept-Encoding "*" (certificate and host name
-    // checked for https; only http and https, redirects included) and polls it once per frame.
+    // checked for https; only http and https) and polls it once per frame. Up to ten redirects
+    // are followed where MayFollow allows; a refused one fails the request.
     // On success cb gets the body as UTF-8 text (invalid sequences as U+FFFD); on a network
     // error, an HTTP error status or a time-out m_error gets the error text and cb is not called.
     // The transfer is abandoned when the host is deactivated or destroyed.
     static engine::RoutineHandle GetTextFile(const std::string& url, std::function<void(const std::string&)> cb,
                                              engine::Component* host);
+
+    // Whether a redirect may lead to the URL: https anywhere, plain http only to this machine
+    // (localhost, 127.0.0.0/8, [::1]), so an answer cannot move a request off TLS.
+    static bool MayFollow(const std::string& url);
 
     // Called once when a byte transfer ends: the error text and no bytes on failure, else none
     // and the body as it came (decoded from its content encoding, otherwise untouched).

@@ -41,6 +41,9 @@ TEST(Program, BadOptionsExitWithTwoAndAOneLineReason) {
         {"--bogus", "hamster: unknown option '--bogus'\n"},
         {"--camera", "hamster: option --camera needs a value\n"},
         {"--camera ''", "hamster: --camera needs a PNG file or a folder\n"},
+        {"--camera /nonexistent/camera.png",
+         "hamster: --camera needs a PNG file or a folder, and '/nonexistent/camera.png' is neither\n"},
+        {"--camera /dev/null", "hamster: --camera needs a PNG file or a folder, and '/dev/null' is neither\n"},
     };
     for (const auto& c : cases) {
         const ProgramResult r = RunProgram(c.args);

@@ -1,17 +1,22 @@
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/TypeRegistry.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/Numbered.h"
+#include "tests/support/TestWorld.h"
 
 using Services = TestWorld;
 
@@ -125,6 +130,40 @@ TEST_F(Services, LogReachesSubscribersOnlyWhileOn) {
     engine().log().Unsubscribe(id);
     engine().log().Warning("three");
     EXPECT_EQ(lines, (std::vector<std::string>{"one"}));
+}
+
+// The log switch mutes the subscribers only: with the echo on, every error line reaches standard
+// error whether the log is on or off, and ordinary and warning lines never do.
+TEST_F(Services, ErrorLinesAreEchoedWhileTheLogIsOff) {
+    struct Case {
+        engine::LogType type;
+        bool logOn;
+        bool echoed;
+    } const cases[] = {
+        {engine::LogType::Error, false, true},     {engine::LogType::Error, true, true},
+        {engine::LogType::Exception, false, true}, {engine::LogType::Assert, false, true},
+        {engine::LogType::Log, true, false},       {engine::LogType::Warning, false, false},
+    };
+    engine::Log log;
+    log.SetEchoErrors(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.logOn ? " on" : " off"));
+        log.SetEnabled(c.logOn);
+        std::ostringstream captured;
+        std::streambuf* const saved = std::cerr.rdbuf(captured.rdbuf());
+        log.Write(c.type, "the package is damaged");
+        log.EchoError("the dialog's line");
+        std::cerr.rdbuf(saved);
+        EXPECT_EQ(captured.str(), std::string(c.echoed ? "the package is damaged\n" : "") + "the dialog's line\n");
+    }
+    // Without the echo (the test programs) nothing is written.
+    log.SetEchoErrors(false);
+    std::ostringstream captured;
+    std::streambuf* const saved = std::cerr.rdbuf(captured.rdbuf());
+    log.Error("quiet");
+    log.EchoError("quiet");
+    std::cerr.rdbuf(saved);
+    EXPECT_EQ(captured.str(), "");
 }
 
 TEST_F(Services, RandomRangeIsHalfOpenAndRepeatsWithASeed) {

@@ -1,10 +1,21 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Texture.h"
 #include "tests/support/TestWorld.h"
 
 using Textures = TestWorld;
+
+namespace {
+
+// The bytes of a string literal, its inner zeros included and its terminating one left out.
+template <std::size_t N>
+std::vector<unsigned char> Literal(const char (&text)[N]) {
+    return std::vector<unsigned char>(text, text + N - 1);
+}
+
+}  // namespace
 
 TEST_F(Textures, PixelBuffersAreBottomRowFirstAndMustFit) {
     // 2 x 2: bottom row red, green; top row blue, white.
@@ -90,4 +101,54 @@ TEST_F(Textures, PackagedMaskLoadsByPathWithoutExtension) {
     EXPECT_EQ(mask->GetPixel32(0, 0), (engine::Color32{255, 255, 255, 255}));
     EXPECT_EQ(engine::Texture::Load("FadeM/masks/none"), nullptr);
     EXPECT_EQ(engine::Texture::Load("../etc/passwd"), nullptr);
+}
+
+// Only the content's formats reach the image library, and only with the bytes their header needs:
+// the library's other decoders read past the buffer (a 16-bit PNM header with too little data).
+TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
+    using Bytes = std::vector<unsigned char>;
+    // An uncompressed 2 x 1 true-colour TGA, and a run-length one: one packet of two equal pixels.
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 255, 0, 0, 0, 255, 0};
+    const Bytes rleTga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 0x81, 0, 0, 255};
+    // A 2 x 2 PNG whose header claims 4000 x 4000: no deflate stream packs that into these bytes.
+    Bytes tallPng = engine::Texture(2, 2).EncodeToPNG();
+    for (int i = 0; i < 4; ++i) tallPng[16 + i] = tallPng[20 + i] = static_cast<unsigned char>(4000u >> (24 - 8 * i));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int width;  // 0: refused
+    };
+    const Case cases[] = {
+        {"PNG", engine::Texture(3, 2).EncodeToPNG(), 3},
+        {"TGA", tga, 2},
+        {"run-length TGA", rleTga, 2},
+        {"TGA short of its pixels", Bytes(tga.begin(), tga.end() - 1), 0},
+        {"PNG claiming more than its data", tallPng, 0},
+        {"PNG cut inside its header", Bytes(tallPng.begin(), tallPng.begin() + 20), 0},
+        {"16-bit PNM with too little data", Literal("P6\n4 4\n65535\n\x01\x02\x03\x04"), 0},
+        // Whole pictures the library decodes, in formats the content never uses.
+        {"8-bit PNM", Literal("P5\n1 1\n255\n\x80"), 0},
+        {"BMP",
+         Literal("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\1\0\0\0\1\0\0\0\1\0\x18\0\0\0\0\0\4\0\0\0"
+                 "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\0\0\0"),
+         0},
+        {"GIF", Literal("GIF89a\1\0\1\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\4\1\0\0\0\0,\0\0\0\0\1\0\1\0\0\2\2D\1\0;"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = engine::Texture::FromImageBytes(c.bytes);
+        if (c.width == 0) {
+            EXPECT_EQ(picture, nullptr);
+            engine::Texture kept(1, 1);
+            EXPECT_FALSE(kept.LoadImage(c.bytes));
+            continue;
+        }
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), c.width);
+    }
+    // The run-length TGA's two pixels are the one packed pixel (red, stored B G R).
+    const auto rle = engine::Texture::FromImageBytes(rleTga);
+    ASSERT_NE(rle, nullptr);
+    EXPECT_EQ(rle->GetPixel32(0, 0), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(rle->GetPixel32(1, 0), (engine::Color32{255, 0, 0, 255}));
 }

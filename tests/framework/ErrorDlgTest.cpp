@@ -1,3 +1,5 @@
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,25 @@ TEST_F(ErrorDialog, OnlyErrorLinesOpenABox) {
     EXPECT_EQ(canvas()->childCount(), 0);
     Debug::LogError(42);
     EXPECT_EQ(Children(), (std::vector<std::string>{"errorpanel", "42"}));
+}
+
+// A box is seen only by someone at the screen: the engine's echo repeats its line on standard
+// error, even with the engine's log switched off; the dropped text and ordinary lines stay quiet.
+TEST_F(ErrorDialog, ErrorLinesAreEchoedToStandardError) {
+    engine().log().SetEnabled(false);
+    engine().log().SetEchoErrors(true);
+    std::ostringstream captured;
+    std::streambuf* const saved = std::cerr.rdbuf(captured.rdbuf());
+    Debug::Log("ordinary");
+    Debug::LogError("Screen position out of view (120, 4)");
+    Debug::LogError("TutoAdvControl not found");
+    EXPECT_EQ(Children(), (std::vector<std::string>{"errorpanel", "TutoAdvControl not found"}));
+    // Without a dialog the line becomes an engine error line: echoed once all the same.
+    engine::Node::DestroyImmediate(dlg->node());
+    Debug::LogError("no dialog yet");
+    std::cerr.rdbuf(saved);
+    engine().log().SetEchoErrors(false);
+    EXPECT_EQ(captured.str(), "TutoAdvControl not found\nno dialog yet\n");
 }
 
 TEST_F(ErrorDialog, BackdropFillsTheReferenceScreenAtTheCentre) {

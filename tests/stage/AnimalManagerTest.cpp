@@ -120,6 +120,39 @@ TEST_F(Units, AUnitIsANamedScaledInactiveNodeAroundTheModelWithItsClips) {
     EXPECT_EQ(unit->m_allctr_child.get(), unit->m_allctr->GetChild(0));
 }
 
+// The model builder stands a template without nodes in for a model that did not load: the unit,
+// its roles and its copies still exist, around an empty node, and the unit runs without a body.
+TEST_F(Units, ATemplateWithoutNodesGivesAUnitAroundAnEmptyNode) {
+    const engine::ObjectTemplate missing("ham_gold_model/ham_gold_a.fbx", engine::ModelData{});
+    for (const float scale : {1.0f, 0.5f, 0.3f}) ASSERT_TRUE(manager->Instance(missing, scale, Clips({"n_idle_01-b"})));
+    ASSERT_EQ(manager->GetUnitCount(), 3);
+    engine::Node* n = manager->GetUnitObj(0);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->name(), "ham_gold_model/ham_gold_a.fbx");
+    EXPECT_EQ(n->parent(), G::stage_root.get());
+    ASSERT_EQ(n->childCount(), 1);
+    EXPECT_EQ(n->GetChild(0)->childCount(), 0);
+    EXPECT_TRUE(n->GetChild(0)->GetComponent<engine::Animation>());
+
+    G::pp()->set_cur_koham_form(KohamForm::baby);
+    manager->SetMainAnimal();
+    manager->SetChildAnimal();
+    manager->SetBabyAnimal();
+    manager->SetEventAnimal();
+    manager->SetChildEventAnimal();
+    manager->SetBabyEventAnimal();
+    manager->SetSpouseEventAnimal();
+    EXPECT_EQ(G::main_animal.get(), n);
+    EXPECT_EQ(G::baby_animal.get(), manager->GetUnitObj(2));
+    EXPECT_TRUE(G::event_animal && G::spouse_animal);
+    n->SetActive(true);
+    Step(3);
+    AnimalUnit* unit = n->GetComponent<AnimalUnit>();
+    ASSERT_TRUE(unit);
+    EXPECT_FALSE(unit->m_body_render);
+    EXPECT_EQ(manager->GetBlend(13), -2.0f);
+}
+
 TEST_F(Units, TheBabyStandsAndPlaysOnlyInItsBabyForm) {
     const std::vector<std::string> babyClips = {"n_idle_01-b", "n_sleep_01-b", "n_sleep_02-b"};
     for (KohamForm form : {KohamForm::baby, KohamForm::doping_baby}) {

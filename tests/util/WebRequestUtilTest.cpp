@@ -245,3 +245,101 @@ TEST_F(WebRequestUtilTest, AServerWithASelfSignedCertificateIsRefused) {
     ASSERT_TRUE(WebRequestUtil::m_error);
     EXPECT_EQ(server.requestCount(), 0) << "the request went out over an unchecked connection";
 }
+
+// A redirect may lead to https anywhere and to plain http only on this machine, judged on the host
+// curl would connect to.
+TEST(WebRequestRedirects, OnlyHttpsOrPlainHttpToThisMachineMayBeFollowed) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    } const cases[] = {
+        {"https://cdn.example.com/appres/x", true},
+        {"HTTPS://CDN.Example.com/x", true},
+        {"http://cdn.example.com/appres/x", false},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://127.5.6.7/", true},
+        {"http://localhost/x", true},
+        {"http://LocalHost:81/x", true},
+        {"http://[::1]:8080/x", true},
+        {"http://127.0.0.1.example.com/x", false},
+        {"http://127.example/x", false},
+        {"http://example.com#@127.0.0.1/x", false},
+        {"http://127.0.0.1@example.com/x", false},
+        {"http://10.0.0.1/x", false},
+        {"http://0.0.0.0/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"file:///etc/hostname", false},
+        {"not a url", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebRequestUtil::MayFollow(c.url), c.allowed) << c.url;
+}
+
+TEST_F(WebRequestUtilTest, RedirectsAreFollowedOnlyWhereTheyKeepTheConnectionSafe) {
+    LoopbackHttpServer target(LoopbackHttpServer::Mode::Answer, Response("200 OK", "moved here"));
+    LoopbackHttpServer secure(LoopbackHttpServer::Mode::Https, Response("200 OK", "secure"));
+    ASSERT_TRUE(target.ok() && secure.ok());
+    const std::string port = target.url().substr(target.url().rfind(':') + 1);
+    auto movedTo = [](const std::string& location) {
+        return Response("302 Found", "", "Location: " + location + "\r\n");
+    };
+    {
+        SCOPED_TRACE("plain http on this machine: followed");
+        LoopbackHttpServer origin(LoopbackHttpServer::Mode::Answer, movedTo(target.url("/next.txt")));
+        const Outcome o = Fetch(origin.url("/index.txt"));
+        EXPECT_TRUE(o.called) << WebRequestUtil::m_error.value_or("");
+        EXPECT_EQ(o.body, "moved here");
+        EXPECT_EQ(target.lastPath(), "/next.txt");
+    }
+    {
+        SCOPED_TRACE("https: followed, and its certificate checked");
+        LoopbackHttpServer origin(LoopbackHttpServer::Mode::Answer, movedTo(secure.url("/secure.txt")));
+        const Outcome o = Fetch(origin.url("/index.txt"));
+        EXPECT_TRUE(secure.accepted()) << "the https redirect was not followed";
+        EXPECT_EQ(secure.requestCount(), 0);
+        EXPECT_FALSE(o.called);
+        ASSERT_TRUE(WebRequestUtil::m_error);
+        EXPECT_EQ(WebRequestUtil::m_error->find("Redirect refused"), std::string::npos) << *WebRequestUtil::m_error;
+    }
+    {
+        SCOPED_TRACE("plain http elsewhere: refused before any connection");
+        // 0.0.0.0 is no name of this machine by the rule, yet here it connects to the target, so
+        // a followed redirect would show there and nothing leaves the machine.
+        const int before = target.requestCount();
+        const std::string elsewhere = "http://0.0.0.0:" + port + "/next.txt";
+        LoopbackHttpServer origin(LoopbackHttpServer::Mode::Answer, movedTo(elsewhere));
+        const Outcome o = Fetch(origin.url("/index.txt"));
+        EXPECT_FALSE(o.called);
+        EXPECT_EQ(WebRequestUtil::m_error,
+                  "Redirect refused (https only, plain http only to this machine): " + elsewhere);
+        EXPECT_EQ(target.requestCount(), before);
+        EXPECT_EQ(origin.requestCount(), 1);
+    }
+    {
+        SCOPED_TRACE("a redirect loop: ten followed, then a failure");
+        LoopbackHttpServer origin(LoopbackHttpServer::Mode::Answer, movedTo("/again.txt"));
+        const Outcome o = Fetch(origin.url("/index.txt"));
+        EXPECT_FALSE(o.called);
+        EXPECT_EQ(WebRequestUtil::m_error, "More than 10 redirects");
+        EXPECT_EQ(origin.requestCount(), 11);
+    }
+}
+
+TEST_F(WebRequestUtilTest, ABytesTransferRefusesARedirectOffHttpsToo) {
+    LoopbackHttpServer origin(LoopbackHttpServer::Mode::Answer,
+                              Response("301 Moved Permanently", "", "Location: http://0.0.0.0:1/x\r\n"));
+    ASSERT_TRUE(origin.ok());
+    std::optional<std::string> error;
+    int calls = 0;
+    const auto h = WebRequestUtil::GetBytes(
+        origin.url("/appres/game_asset/x"),
+        [&](const std::optional<std::string>& e, std::vector<unsigned char>) {
+            ++calls;
+            error = e;
+        },
+        host);
+    const auto start = SteadyClock::now();
+    while (h.IsRunning() && SecondsSince(start) < 3.0) Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(error, "Redirect refused (https only, plain http only to this machine): http://0.0.0.0:1/x");
+}
