@@ -87,21 +87,6 @@ std::optional<double> NumberOf(const std::optional<IniTable>& table, const char*
     return d;
 }
 
-// Plain http is taken only from this machine: nothing vouches for the text otherwise.
-bool IsLoopbackHttp(const std::string& url) {
-    constexpr std::string_view scheme = "http://";
-    if (url.compare(0, scheme.size(), scheme) != 0) return false;
-    const std::string rest = url.substr(scheme.size());
-    const size_t end = rest.find_first_of("/?#");
-    std::string host = rest.substr(0, end);
-    if (host.find('@') != std::string::npos) return false;
-    if (host.rfind("[::1]", 0) == 0) return true;
-    host = host.substr(0, host.find(':'));
-    return host == "localhost" || host.rfind("127.", 0) == 0;
-}
-
-bool IsHttps(const std::string& url) { return url.compare(0, 8, "https://") == 0; }
-
 engine::Routine ExtraTexListRoutine(std::function<void()> listed) {
     auto done = std::make_shared<bool>(false);
     auto text = std::make_shared<std::string>();
@@ -187,7 +172,9 @@ void UIMainControl::check_update_start() {
         return;
     }
     const std::string url = server + path;
-    if (!IsHttps(url) && !IsLoopbackHttp(url)) {
+    // Plain http is taken only from this machine (the same rule as for redirects): nothing
+    // vouches for the text otherwise.
+    if (!WebRequestUtil::MayFollow(url)) {
         if (engine::Log* log = EngineLog()) log->Warning("Version check refused: not https: " + url);
         return;
     }
