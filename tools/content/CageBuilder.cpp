@@ -56,8 +56,8 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     // Only what stands in the cage casts.
     for (int shell : {floor, wall, frame}) kit.node(shell).castShadows = false;
     // The house stands over the nap spot of the everyday script and the sleep events
-    // (3.87, 1, -2.35), its door towards the cage's middle.
-    kit.AddNode("obj_house", 0, Vec3(3.9f, 1, -2.4f), EulerToQuat(Vec3(0, -90.0f, 0)));
+    // (3.87, 1, -2.35).
+    kit.AddNode("obj_house", 0, Vec3(3.9f, 1, -2.4f));
     kit.AddNode("obj_wheel", 0, Vec3(0.6f, 1, -3.0f));
     kit.AddNode("obj_water", 0, Vec3(4.85f, 1, -1.2f));
     kit.AddNode("obj_sandpit", 0, Vec3(-2.7f, 1, 1.3f));
