@@ -1,10 +1,13 @@
 #include "family/UICafeControl.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/PP.h"
+#include "model/PlayerPrefsUtil.h"
+#include "tutorial/TutoAdvMode.h"
 
 HAM_REGISTER_MACHINE(UICafeControl);
 
@@ -30,4 +33,17 @@ std::string UICafeControl::encode_qrtext_for_display_work(const std::string& cod
         shown += code[i];
     }
     return shown;
+}
+
+bool UICafeControl::IsGuidedVisit() {
+    return G::tutoadv_cafe_status() == std::optional<bool>(false) && G::tutoadv_disable_home_key &&
+           G::tutoadv_mode == TutoAdvMode::GO_CAFE_FROM_HOME;
+}
+
+void UICafeControl::OnKick() {
+    if (!IsGuidedVisit()) return;
+    G::set_tutoadv_cafe_status(true);
+    G::tutoadv_disable_home_key = false;
+    G::tutoadv_mode = TutoAdvMode::none;
+    PlayerPrefsUtil::Save();
 }

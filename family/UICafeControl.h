@@ -1,6 +1,8 @@
 #pragma once
 // The cafe. Stand-in until the screen's own feature comes: it is created and
-// registered with its panel and answers every kick at its next step (UIKickAnswerScreen).
+// registered with its panel and answers every kick at its next step (UIKickAnswerScreen). A kick
+// during the guided cafe tutorial ends the guided visit as the finished cafe does after it: the
+// tutorial is recorded done and the home keys are given back.
 // The player's own exchange code is a stand-in too: a code made from the hamster's record,
 // valid for a week from the moment it is made.
 #include <string>
@@ -26,4 +28,11 @@ public:
     static std::string get_qrstring();
     // The code in groups of four characters joined by "-", for reading aloud and typing.
     static std::string encode_qrtext_for_display_work(const std::string& code);
+
+protected:
+    void OnKick() override;
+
+private:
+    // The guided visit is due: its status false, the home keys held, the road from home.
+    static bool IsGuidedVisit();
 };

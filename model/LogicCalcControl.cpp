@@ -483,6 +483,11 @@ void LogicCalcControl::S_TUTOWIN(bool bFirst) {
             tuto->m_reqcb = RaiseFlag(this, &LogicCalcControl::m_S_TUTOWIN);
         } else {
             Debug::LogError("TutoAdvControl not found");
+            // Without its dialog the guided road cannot be shown, and its flags would hold the
+            // home keys for good: the tutorial is taken back so that a later return starts it.
+            G::set_tutoadv_cafe_status(std::nullopt);
+            G::tutoadv_mode = TutoAdvMode::none;
+            G::tutoadv_disable_home_key = false;
             m_S_TUTOWIN = true;
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "framework/Debug.h"
 #include "framework/UIUtil.h"
+#include "session/UIKickAnswerScreen.h"
 #include "util/EnumUtil.h"
 
 namespace {
@@ -73,6 +74,8 @@ HAM_REGISTER_MACHINE(UIOptionControl);
 void UIOptionControl::S_KICK_ANSWER(bool) {
     ++m_kick_count;
     m_last_fromTitleOrHome = m_fromTitleOrHome;
+    // The screen manages the cover its opener laid: it is gone when the screen closes.
+    UIKickAnswerScreen::LiftCoverUnlessTearingDown();
     auto cb = m_kickcb;
     m_kickcb = nullptr;
     if (cb) cb(m_answer);

@@ -21,7 +21,8 @@ public:
     bool isTuto = false;
     // Written by the opener before the kick: opened from the title or home (the reduced list).
     bool m_fromTitleOrHome = false;
-    // Until the option list comes, a kick is answered at the next step with this closing name.
+    // Until the option list comes, a kick is answered at the next step with this closing name,
+    // the opener's cover taken away as the finished screen does.
     std::string m_answer = "Button_Exit";
     // Kicks taken so far, and the m_fromTitleOrHome each one found.
     int m_kick_count = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/BG.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
 #include "framework/SoundManager.h"
@@ -48,6 +49,7 @@
 #include "stage/StageTouchSetup.h"
 #include "stage/ToiletControl.h"
 #include "tutorial/FureaiTutoControl.h"
+#include "tutorial/TutoAdvControl.h"
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
@@ -67,6 +69,7 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<Stage>()->m_root = engine::Node::Create("Stage", root);
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
+    root->AddComponent<TutoAdvControl>();
     root->AddComponent<AdMobRewardControl>();
     root->AddComponent<AdMobInterstitialControl>();
     root->AddComponent<AdAIControl>();
@@ -75,6 +78,18 @@ void BuildFlowPieces(engine::Node* root) {
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);
     engine::Node::Create("safeareaadjuster_obj", adjuster)->AddComponent<engine::RectTransform>();
+}
+
+// The background camera: it draws nothing, it only clears what no other camera covers (black
+// until the logo asks for white), so the screens drawn before the stage have a ground to lie on.
+void BuildBackground(engine::Node* root) {
+    engine::Node* n = engine::Node::Create("BG", root);
+    auto* cam = n->AddComponent<engine::Camera>();
+    cam->depth = -100.0f;  // below the stage's cameras and every overlay
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    cam->cullingMask = 0;
+    n->AddComponent<BG>();
 }
 
 // One stage camera under parent, fitted to the screen geometry; inactive until a flow shows it.
@@ -135,6 +150,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
     engine::Node* frame = engine::Node::Create("frame", base);
     staticObj->baseRoot = base;
     ErrorDlg::CreateWithSceneData(root);
+    BuildBackground(root);
     UISceneSetup::Build(root, frame);
     root->AddComponent<SoundManager>();
     root->AddComponent<BaseMain>();

@@ -3,15 +3,22 @@
 #include <utility>
 
 #include "engine/ui/Text.h"
+#include "framework/Fade.h"
 #include "framework/UICmnEventMachine.h"
 #include "framework/UIControl.h"
 #include "framework/UIWindowMachine.h"
+#include "model/G.h"
 #include "util/HierarchyUtility.h"
 #include "util/UGuiUtil.h"
 
 std::set<std::string>& UIKickAnswerScreen::HeldCreations() {
     static std::set<std::string> held;
     return held;
+}
+
+void UIKickAnswerScreen::LiftCoverUnlessTearingDown() {
+    if (G::sig_destroy != DestroyMode::none || Fade::IsDoneFadeIn()) return;
+    Fade::FadeInSmooth();
 }
 
 void UIKickAnswerScreen::BuildPanel() {
@@ -57,6 +64,7 @@ void UIKickAnswerScreen::S_HOLD(bool) {
 }
 
 void UIKickAnswerScreen::S_ANSWER(bool) {
+    OnAnswer();
     auto cb = std::exchange(m_kickcb, nullptr);
     if (cb) cb(m_answer);
     GoNextFrame(ST(S_WAIT_KICK));

@@ -50,9 +50,15 @@ public:
     void S_ANSWER(bool bFirst);
     void S_END(bool bFirst);
 
+    // For the stand-ins of screens that take the caller's cover away themselves: the cover
+    // goes, unless a tear-down is pending, which the caller carries out under it.
+    static void LiftCoverUnlessTearingDown();
+
 protected:
     // What the screen records when it is opened, before it calls back.
     virtual void OnKick() {}
+    // What the screen does as it closes, just before it calls back.
+    virtual void OnAnswer() {}
 
 private:
     static std::set<std::string>& HeldCreations();

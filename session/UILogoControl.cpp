@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/BG.h"
 #include "framework/Debug.h"
+#include "framework/Fade.h"
 #include "framework/UICmnEventMachine.h"
 #include "framework/UIUtil.h"
 #include "util/UGuiUtil.h"
@@ -16,6 +17,9 @@ void UILogoControl::S_START(bool) { GoNextFrame(ST(S_0003)); }
 void UILogoControl::S_0003(bool) {
     BG::SetColor(engine::Vec4(1.0f, 1.0f, 1.0f, 1.0f));
     UIUtil::FadeHideImidiate();
+    // The start-up's white cover lies over every screen; white ground and a hidden UI layer look
+    // the same, so it goes at once and the logo fades in over the ground.
+    Fade::Show();
     GoNextFrame(ST(S_0001));
 }
 

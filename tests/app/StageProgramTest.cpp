@@ -135,12 +135,12 @@ protected:
     // each piece's colour lies where its bounds project: in its rectangle, far more often than
     // anywhere else on the uncovered screen.
     void ExpectPiecesWhereTheyProject(const std::string& shot, const std::vector<Piece>& pieces, float tolerance,
-                                      const std::string& hamster) {
+                                      const std::string& hamster, const std::string& view = "") {
         const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/pictures/stage";
         std::filesystem::create_directories(dir);
         const std::string picture = dir + "/" + shot, dump = TempDir("dump") + "/ui.txt";
         std::filesystem::remove(picture);
-        std::string script = "waitfor Image_HomeTop 600\nwait 150\nscreenshot " + picture + "\ndump " + dump + "\n";
+        std::string script = "waitfor Image_HomeTop 600\nwait 150\n" + view + "screenshot " + picture + "\ndump " + dump + "\n";
         for (const Piece& p : pieces) script += std::string("bounds ") + p.node + "\n";
         // A fixed seed keeps the hamster's walk, and so its place in the picture, the same.
         const ProgramResult r = Run(Script(script + "bounds " + hamster + "\nquit\n"), "--seed 7");
@@ -163,11 +163,12 @@ protected:
     }
 };
 
-// The stand-in content's colours: the wooden floor, the cream wallpaper, the house's red roof,
-// the plastic of the wheel, the golden coat. The water bottle hangs on the
-// left wall mostly out of view, in the walls' blue, so it is left out; the sand pit sits at the
-// lower right edge of the play view, mostly outside the picture, in the wheel's plastic, so its
-// share cannot stand out from the wheel's and it is left out too.
+// The stand-in content's colours: the wooden floor, the cream wallpaper, the plastic of the
+// wheel, the golden coat. The house stands in the right back corner, out of the play view (the
+// nest view below looks at it). The water bottle hangs on the left wall mostly out of view, in
+// the walls' blue, so it is left out; the sand pit sits at the lower right edge of the play
+// view, mostly outside the picture, in the wheel's plastic, so its share cannot stand out from
+// the wheel's and it is left out too.
 TEST_F(StageProgram, HomeShowsTheCageAndTheHamsterWhereTheirBoundsProject) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
@@ -175,14 +176,24 @@ TEST_F(StageProgram, HomeShowsTheCageAndTheHamsterWhereTheirBoundsProject) {
     ExpectPiecesWhereTheyProject("cage.png",
                                  {{"bg_a_floor", {214, 170, 112, 255}},
                                   {"bg_a_wall", {246, 240, 220, 255}},
-                                  {"obj_house", {200, 80, 60, 255}},
                                   {"obj_wheel", plastic},
                                   {"ham_gold_a", {232, 150, 62, 255}}},
                                  0.03f, "ham_gold_a");
 }
 
-// A djungarian lives in cage c with its own house; the floor of that cage is a paler pink, so
-// the tolerance is tighter.
+// The view button's first press turns to the nest view, which takes the roof away and looks
+// down into the house: its walls' light wood lies where the house projects. The wallpaper is
+// near that colour, so the tolerance is tighter.
+TEST_F(StageProgram, TheNestViewLooksIntoTheHouse) {
+    VersionInfo::CreateVersionInfo();
+    PreparedSave::Write();
+    ExpectPiecesWhereTheyProject("nest.png", {{"obj_house", {236, 214, 170, 255}}}, 0.02f, "ham_gold_a",
+                                 "tap Button_Focus\nwait 60\n");
+}
+
+// A djungarian lives in cage c with its own house, which the nest view shows from above: the
+// dome's top in the pink the view's light gives it. The floor of that cage is a near pink, so
+// the tolerance is tight.
 TEST_F(StageProgram, ADjungarianInCageCShowsItsHouseColour) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
@@ -190,7 +201,8 @@ TEST_F(StageProgram, ADjungarianInCageCShowsItsHouseColour) {
     G::pp()->set_ham_type(HAMSTERTYPE::DJAN_NORMAL);
     G::set_cage_id(CageID::c);
     PlayerPrefsUtil::Save();
-    ExpectPiecesWhereTheyProject("cage_c.png", {{"obj_house", {250, 160, 190, 255}}}, 0.02f, "ham_jungarian");
+    ExpectPiecesWhereTheyProject("cage_c.png", {{"obj_house", {228, 167, 191, 255}}}, 0.01f, "ham_jungarian",
+                                 "tap Button_Focus\nwait 60\n");
 }
 
 // The everyday motion script walks the hamster about: of home pictures taken 150 frames apart,

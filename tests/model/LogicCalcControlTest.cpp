@@ -446,6 +446,27 @@ TEST_F(LogicCalcControlTest, TheCafeTutorialStartsOnceFromGroup04AndSkipsTheOnli
     }
 }
 
+TEST_F(LogicCalcControlTest, WithoutItsDialogTheCafeTutorialIsTakenBackAndTheHomeKeysStayFree) {
+    TutoAdvControl::V = nullptr;  // a program that made no dialog
+    G::set_tutoadv_cafe_status(std::nullopt);
+    SetCloseness(kGroup04);
+    SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(RGroup::group_08);
+    calc->m_force_ai = true;
+    RunLog log = Run();
+    EXPECT_EQ(log.callbacks, 1);
+    EXPECT_EQ(log.tutoRequests, 0);
+    EXPECT_EQ(G::tutoadv_cafe_status(), std::nullopt);
+    EXPECT_EQ(G::tutoadv_mode, TutoAdvMode::none);
+    EXPECT_FALSE(G::tutoadv_disable_home_key);
+    // With the dialog back, the next return starts the tutorial.
+    TutoAdvControl::V = tuto;
+    calc->m_force_ai = true;
+    log = Run();
+    EXPECT_EQ(log.tutoRequests, 1);
+    EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(false));
+    EXPECT_TRUE(G::tutoadv_disable_home_key);
+}
+
 TEST_F(LogicCalcControlTest, YesterdaysRewardsArePaidOnBothRoutes) {
     struct Case {
         const char* name;

@@ -289,6 +289,17 @@ TEST_F(SpecialMenu, SubcagesStayCoveredAndTheirDestroySignalTearsTheStageDown) {
     EXPECT_EQ(State(), "S_FADEOUT");
 }
 
+TEST_F(SpecialMenu, SubcagesTakeTheCoverAwayWhenTheyCloseWithNothingToTearDown) {
+    ASSERT_TRUE(Loop()) << State();
+    OpenAndClose("Button_Subcage");
+    ASSERT_TRUE(RunTo("S_SHOW_SUBCAGE", 60)) << State();
+    EXPECT_TRUE(Covered());
+    ASSERT_TRUE(Home()) << State();
+    Run(15);  // past the cover's fade
+    EXPECT_EQ(Fade::Alpha(), 0.0f) << "home is seen again";
+    EXPECT_EQ(Flow()->m_uisubcagesm()->m_kick_count, 1);
+}
+
 TEST_F(SpecialMenu, CameraTakesAPhotograph) {
     ASSERT_TRUE(Loop()) << State();
     OpenAndClose("Button_Camera");
@@ -316,6 +327,19 @@ TEST_F(HomeFeatures, OptionsOpenUnderTheCoverAsFromHome) {
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
     EXPECT_EQ(options->m_kick_count, kicks + 1);
     EXPECT_FALSE(options->m_last_fromTitleOrHome);
+}
+
+TEST_F(HomeFeatures, OptionsTakeTheCoverAwayWhenTheyClose) {
+    ASSERT_TRUE(Loop()) << State();
+    Press("Button_Option");
+    ASSERT_TRUE(RunTo("S_SHOWOPT2", 60)) << State();
+    EXPECT_TRUE(Covered());
+    ASSERT_TRUE(Home()) << State();
+    Run(15);  // past the cover's fade
+    EXPECT_EQ(Fade::Alpha(), 0.0f) << "home is seen again";
+    // And home answers.
+    Press("Button_Eat");
+    EXPECT_TRUE(RunTo("S_SHOW_UIFOOD", 30)) << State();
 }
 
 TEST_F(HomeFeatures, AfterTheUpdateNoticeTheAwayTimeCalculationRunsWithNoTimePassed) {
@@ -404,6 +428,40 @@ TEST_F(HomeFeatures, TheGuidedCafeHookRunsOnTheFirstCallOfTheLoopOnly) {
     G::tutoadv_disable_home_key = false;
     ASSERT_TRUE(Home()) << State();
     EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
+}
+
+TEST_F(HomeFeatures, TheGuidedVisitEndsInTheCafeAndHomeAnswersEveryButtonAgain) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_tutoadv_cafe_status(false);
+    G::tutoadv_disable_home_key = true;
+    G::tutoadv_mode = TutoAdvMode::GO_CAFE_FROM_HOME;
+    G::tutoadv_counter = 0;
+    // The loop is entered anew, as after the away-time calculation, and presses the menu itself.
+    Flow()->m_input_key_val = "Button_WindowClose";
+    UIMainControl::ForceUpdate();
+    ASSERT_TRUE(RunTo("S_SHOW_CAFE", 120)) << State();
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
+    EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(true));
+    EXPECT_FALSE(G::tutoadv_disable_home_key);
+    EXPECT_EQ(G::tutoadv_mode, TutoAdvMode::none);
+    Run(30);
+    EXPECT_FALSE(Visited("S_FADEOUT")) << "nothing to tear down";
+    Press("Button_Eat");
+    EXPECT_TRUE(RunTo("S_SHOW_UIFOOD", 30)) << State();
+    G::set_tutoadv_cafe_status(std::nullopt);
+}
+
+TEST_F(HomeFeatures, AnOrdinaryCafeVisitLeavesTheTutorialAlone) {
+    ASSERT_TRUE(Loop()) << State();
+    G::set_tutoadv_cafe_status(false);  // the guided visit was broken off: the road is not driven
+    OpenMenu();
+    PressOnMenu("Button_Matching");
+    ASSERT_TRUE(RunTo("S_SHOW_CAFE", 60)) << State();
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
+    EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(false));
+    G::set_tutoadv_cafe_status(std::nullopt);
 }
 
 // --- Camera and camera mode.

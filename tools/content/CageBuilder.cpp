@@ -35,27 +35,31 @@ engine::ModelData CageBuilder::Shell(char letter, const std::string& name, const
     Define(kit, "bg_" + L + "_floor");
     Define(kit, "bg_" + L + "_wall");
     Define(kit, "bg_" + L + "_bars");
-    // The floor's top is at y = 1; the cage spans x -4.2..4.2 and z -4.2..3.6.
+    // The floor's top is at y = 1; the cage spans x -5..5 and z -4.2..3.6: wide enough for the
+    // nest in the right back corner, where the everyday script naps and the nest view looks
+    // down (x 2.8..5 of it).
     const int floor =
-        kit.AddMeshNode("bg_a_floor", 0, Box(Vec3(0, -0.15f, -0.3f), Vec3(8.4f, 0.3f, 7.8f), 16), "bg_" + L + "_floor", Vec3(0, 1, 0));
+        kit.AddMeshNode("bg_a_floor", 0, Box(Vec3(0, -0.15f, -0.3f), Vec3(10.0f, 0.3f, 7.8f), 16), "bg_" + L + "_floor", Vec3(0, 1, 0));
     // The walls are their inner faces only, as in a doll's house: the event cameras that look in
     // from beside the cage (the nap in the house, the drink at the bottle) see through them.
     ProceduralMesh walls("walls");
-    walls.AddQuad(Vec3(0, 2.6f, -4.2f), Vec2(8.4f, 5.2f), EulerToQuat(Vec3(0, 180.0f, 0)), kAll);
-    walls.AddQuad(Vec3(-4.2f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, -90.0f, 0)), kAll);
-    walls.AddQuad(Vec3(4.2f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, 90.0f, 0)), kAll);
+    walls.AddQuad(Vec3(0, 2.6f, -4.2f), Vec2(10.0f, 5.2f), EulerToQuat(Vec3(0, 180.0f, 0)), kAll);
+    walls.AddQuad(Vec3(-5.0f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, -90.0f, 0)), kAll);
+    walls.AddQuad(Vec3(5.0f, 2.6f, -0.3f), Vec2(7.8f, 5.2f), EulerToQuat(Vec3(0, 90.0f, 0)), kAll);
     const int wall = kit.AddMeshNode("bg_a_wall", 0, walls.Finish(), "bg_" + L + "_wall", Vec3(0, 1, 0));
     // A low rim and corner posts at the open front.
     ProceduralMesh bars("bars");
-    bars.AddBox(Vec3(0, 0.25f, 3.6f), Vec3(8.6f, 0.5f, 0.12f), kAll, IdentityQuat(), Vec4(1.0f), 8);
-    for (float x : {-4.3f, 4.3f}) bars.AddCylinder(Vec3(x, 0.0f, 3.6f), 0.08f, 5.2f, kAll, 8);
+    bars.AddBox(Vec3(0, 0.25f, 3.6f), Vec3(10.2f, 0.5f, 0.12f), kAll, IdentityQuat(), Vec4(1.0f), 8);
+    for (float x : {-5.1f, 5.1f}) bars.AddCylinder(Vec3(x, 0.0f, 3.6f), 0.08f, 5.2f, kAll, 8);
     const int frame = kit.AddMeshNode("bg_" + L + "_frame", 0, bars.Finish(), "bg_" + L + "_bars", Vec3(0, 1, 0));
     // The light falls over the back wall: a shell that cast would darken most of the floor.
     // Only what stands in the cage casts.
     for (int shell : {floor, wall, frame}) kit.node(shell).castShadows = false;
-    kit.AddNode("obj_house", 0, Vec3(-2.6f, 1, -2.6f));
+    // The house stands over the nap spot of the everyday script and the sleep events
+    // (3.87, 1, -2.35).
+    kit.AddNode("obj_house", 0, Vec3(3.9f, 1, -2.4f));
     kit.AddNode("obj_wheel", 0, Vec3(0.6f, 1, -3.0f));
-    kit.AddNode("obj_water", 0, Vec3(4.05f, 1, -1.2f));
+    kit.AddNode("obj_water", 0, Vec3(4.85f, 1, -1.2f));
     kit.AddNode("obj_sandpit", 0, Vec3(-2.7f, 1, 1.3f));
     // The dish shows only in the eating scene: just in front of the hamster, where both event
     // cameras of the scene look.
@@ -103,8 +107,10 @@ engine::ModelData CageBuilder::House(char letter, bool djungarian) {
     }
     Define(kit, "house_" + L);
     Define(kit, "roof_" + L);
+    // Four walls and no ceiling: the nest view takes the roof away and looks in at the nap.
     ProceduralMesh body("house");
-    body.AddBox(Vec3(0, 0.5f, 0), Vec3(1.7f, 1.0f, 1.4f), kAll);
+    for (float z : {-0.66f, 0.66f}) body.AddBox(Vec3(0, 0.5f, z), Vec3(1.7f, 1.0f, 0.08f), kAll);
+    for (float x : {-0.81f, 0.81f}) body.AddBox(Vec3(x, 0.5f, 0), Vec3(0.08f, 1.0f, 1.24f), kAll);
     body.AddBox(Vec3(0, 0.32f, 0.73f), Vec3(0.55f, 0.6f, 0.08f), kAll, IdentityQuat(), Vec4(0.25f, 0.18f, 0.14f, 1), 2);
     kit.AddMeshNode("house_" + L + "1", 0, body.Finish(), "house_" + L);
     ProceduralMesh roof("roof");
@@ -146,14 +152,16 @@ engine::ModelData CageBuilder::Wheel(char letter) {
 engine::ModelData CageBuilder::Water(char letter, bool djungarian) {
     const std::string L = S(letter);
     TemplateKit kit(djungarian ? "jobj_water_" + L : "obj_water_" + L);
-    // Hung on the right wall: the bottle stands off the wall towards -x, its spout low enough
-    // for a hamster sitting up to drink.
-    const Vec3 at(-0.35f, 0.36f, 0);
+    // Hung on the right wall by a bracket: the bottle stands off the wall towards -x, over the
+    // place where the everyday script drinks, its spout low enough for a hamster sitting up.
+    const Vec3 at(-1.15f, 0.36f, 0);
+    const Vec3 bracketAt(at.x / 2.0f, at.y + 1.2f, 0), bracketSize(-at.x, 0.1f, 0.12f);
     if (!djungarian) {
         Define(kit, "water_" + L);
         ProceduralMesh bottle("bottle");
         bottle.AddCylinder(at + Vec3(0, 0.5f, 0), 0.28f, 1.5f, kAll, 14);
         bottle.AddCylinder(at, 0.05f, 0.5f, kAll, 8, IdentityQuat(), Vec4(0.8f, 0.8f, 0.85f, 1), 0.08f);
+        bottle.AddBox(bracketAt, bracketSize, kAll, IdentityQuat(), Vec4(0.8f, 0.8f, 0.85f, 1));
         kit.AddMeshNode("water_" + L + "_bottle", 0, bottle.Finish(), "water_" + L);
         return kit.Take();
     }
@@ -168,7 +176,8 @@ engine::ModelData CageBuilder::Water(char letter, bool djungarian) {
     kit.AddMeshNode("water_" + L + "2", 0, plastic.Finish(), "water_" + L + "-pla");
     ProceduralMesh metal("metal");
     metal.AddCylinder(at, 0.05f, 0.5f, kAll, 8, IdentityQuat(), Vec4(1.0f), 0.08f);
-    metal.AddBox(Vec3(0.0f, at.y + 0.2f, 0), Vec3(0.7f, 0.12f, 0.12f), kAll);
+    metal.AddBox(Vec3(at.x, at.y + 0.2f, 0), Vec3(0.7f, 0.12f, 0.12f), kAll);
+    metal.AddBox(bracketAt, bracketSize, kAll);
     kit.AddMeshNode("water_" + L + "3", 0, metal.Finish(), "water_" + L + "-met");
     return kit.Take();
 }
