@@ -2093,3 +2093,5 @@ void UIMainControl::S_SIG_OFF(bool) {
 
 void UIMainControl::S_END(bool) {}
 
+
+void UIMainControl::ResetStatics() { panel_list.clear(); }
