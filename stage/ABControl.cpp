@@ -223,8 +223,8 @@ engine::Routine ABControl::RemoteLoad(std::string path) {
     std::shared_ptr<engine::AssetPackage> pkg = cached(path);
     if (!pkg && !NetDefine::HasServer()) {
         // No server: the download reads the packaged file, with the same checks.
-        if (auto body = engine::PackageFolders::IsSafePath(path) ? engine::ReadWholeFileBytes(getLocalHost() + "/" + path)
-                                                                 : std::nullopt)
+        const std::string file = getLocalHost() + "/" + path;
+        if (auto body = engine::PackageFolders::IsSafePath(path) ? engine::ReadWholeFileBytes(file) : std::nullopt)
             pkg = AcceptDownload(path, *body);
         else
             m_error = kNotFound;

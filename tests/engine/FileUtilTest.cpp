@@ -32,7 +32,8 @@ TEST_F(FileUtil, AFileIsReadWholeByteForByte) {
         const char* name;
         std::string bytes;
     };
-    for (const Case& c : {Case{"empty.bin", ""}, Case{"binary.bin", binary}, Case{"large.bin", std::string(300000, 'x')}}) {
+    for (const Case& c :
+         {Case{"empty.bin", ""}, Case{"binary.bin", binary}, Case{"large.bin", std::string(300000, 'x')}}) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = Write(c.name, c.bytes);
         const auto text = engine::ReadWholeFile(file);
