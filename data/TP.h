@@ -18,22 +18,38 @@
 #include "data/MessageListItem.h"
 #include "data/TID.h"
 
-class TP {
-public:
+// TP's values with their process-start defaults, written once; TP::ResetStatics puts them back.
+struct TPStatics {
     using MessageList = std::vector<MessageListItem>;
 
     // The current language; NONE makes every lookup yield the identifier's name.
-    static inline ::Lang lang = ::Lang::JP;
+    ::Lang lang = ::Lang::JP;
     // The five message lists in Lang order JP, ENG, SC, TC, K.
-    static inline std::vector<std::shared_ptr<const MessageList>> jsonList;
+    std::vector<std::shared_ptr<const MessageList>> jsonList;
     // The list of the current language; none until a language is selected.
-    static inline std::shared_ptr<const MessageList> messageList;
+    std::shared_ptr<const MessageList> messageList;
     // Set by the caller right before a lookup of a text with "__ATOB__" or "__ITEM__".
-    static inline int CLSLVL_FROM = 0;
-    static inline int CLSLVL_TO = 0;
-    static inline GAD::ITID ITEMID = GAD::ITID::none;
+    int CLSLVL_FROM = 0;
+    int CLSLVL_TO = 0;
+    GAD::ITID ITEMID = GAD::ITID::none;
     // The last line written for a lookup that was short of arguments (the log does not show it).
-    static inline std::string lastParseMessage;
+    std::string lastParseMessage;
+};
+
+class TP {
+public:
+    using MessageList = TPStatics::MessageList;
+
+    static constinit inline TPStatics statics;
+    static inline ::Lang& lang = statics.lang;
+    static inline std::vector<std::shared_ptr<const MessageList>>& jsonList = statics.jsonList;
+    static inline std::shared_ptr<const MessageList>& messageList = statics.messageList;
+    static inline int& CLSLVL_FROM = statics.CLSLVL_FROM;
+    static inline int& CLSLVL_TO = statics.CLSLVL_TO;
+    static inline GAD::ITID& ITEMID = statics.ITEMID;
+    static inline std::string& lastParseMessage = statics.lastParseMessage;
+    // Every value above back to its default: Japanese, no lists loaded.
+    static void ResetStatics() { statics = {}; }
 
     // The name of the current hamster; throws std::runtime_error when there is no record.
     static std::string NAME();

@@ -1,10 +1,9 @@
 #include "engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -62,9 +61,7 @@ std::optional<std::string> Resources::ResolveIn(const std::string& root, const s
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(const std::string& path) const {
     auto file = Resolve(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    return ReadWholeFileBytes(*file);
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) const {

@@ -8,23 +8,45 @@
 #include "engine/Geometry.h"
 #include "engine/Math.h"
 
+// ScreenDef's values with their process-start defaults, written once; ScreenDef::ResetStatics
+// puts them back.
+struct ScreenDefStatics {
+    float _screenheight = 0.0f;
+    float _screenwidth = 0.0f;
+    float reference_width = 750.0f;
+    float reference_height = 1334.0f;
+    float reference_with_mask_width = 750.0f;
+    float reference_with_mask_height = 1334.0f;
+    float view_x = 0.0f;
+    float view_y = 0.0f;
+    float view_width = 1.0f;
+    float view_height = 1.0f;
+    float orthographicSize = 667.0f;
+    bool bHMask = false;
+    bool bVMask = false;
+    // The screens' UI camera (the screen host's camera); set by the screen host.
+    engine::Ref<engine::Camera> ui_cam;
+};
+
 class ScreenDef {
 public:
-    static inline float _screenheight = 0.0f;
-    static inline float _screenwidth = 0.0f;
-    static inline float reference_width = 750.0f;
-    static inline float reference_height = 1334.0f;
-    static inline float reference_with_mask_width = 750.0f;
-    static inline float reference_with_mask_height = 1334.0f;
-    static inline float view_x = 0.0f;
-    static inline float view_y = 0.0f;
-    static inline float view_width = 1.0f;
-    static inline float view_height = 1.0f;
-    static inline float orthographicSize = 667.0f;
-    static inline bool bHMask = false;
-    static inline bool bVMask = false;
-    // The screens' UI camera (the screen host's camera); set by the screen host.
-    static inline engine::Ref<engine::Camera> ui_cam;
+    static constinit inline ScreenDefStatics statics;
+    static inline float& _screenheight = statics._screenheight;
+    static inline float& _screenwidth = statics._screenwidth;
+    static inline float& reference_width = statics.reference_width;
+    static inline float& reference_height = statics.reference_height;
+    static inline float& reference_with_mask_width = statics.reference_with_mask_width;
+    static inline float& reference_with_mask_height = statics.reference_with_mask_height;
+    static inline float& view_x = statics.view_x;
+    static inline float& view_y = statics.view_y;
+    static inline float& view_width = statics.view_width;
+    static inline float& view_height = statics.view_height;
+    static inline float& orthographicSize = statics.orthographicSize;
+    static inline bool& bHMask = statics.bHMask;
+    static inline bool& bVMask = statics.bVMask;
+    static inline engine::Ref<engine::Camera>& ui_cam = statics.ui_cam;
+    // Every value above back to its default.
+    static void ResetStatics() { statics = {}; }
 
     // The stored pixel size; writing recomputes when both are above 0.
     static float screen_height() { return _screenheight; }

@@ -30,6 +30,7 @@ public:
 
     // Every live host by screen name.
     static std::map<std::string, engine::Ref<UICmnEventMachine>>& m_ui_dic();
+    static void ResetStatics() { m_ui_dic().clear(); }
 
     // The screen's class name when a machine class of that name exists.
     std::optional<std::string> m_statemachine_type() const;

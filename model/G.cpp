@@ -77,65 +77,11 @@ PlayMode G::play_mode() { return SettingsSaves::PLAYMODE(); }
 void G::set_play_mode(PlayMode m) { SettingsSaves::set_PLAYMODE(m); }
 
 void G::ResetHub() {
+    hub = GHub{};
+    // Handles, the material dictionaries (no equality, so outside the compared values) and the
+    // private lookup caches start empty: each is cleared by its own line.
     static_obj = {};
     mono = {};
-    sig_destroy = DestroyMode::none;
-    play_ui_mode = PlayUIMode::none;
-    tutoadv_mode = TutoAdvMode::none;
-    touch_control_onoff = false;
-    PlayInBG = false;
-    sig_fontchange = false;
-    bleedchild = false;
-    title_result = {};
-    album_request_event = {};
-    album_request_event_localizedtext = {};
-    bMoveCmdTargetChild = false;
-    cage_request_longfade = false;
-    b_ai_ok = false;
-    b_ai_play = false;
-    request_interstation_on_uihome = false;
-    request_statemsg_skipping_inters = false;
-    count_tasks_for_ints = 0;
-    tutoadv_disable_home_key = false;
-    tutoadv_counter = 0;
-    homekey_input_desable = false;
-    fureai_begin = {};
-    fureai_exit = {};
-    fureai_plunge = {};
-    updateshow_btn_on = false;
-    QRScan_done = {};
-    QRScan_text = {};
-    spouse_type = HAMSTERTYPE::GOLDEN;
-    spouse_sex = Sex::none;
-    spouse_date = {};
-    spouse_skin = {};
-    spouse_name = {};
-    food_limit_hours = 0.0;
-    food_limit_minutes = 0.0;
-    water_limit_hours = 0.0;
-    water_limit_minutes = 0.0;
-    skip_title_time = 4.0f;
-    release_rapid_mode = false;
-    main_animal_playing = {};
-    child_animal_playing = {};
-    debug_camera_mode = "ROTATE";
-    animal_count = 0;
-    bDbg = false;
-    bSTOP_SELL = false;
-    mailblink_overwrite = 0.0f;
-    reward_valid_time = 30.0f;
-    pethotel_enabled = false;
-    releaseVersion = {};
-    buildVersionWithSvnRev = {};
-    ad_banner_height = 0.0f;
-    friend_list = std::vector<FriendList::Item>{};
-    friend_list_max = 10;
-    pplist = {};
-    error_hamtype_skin1 = false;
-    isSafeArea = false;
-    safeAreaPos = engine::Vec2{0.0f};
-    safeAreaScale = engine::Vec2{0.0f};
-    isXR = false;
     main_cam = {};
     main_cam_root = {};
     event_cam = {};
@@ -153,7 +99,6 @@ void G::ResetHub() {
     guest_animal = {};
     material_texs = {};
     m_exttexpath_dic = {};
-    stage_type = StageType::MODEL_DEBUG;
     s_main_animal_renders = {};
     s_child_animal_renders = {};
     s_baby_animal_renders = {};

@@ -21,6 +21,7 @@
 #include "data/Lang.h"
 #include "data/PlayMode.h"
 #include "data/Sex.h"
+#include "model/GHub.h"
 #include "model/PPList.h"
 #include "session/MsgCheckTiming.h"
 #include "session/PlayUIMode.h"
@@ -45,6 +46,10 @@ public:
     static inline engine::Ref<engine::Node> static_obj;
     // The first scene component on static_obj: host of routines that have no host of their own.
     static inline engine::Ref<engine::Component> mono;
+
+    // The plain values with their defaults, reset together by ResetHub; the names below refer
+    // into it, so callers read and write them as G's own.
+    static constinit inline GHub hub;
 
     // The last name of the current-UI stack, or none when it is empty.
     static std::optional<std::string> current_ui();
@@ -116,58 +121,58 @@ public:
 
     // Signals and flags between components; their writers assign and their readers poll.
     // A tear-down request to the given depth; the main flow carries it out and resets it.
-    static inline DestroyMode sig_destroy = DestroyMode::none;
+    static inline DestroyMode& sig_destroy = hub.sig_destroy;
     // The home feature now open; the main flow sets it, the message line follows it.
-    static inline PlayUIMode play_ui_mode = PlayUIMode::none;
+    static inline PlayUIMode& play_ui_mode = hub.play_ui_mode;
     // The step of the guided cafe tutorial.
-    static inline TutoAdvMode tutoadv_mode = TutoAdvMode::none;
-    static inline bool touch_control_onoff = false;
-    static inline bool PlayInBG = false;
-    static inline bool sig_fontchange = false;
-    static inline bool bleedchild = false;
-    static inline std::optional<std::string> title_result;
-    static inline std::optional<std::string> album_request_event;
-    static inline std::optional<std::string> album_request_event_localizedtext;
-    static inline bool bMoveCmdTargetChild = false;
-    static inline bool cage_request_longfade = false;
-    static inline bool b_ai_ok = false;
-    static inline bool b_ai_play = false;
-    static inline bool request_interstation_on_uihome = false;
-    static inline bool request_statemsg_skipping_inters = false;
-    static inline int count_tasks_for_ints = 0;
-    static inline bool tutoadv_disable_home_key = false;
-    static inline int tutoadv_counter = 0;
-    static inline bool homekey_input_desable = false;
-    static inline std::optional<bool> fureai_begin;
-    static inline std::optional<bool> fureai_exit;
-    static inline std::optional<bool> fureai_plunge;
-    static inline bool updateshow_btn_on = false;
-    static inline std::optional<bool> QRScan_done;
-    static inline std::optional<std::string> QRScan_text;
-    static inline HAMSTERTYPE spouse_type = HAMSTERTYPE::GOLDEN;
-    static inline Sex spouse_sex = Sex::none;
-    static inline DateTime spouse_date;
-    static inline std::optional<std::string> spouse_skin;
-    static inline std::optional<std::string> spouse_name;
-    static inline double food_limit_hours = 0.0;
-    static inline double food_limit_minutes = 0.0;
-    static inline double water_limit_hours = 0.0;
-    static inline double water_limit_minutes = 0.0;
-    static inline float skip_title_time = 4.0f;
-    static inline bool release_rapid_mode = false;
-    static inline std::string main_animal_playing;
-    static inline std::string child_animal_playing;
-    static inline std::string debug_camera_mode = "ROTATE";
-    static inline int animal_count = 0;
+    static inline TutoAdvMode& tutoadv_mode = hub.tutoadv_mode;
+    static inline bool& touch_control_onoff = hub.touch_control_onoff;
+    static inline bool& PlayInBG = hub.PlayInBG;
+    static inline bool& sig_fontchange = hub.sig_fontchange;
+    static inline bool& bleedchild = hub.bleedchild;
+    static inline std::optional<std::string>& title_result = hub.title_result;
+    static inline std::optional<std::string>& album_request_event = hub.album_request_event;
+    static inline std::optional<std::string>& album_request_event_localizedtext = hub.album_request_event_localizedtext;
+    static inline bool& bMoveCmdTargetChild = hub.bMoveCmdTargetChild;
+    static inline bool& cage_request_longfade = hub.cage_request_longfade;
+    static inline bool& b_ai_ok = hub.b_ai_ok;
+    static inline bool& b_ai_play = hub.b_ai_play;
+    static inline bool& request_interstation_on_uihome = hub.request_interstation_on_uihome;
+    static inline bool& request_statemsg_skipping_inters = hub.request_statemsg_skipping_inters;
+    static inline int& count_tasks_for_ints = hub.count_tasks_for_ints;
+    static inline bool& tutoadv_disable_home_key = hub.tutoadv_disable_home_key;
+    static inline int& tutoadv_counter = hub.tutoadv_counter;
+    static inline bool& homekey_input_desable = hub.homekey_input_desable;
+    static inline std::optional<bool>& fureai_begin = hub.fureai_begin;
+    static inline std::optional<bool>& fureai_exit = hub.fureai_exit;
+    static inline std::optional<bool>& fureai_plunge = hub.fureai_plunge;
+    static inline bool& updateshow_btn_on = hub.updateshow_btn_on;
+    static inline std::optional<bool>& QRScan_done = hub.QRScan_done;
+    static inline std::optional<std::string>& QRScan_text = hub.QRScan_text;
+    static inline HAMSTERTYPE& spouse_type = hub.spouse_type;
+    static inline Sex& spouse_sex = hub.spouse_sex;
+    static inline DateTime& spouse_date = hub.spouse_date;
+    static inline std::optional<std::string>& spouse_skin = hub.spouse_skin;
+    static inline std::optional<std::string>& spouse_name = hub.spouse_name;
+    static inline double& food_limit_hours = hub.food_limit_hours;
+    static inline double& food_limit_minutes = hub.food_limit_minutes;
+    static inline double& water_limit_hours = hub.water_limit_hours;
+    static inline double& water_limit_minutes = hub.water_limit_minutes;
+    static inline float& skip_title_time = hub.skip_title_time;
+    static inline bool& release_rapid_mode = hub.release_rapid_mode;
+    static inline std::string& main_animal_playing = hub.main_animal_playing;
+    static inline std::string& child_animal_playing = hub.child_animal_playing;
+    static inline std::string& debug_camera_mode = hub.debug_camera_mode;
+    static inline int& animal_count = hub.animal_count;
 
     // Switches from the server's version text.
-    static inline bool bDbg = false;
-    static inline bool bSTOP_SELL = false;
-    static inline float mailblink_overwrite = 0.0f;
-    static inline float reward_valid_time = 30.0f;
-    static inline bool pethotel_enabled = false;
-    static inline std::optional<std::string> releaseVersion;
-    static inline std::optional<std::string> buildVersionWithSvnRev;
+    static inline bool& bDbg = hub.bDbg;
+    static inline bool& bSTOP_SELL = hub.bSTOP_SELL;
+    static inline float& mailblink_overwrite = hub.mailblink_overwrite;
+    static inline float& reward_valid_time = hub.reward_valid_time;
+    static inline bool& pethotel_enabled = hub.pethotel_enabled;
+    static inline std::optional<std::string>& releaseVersion = hub.releaseVersion;
+    static inline std::optional<std::string>& buildVersionWithSvnRev = hub.buildVersionWithSvnRev;
 
     // Exchange codes: validity in hours, and the reference points of expiry and birth date.
     static constexpr int QRScanLimitSpan = 120;
@@ -177,13 +182,13 @@ public:
     // Reference size of the screen layout, and the banner space screens shift their tops by.
     static constexpr float BaseScreenWidth = 750.0f;
     static constexpr float BaseScreenHeight = 1334.0f;
-    static inline float ad_banner_height = 0.0f;
+    static inline float& ad_banner_height = hub.ad_banner_height;
 
     // The registered partners, owned here; screens change it in place and then call
     // FriendList::Save. An empty list at start.
-    static inline std::optional<std::vector<FriendList::Item>> friend_list = std::vector<FriendList::Item>{};
+    static inline std::optional<std::vector<FriendList::Item>>& friend_list = hub.friend_list;
     // The number of friends the screens allow.
-    static inline int friend_list_max = 10;
+    static inline int& friend_list_max = hub.friend_list_max;
 
     // The current cage, read from its stored name (SettingsSaves::CAGENAME); a when the name is
     // missing or names no cage. Setting it stores the cage's name.
@@ -194,7 +199,7 @@ public:
     static PP* pp();
     // The stored records of the two animal types, entry 0 the golden hamster and entry 1 the
     // djungarian (an entry may be empty); absent until loaded or first exchanged.
-    static inline std::optional<std::vector<std::shared_ptr<PPList::Item>>> pplist;
+    static inline std::optional<std::vector<std::shared_ptr<PPList::Item>>>& pplist = hub.pplist;
     // Whether the current animal type is in its tutorial or in play (SettingsSaves::PLAYMODE);
     // TUTORIAL when nothing is stored.
     static PlayMode play_mode();
@@ -207,17 +212,17 @@ public:
     static Mission& mission();
     // Set when a hamster's breed and coat disagreed and the breed was reset; the main flow clears
     // it and tells the player.
-    static inline bool error_hamtype_skin1 = false;
+    static inline bool& error_hamtype_skin1 = hub.error_hamtype_skin1;
 
     // The UI camera: the screen host's camera (UIManager::V->m_camera); null without a manager.
     static engine::Camera* ui_cam();
     // The device's safe area: whether an unsafe margin is in force, the safe area's position and
     // size in pixels, and the device flag that grows bars by half the margin instead of a third.
     // Nothing sets them, so every safe-area adjustment stays off.
-    static inline bool isSafeArea = false;
-    static inline engine::Vec2 safeAreaPos{0.0f};
-    static inline engine::Vec2 safeAreaScale{0.0f};
-    static inline bool isXR = false;
+    static inline bool& isSafeArea = hub.isSafeArea;
+    static inline engine::Vec2& safeAreaPos = hub.safeAreaPos;
+    static inline engine::Vec2& safeAreaScale = hub.safeAreaScale;
+    static inline bool& isXR = hub.isXR;
 
     // Every hub value back to its value at process start, and the records made on first use (the
     // hub's own PP, gp, sp, mission) made anew: a new run in the same process starts clean.
@@ -262,7 +267,7 @@ public:
     // Extra texture file names to their paths in the package folder; the main flow fills it.
     static inline std::optional<Dictionary<std::string, std::string>> m_exttexpath_dic;
     // Which stage is built; the stage request gate and the stage controller set it.
-    static inline StageType stage_type = StageType::MODEL_DEBUG;
+    static inline StageType& stage_type = hub.stage_type;
     // Screen width over the layout width, taken once on first use.
     static float WidthRev();
 

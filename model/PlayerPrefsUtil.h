@@ -144,6 +144,12 @@ public:
     // The whole table (none before first use).
     static const std::optional<Table>& table() { return m_ht; }
     static void ResetTable() { m_ht.reset(); }
+    // No table, no saved text and no failed save; the pass phrase lookup stays cached for the run.
+    static void ResetStatics() {
+        ResetTable();
+        CUR_SAVEVAL.reset();
+        ResetSaveState();
+    }
     // Puts back a table taken with table(); nothing else runs.
     static void SetTable(std::optional<Table> table) { m_ht = std::move(table); }
     // The number of Save calls since start, also those that had nothing to write.

@@ -21,9 +21,15 @@ public:
     static constexpr const char* BUTTON_EXIT = "Button_Exit";
 
     // The album tab in use: Parent, Child or Family.
-    static inline LogicUtil::AlbumType m_type = LogicUtil::AlbumType::Parent;
+    static constexpr LogicUtil::AlbumType kDefaultType = LogicUtil::AlbumType::Parent;
+    static inline LogicUtil::AlbumType m_type = kDefaultType;
     // Set after a shared album capture: the album shows an advertisement on leaving.
-    static inline bool m_need_ad = false;
+    static constexpr bool kDefaultNeedAd = false;
+    static inline bool m_need_ad = kDefaultNeedAd;
+    static void ResetStatics() {
+        m_type = kDefaultType;
+        m_need_ad = kDefaultNeedAd;
+    }
 
     // The kicks taken since the screen was made.
     int m_kick_count = 0;

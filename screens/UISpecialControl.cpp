@@ -14,6 +14,8 @@ HAM_REGISTER_MACHINE(UISpecialControl);
 
 bool UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
 
+void UISpecialControl::ResetStatics() { s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE; }
+
 float UISpecialControl::BarY() const {
     const engine::RectTransform* r = engine::RectOf(bar.get());
     return r ? r->localPivotPosition().y : 0.0f;

@@ -32,6 +32,7 @@ public:
 
     // Whether the bar makes room for a banner at the bottom; the build switch by default.
     static bool s_banner_space;
+    static void ResetStatics();
 
     // One slide of the bar, stepped once a frame by the state that made it.
     class Slide {

@@ -379,3 +379,5 @@ void UIMainControl::updateshow_start() {
 void UIMainControl::updateshow_btn_show() {
     if (UIHomeUpdateControl* c = UIHomeUpdateControl::V) c->m_reqmode = UIHomeUpdateControl::mode::Show;
 }
+
+void UIMainControl::ResetStatics() { panel_list.clear(); }

@@ -259,6 +259,7 @@ public:
 
     // Every window's panel, appended once by the window.
     static inline std::vector<engine::Ref<engine::Node>> panel_list;
+    static void ResetStatics();
 
     UIMainControl();
 

@@ -62,6 +62,11 @@ public:
     // The derivation rounds of the stored password hash when set (tests lower it); else the
     // setting "pethotel_pwd_iterations" of "SettingIni/crypt.ini", else 600,000.
     static inline std::optional<int> s_pwd_iterations;
+    // Both test switches back to their defaults.
+    static void ResetStatics() {
+        s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+        s_pwd_iterations.reset();
+    }
     static constexpr int DEFAULT_PWD_ITERATIONS = 600000;
 
     // The open request: the screen calls it once when it has closed, then clears it.

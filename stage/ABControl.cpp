@@ -2,12 +2,11 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/assets/PackageFolders.h"
 #include "engine/assets/Sha256.h"
@@ -46,14 +45,6 @@ bool IsUnsafeListPath(const std::string& p) {
     for (unsigned char c : p)
         if (c < 0x20 || c == 0x7f) return true;
     return false;
-}
-
-std::optional<std::vector<unsigned char>> ReadFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The seasonal decorations share one extra texture each, tested in this order.
@@ -224,7 +215,8 @@ engine::Routine ABControl::RemoteLoad(std::string path) {
     std::shared_ptr<engine::AssetPackage> pkg = cached(path);
     if (!pkg && !NetDefine::HasServer()) {
         // No server: the download reads the packaged file, with the same checks.
-        if (auto body = engine::PackageFolders::IsSafePath(path) ? ReadFile(getLocalHost() + "/" + path) : std::nullopt)
+        const std::string file = getLocalHost() + "/" + path;
+        if (auto body = engine::PackageFolders::IsSafePath(path) ? engine::ReadWholeFileBytes(file) : std::nullopt)
             pkg = AcceptDownload(path, *body);
         else
             m_error = kNotFound;
@@ -300,7 +292,7 @@ bool ABControl::Trusts(const std::string& path, const std::vector<unsigned char>
 const std::map<std::string, ABControl::Trusted>& ABControl::TrustedList() {
     if (m_trusted) return *m_trusted;
     m_trusted.emplace();
-    const auto bytes = ReadFile(getLocalHost() + "/" + engine::PackageFolders::kPackageList);
+    const auto bytes = engine::ReadWholeFileBytes(getLocalHost() + "/" + engine::PackageFolders::kPackageList);
     if (!bytes) return *m_trusted;
     const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!doc.is_object() || !doc.contains("packages") || !doc["packages"].is_array()) return *m_trusted;

@@ -1,13 +1,12 @@
 #include "stage/ABVersionManager.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/FileUtil.h"
 #include "util/WebRequestUtil.h"
 
 namespace {
@@ -77,11 +76,8 @@ engine::Routine ABVersionManager::readVersionInfos(std::string localPath, std::s
             if (auto info = ABVersionInfo::FromJson(**got)) remoteVersionInfos = std::move(*info);
     }
     if (!localPath.empty()) {
-        std::ifstream in(std::filesystem::path(localPath) / kFileName, std::ios::binary);
-        if (in) {
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (auto info = ABVersionInfo::FromJson(text)) localVersionInfos = std::move(*info);
-        }
+        if (const auto text = engine::ReadWholeFile(std::filesystem::path(localPath) / kFileName))
+            if (auto info = ABVersionInfo::FromJson(*text)) localVersionInfos = std::move(*info);
     }
     addInfos(remoteVersionInfos, Type::REMOTE);
     addInfos(localVersionInfos, Type::LOCAL);

@@ -68,8 +68,11 @@ public:
     CAMMOVEMODE m_cmm = CAMMOVEMODE::MOVE;
     // Set by the tutorial to stop its sideways following; never cleared.
     bool m_isstop = false;
-    static inline float s_freecam_focal = 0.0f;
-    static inline float s_hamcam_focal = 0.0f;
+    // The focal lengths the two views apply, from one default.
+    static constexpr float kDefaultFocal = 0.0f;
+    static inline float s_freecam_focal = kDefaultFocal;
+    static inline float s_hamcam_focal = kDefaultFocal;
+    static void ResetStatics() { s_freecam_focal = s_hamcam_focal = kDefaultFocal; }
 
     // The camera record: only its presence is read.
     std::optional<engine::Vec3> m_spos;

@@ -24,6 +24,7 @@
 #include "stage/RemoteSkin.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "util/HierarchyUtility.h"
+#include "util/IntUtil.h"
 #include "util/RandomUtil.h"
 
 namespace {
@@ -228,7 +229,7 @@ engine::Routine ModelCreateControl::BreedTextureRoutine() {
     std::string fixedSkin = skin;
     G::error_hamtype_skin1 = G::makesure_hamtype_skin(type, skin, fixedType, fixedSkin);
     if (G::error_hamtype_skin1) {
-        pp->set_coin(pp->coin() + kSkinRepairCoins);
+        pp->set_coin(IntUtil::AddSaturated(pp->coin(), kSkinRepairCoins));
         pp->set_ham_type(Golden() ? HAMSTERTYPE::GOLDEN : HAMSTERTYPE::DJAN_NORMAL);
         pp->set_ham_skin("");
         type = pp->ham_type();

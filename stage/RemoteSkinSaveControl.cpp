@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/FileUtil.h"
 #include "engine/Log.h"
 #include "engine/assets/PackageFolders.h"
 #include "stage/ABControl.h"
@@ -15,20 +15,6 @@
 #include "util/WebRequestUtil.h"
 
 namespace {
-
-std::optional<std::vector<unsigned char>> ReadFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::optional<std::string> ReadText(const std::string& file) {
-    auto bytes = ReadFile(file);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-}
 
 // Writes to a temporary file and renames it over the target, so a reader never sees half a file.
 bool WriteAtomically(const std::string& file, const char* data, size_t size) {
@@ -81,9 +67,9 @@ void RemoteSkinSaveControl::clear() {
 
 std::optional<std::vector<unsigned char>> RemoteSkinSaveControl::PairHolding(const Pair& pair,
                                                                              const std::string& skin) const {
-    const auto name = ReadText(pair.txt);
+    const auto name = engine::ReadWholeFile(pair.txt);
     if (!name || skin.empty() || *name != skin) return std::nullopt;
-    auto bytes = ReadFile(pair.bin);
+    auto bytes = engine::ReadWholeFileBytes(pair.bin);
     const auto path = RemoteSkin::GetSkinPath(skin);
     // A copy whose bytes are not the trusted package (a torn write, a changed file) holds nothing.
     if (!bytes || !path || !ABControl::V || !ABControl::V->Trusts(*path, *bytes)) return std::nullopt;
@@ -110,7 +96,7 @@ bool RemoteSkinSaveControl::WritePair(const Pair& pair, const std::vector<unsign
 }
 
 void RemoteSkinSaveControl::LoadLocalPair(const Pair& pair) {
-    const auto name = ReadText(pair.txt);
+    const auto name = engine::ReadWholeFile(pair.txt);
     if (!name || name->empty() || m_abdic.count(*name)) return;
     if (const auto bytes = PairHolding(pair, *name)) {
         const auto keep = m_tex;
@@ -137,7 +123,7 @@ void RemoteSkinSaveControl::StartDownload(const std::string& skin) {
     }
     if (!NetDefine::HasServer()) {
         // No server: the file below the local root, a missing one failing like a 404.
-        auto body = ReadFile(ABControl::getLocalHost() + "/" + m_netPath);
+        auto body = engine::ReadWholeFileBytes(ABControl::getLocalHost() + "/" + m_netPath);
         m_transfer->done = true;
         if (body)
             m_transfer->body = std::move(*body);

@@ -35,6 +35,11 @@ public:
 
     // The callback of a pending CallSoc.
     static inline Done m_cb;
+    // No capture replacement and no pending callback.
+    static void ResetStatics() {
+        m_capture = {};
+        m_cb = {};
+    }
 
 private:
     static engine::Routine ShareRoutine(std::string msg, std::string url, Done cb);

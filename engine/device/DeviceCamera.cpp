@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Engine.h"
+#include "engine/FileUtil.h"
 
 namespace engine {
 namespace {
 
 std::shared_ptr<Texture> ReadPicture(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Texture::FromImageBytes(bytes);
+    const auto bytes = ReadWholeFileBytes(file);
+    return bytes ? Texture::FromImageBytes(*bytes) : nullptr;
 }
 
 std::vector<std::filesystem::path> PictureFiles(const std::string& path) {

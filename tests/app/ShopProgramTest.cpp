@@ -45,11 +45,11 @@ protected:
         std::filesystem::remove(path);
         return path;
     }
-    // The home screen's shop button opens the shop only once the home branches are in.
+    // The run stopped waiting for the shop's title: the home screen's shop button did not open it.
     static bool ShopNeverOpened(const ProgramResult& r) {
         return r.exitCode != 0 && r.output.find("'Text_HomeShopTitle' is not active") != std::string::npos;
     }
-    static constexpr const char* kNoShopBranch = "the home screen's Button_Shop branch does not open the shop in this build";
+    static constexpr const char* kShopDidNotOpen = "the home screen's Button_Shop did not open the shop\n";
     static std::string kHome() { return "waitfor Image_HomeTop 600\nwait 300\n"; }
     std::string dir;
 };
@@ -60,7 +60,7 @@ TEST_F(ShopProgram, BuyingTheSandCageRebuildsTheStageAndASecondRunKeepsIt) {
     ProgramResult r = Run(kHome() + "tap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\nscreenshot " + cages +
                           "\ntap Button_RentalItem@item_cage_sand_coin\nwait 10\ntap Button_RentalItem\nwait 900\n"
                           "screenshot " + after + "\nquit\n");
-    if (ShopNeverOpened(r)) GTEST_SKIP() << kNoShopBranch;
+    ASSERT_FALSE(ShopNeverOpened(r)) << kShopDidNotOpen << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(cages)) << r.output;
     ASSERT_TRUE(std::filesystem::exists(after)) << r.output;
@@ -83,7 +83,7 @@ TEST_F(ShopProgram, ASkinBoughtWithTicketsBlinksAsAFreeEntry) {
         Run(kHome() + "tap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\ntap Button_Ticket\nwait 10\n"
                       "tap Button_HamItem@item_hamster_sp_t0001\nwait 10\ntap Button_BuyItem\nwait 12\nscreenshot " +
             blink + "\nwait 45\nscreenshot " + shown + "\nquit\n");
-    if (ShopNeverOpened(r)) GTEST_SKIP() << kNoShopBranch;
+    ASSERT_FALSE(ShopNeverOpened(r)) << kShopDidNotOpen << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(blink) && std::filesystem::exists(shown)) << r.output;
     PlayerPrefsUtil::ResetTable();

@@ -21,12 +21,10 @@
 #include "model/G.h"
 #include "model/PP.h"
 #include "services/AdBannerUtil.h"
-#include "session/AppScenenManager.h"
-#include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
 #include "stage/PinchInOutControl.h"
 #include "stage/Stage.h"
-#include "tests/support/IdleMainFlow.h"
+#include "tests/support/BootScreenWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ThrownBy.h"
 #include "util/HierarchyUtility.h"
@@ -35,19 +33,15 @@ namespace {
 
 // The home screen built from its template in the program's boot scene, with the camera, the
 // pinch sensor and the stage's routine host beside it.
-class HomeScreen : public TestWorld {
+class HomeScreen : public BootScreenWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
+    void BeforeBoot() override {
         G::PlayInBG = false;
         G::set_play_mode(PlayMode::PLAY);
-        SceneChain::RegisterScenes(engine());
-        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
-        engine().scenes().LoadScene(AppScenenManager::BOOT);
-        Step();
-        RemoveMainFlow();
-        for (int i = 0; i < 100 && !Routing(); ++i) Step();
-        ASSERT_TRUE(Routing());
+    }
+    void SetUp() override {
+        BootScreenWorld::SetUp();
+        if (HasFatalFailure()) return;
         engine::Node* stage = engine::Node::Create("stage");
         cam = stage->AddComponent<Camera2Control>();
         pinch = stage->AddComponent<PinchInOutControl>();
@@ -67,10 +61,6 @@ protected:
         engine().log().Unsubscribe(logToken);
         G::PlayInBG = false;
         TestWorld::TearDown();
-    }
-    static bool Routing() {
-        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
-               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     void Arm() {
         UIUtil::SetField("UIHomeControl", "m_request_input",

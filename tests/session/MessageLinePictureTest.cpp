@@ -23,37 +23,23 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/PP.h"
-#include "session/AppScenenManager.h"
 #include "session/MessageControl.h"
-#include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
-#include "tests/support/IdleMainFlow.h"
+#include "tests/support/BootScreenWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ScreenPicture.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
 
-class MessageLinePicture : public TestWorld {
+class MessageLinePicture : public BootScreenWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
+    void BeforeBoot() override {
         G::pp()->set_endts(DateTime::MinValue());
-        SceneChain::RegisterScenes(engine());
-        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
-        engine().scenes().LoadScene(AppScenenManager::BOOT);
-        Step();
-        RemoveMainFlow();  // the test makes its screens itself
-        for (int i = 0; i < 100 && !Routing(); ++i) Step();
-        ASSERT_TRUE(Routing());
     }
     void TearDown() override {
         G::set_language(Lang::JP);
         TestWorld::TearDown();
-    }
-    static bool Routing() {
-        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
-               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     static int Count(const engine::Texture& t, int x0, int y0, int x1, int y1, engine::Color32 c, int tolerance) {
         return CountNear(t, x0, y0, x1, y1, c, tolerance);

@@ -22,39 +22,25 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/PP.h"
-#include "session/AppScenenManager.h"
-#include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
 #include "session/UINewArrivalControl.h"
 #include "session/UIUpdateShowControl.h"
 #include "session/UILogoControl.h"
 #include "session/UITitle2Control.h"
-#include "tests/support/IdleMainFlow.h"
+#include "tests/support/BootScreenWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ScreenPicture.h"
 
 namespace {
 
-class Pictures : public TestWorld {
+class Pictures : public BootScreenWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
+    void BeforeBoot() override {
         G::pp()->set_endts(DateTime::MinValue());
-        SceneChain::RegisterScenes(engine());
-        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
-        engine().scenes().LoadScene(AppScenenManager::BOOT);
-        Step();
-        RemoveMainFlow();
-        for (int i = 0; i < 100 && !Routing(); ++i) Step();
-        ASSERT_TRUE(Routing());
     }
     void TearDown() override {
         G::set_language(Lang::JP);
         TestWorld::TearDown();
-    }
-    static bool Routing() {
-        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
-               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     StateManager* Open(const char* name) {
         UICmnEventMachine* host = UIUtil::Create(name, nullptr);

@@ -25,31 +25,25 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/PP.h"
-#include "session/AppScenenManager.h"
-#include "session/SceneChain.h"
 #include "session/UILogoControl.h"
 #include "session/UITitle2Control.h"
-#include "tests/support/IdleMainFlow.h"
+#include "tests/support/BootScreenWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ThrownBy.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
 
-// The program's boot scene with its root machine routing events, as the screens meet it.
-class Screens : public TestWorld {
+// The boot scene as the screens meet it, with the background camera behind them.
+class Screens : public BootScreenWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
+    void BeforeBoot() override {
         G::title_result.reset();
         G::pp()->set_endts(DateTime::MinValue());
-        SceneChain::RegisterScenes(engine());
-        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
-        engine().scenes().LoadScene(AppScenenManager::BOOT);
-        Step();
-        RemoveMainFlow();
-        for (int i = 0; i < 100 && !Routing(); ++i) Step();
-        ASSERT_TRUE(Routing());
+    }
+    void SetUp() override {
+        BootScreenWorld::SetUp();
+        if (HasFatalFailure()) return;
         engine::Node* bg = engine::Node::Create("BG");
         bg->SetActive(false);
         auto* b = bg->AddComponent<BG>();
@@ -60,10 +54,6 @@ protected:
         G::title_result.reset();
         G::set_language(Lang::JP);
         TestWorld::TearDown();
-    }
-    static bool Routing() {
-        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
-               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     template <class T>
     T* Open(const char* name) {

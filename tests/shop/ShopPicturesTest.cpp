@@ -17,29 +17,23 @@
 #include "model/LogicUtil.h"
 #include "model/PP.h"
 #include "model/SettingsSaves.h"
-#include "session/AppScenenManager.h"
-#include "session/SceneChain.h"
 #include "session/UIHomeControl.h"
 #include "shop/UIShopControl.h"
-#include "tests/support/IdleMainFlow.h"
+#include "tests/support/BootScreenWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ScreenPicture.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
 
-class ShopPictures : public TestWorld {
+class ShopPictures : public BootScreenWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
+    void BeforeBoot() override {
         G::pp()->set_endts(DateTime::MinValue());
-        SceneChain::RegisterScenes(engine());
-        engine().scenes().Register(AppScenenManager::POSTBOOT, [](engine::Engine&) {});
-        engine().scenes().LoadScene(AppScenenManager::BOOT);
-        Step();
-        RemoveMainFlow();
-        for (int i = 0; i < 100 && !Routing(); ++i) Step();
-        ASSERT_TRUE(Routing());
+    }
+    void SetUp() override {
+        BootScreenWorld::SetUp();
+        if (HasFatalFailure()) return;
         G::set_language(Lang::ENG);
         G::pp()->set_animal_type(AnimalType::HAMSTER);
         G::pp()->set_name("Kinako");
@@ -62,10 +56,6 @@ protected:
     void TearDown() override {
         G::set_language(Lang::JP);
         TestWorld::TearDown();
-    }
-    static bool Routing() {
-        return MainEventMachine::V && MainEventMachine::V->m_evmachine &&
-               MainEventMachine::V->m_evmachine->m_stateManager->GetStateName() == "S_EVENT_PROC";
     }
     void Send(const std::string& name) {
         shop->GetEventManager()->Push(std::make_shared<MainStateEvent>(

@@ -28,51 +28,26 @@
 
 void ResetGameState() {
     G::ResetHub();
-    PlayerPrefsUtil::ResetTable();
-    PlayerPrefsUtil::CUR_SAVEVAL.reset();
-    PlayerPrefsUtil::ResetSaveState();
+    PlayerPrefsUtil::ResetStatics();
     PPList::ResetState();
     SoundManager::Reset();
     SkinUtil::Reset();
     LogHandler::Reset();
-    TP::lang = Lang::JP;
-    TP::jsonList.clear();
-    TP::messageList.reset();
-    TP::CLSLVL_FROM = 0;
-    TP::CLSLVL_TO = 0;
-    TP::ITEMID = GAD::ITID::none;
-    TP::lastParseMessage.clear();
-    UIMainControl::panel_list.clear();
+    TP::ResetStatics();
+    UIMainControl::ResetStatics();
     UIKickAnswerScreen::ReleaseAllCreations();
-    UICmnEventMachine::m_ui_dic().clear();
-    ScreenDef::_screenheight = 0.0f;
-    ScreenDef::_screenwidth = 0.0f;
-    ScreenDef::reference_width = 750.0f;
-    ScreenDef::reference_height = 1334.0f;
-    ScreenDef::reference_with_mask_width = 750.0f;
-    ScreenDef::reference_with_mask_height = 1334.0f;
-    ScreenDef::view_x = 0.0f;
-    ScreenDef::view_y = 0.0f;
-    ScreenDef::view_width = 1.0f;
-    ScreenDef::view_height = 1.0f;
-    ScreenDef::orthographicSize = 667.0f;
-    ScreenDef::bHMask = false;
-    ScreenDef::bVMask = false;
-    ScreenDef::ui_cam = {};
+    UICmnEventMachine::ResetStatics();
+    ScreenDef::ResetStatics();
     engine::Screen::Reset();
     DateTime::SetNowOverride(std::nullopt);
     // The device cameras, the photograph service's capture and the album's tab.
     engine::DeviceCameras::ClearStandIns();
     PemissionUtil::SetRefuseForTest(false);
-    SocialConnectUtil::m_capture = {};
-    SocialConnectUtil::m_cb = {};
-    UIAlbumControl::m_type = LogicUtil::AlbumType::Parent;
-    UIAlbumControl::m_need_ad = false;
-    Camera2Control::s_freecam_focal = 0.0f;
-    Camera2Control::s_hamcam_focal = 0.0f;
-    UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
-    UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
-    UIShopControl::s_pwd_iterations.reset();
+    SocialConnectUtil::ResetStatics();
+    UIAlbumControl::ResetStatics();
+    Camera2Control::ResetStatics();
+    UIShopControl::ResetStatics();
+    UISpecialControl::ResetStatics();
     engine::Clipboard::Clear();
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/FileUtil.h"
 #include "engine/assets/AssetPackageWriter.h"
 #include "engine/assets/Sha256.h"
 #include "tools/content/CageBuilder.h"
@@ -28,10 +29,8 @@ constexpr int kHdSize = 512;
 constexpr int kSurfaceSize = 128;
 const char* kLetters = "abc";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// A missing list reads as empty: the catalog then has nothing from it.
+std::string ReadFile(const std::string& path) { return engine::ReadWholeFile(path).value_or(std::string{}); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
