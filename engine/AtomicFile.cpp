@@ -16,8 +16,14 @@ namespace {
 std::string TemporaryBeside(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path p(path);
-    const std::string name =
-        "." + p.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    // Appended piece by piece: a literal joined to a temporary string draws a false -Wrestrict
+    // warning from GCC 12 in optimised builds.
+    std::string name = ".";
+    name += p.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
     return (p.parent_path() / name).string();
 }
 
