@@ -172,6 +172,23 @@ TEST_F(ScriptedProgram, WaitForGoesOnOnceTheNodeIsActiveAndFailsAfterItsFrames) 
     EXPECT_NE(r.err.find("steps.txt:1: '0' is not a frame count from 1"), std::string::npos) << r.err;
 }
 
+TEST_F(ScriptedProgram, WaitForNeedsTheNodeDrawnAndReachableByATouch) {
+    struct Case {
+        const char* node;
+        const char* why;  // empty: the step goes on at once
+    };
+    for (const Case& c : {Case{"Button_OK", ""}, Case{"Text_OK", ""},  // a label inside its button
+                          Case{"Button_Covered", "'Button_Covered' is covered by 'Cover' after 5 frames"},
+                          Case{"Button_Hidden", "'Button_Hidden' is not drawn (its alpha is 0) after 5 frames"}}) {
+        SCOPED_TRACE(c.node);
+        const ProgramRun r = RunScript(std::string("load Test_Buttons\nwaitfor ") + c.node + " 5\nquit\n");
+        EXPECT_EQ(r.exitCode, *c.why ? 2 : 0) << r.err;
+        if (*c.why) {
+            EXPECT_NE(r.err.find(std::string("steps.txt:2: the UI node ") + c.why), std::string::npos) << r.err;
+        }
+    }
+}
+
 TEST_F(ScriptedProgram, AMissingScriptFileExitsWithTwo) {
     const std::string cmd = std::string("'") + HAMSTER_BINARY + "' --fast --script '" + (m_dir / "none.txt").string() +
                             "' >/dev/null 2>&1";

@@ -281,12 +281,13 @@ TEST_F(Home, EveryWordOfTheHeaderAndTheBottomBarComesFromTheChosenLanguage) {
             const std::string& shown =
                 HierarchyUtility::FindGameObject(panel, c.node)->GetComponent<engine::Text>()->text;
             EXPECT_EQ(shown, TP::Get(c.id)) << c.node;
-            if (lang == Lang::ENG)
+            const auto letters =
+                std::count_if(shown.begin(), shown.end(), [](unsigned char ch) { return std::isalpha(ch); });
+            if (lang == Lang::ENG) {
                 EXPECT_EQ(shown, c.english) << c.node;
-            else
-                EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](unsigned char ch) { return std::isalpha(ch); }),
-                          0)
-                    << c.node << " shows '" << shown << "'";
+            } else {
+                EXPECT_EQ(letters, 0) << c.node << " shows '" << shown << "'";
+            }
             words.insert(shown);
         }
         EXPECT_EQ(words.size(), std::size(captions));  // no two buttons share a caption
