@@ -36,14 +36,14 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Runs the built program on the script with a private data folder.
+    // Runs the built program on the script with a private data folder (and pictures folder).
     ProgramRun RunScript(const std::string& script, const std::string& extra = "") {
         const std::string path = Write("steps.txt", script);
         const auto out = m_dir / "out.txt";
         const auto err = m_dir / "err.txt";
         const std::string cmd = std::string("'") + HAMSTER_BINARY + "' --fast --frames 2000 --data-dir '" +
-                                (m_dir / "data").string() + "' --script '" + path + "' " + extra + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
+                                (m_dir / "data").string() + "' --pictures-dir '" + (m_dir / "pictures").string() +
+                                "' --script '" + path + "' " + extra + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     }
