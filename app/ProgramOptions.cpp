@@ -18,8 +18,11 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* ProgramUsage() {
     return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
-           "               [--window | --headless] [--screenshot FILE] [--sound] [--camera FILE]... [--help]\n"
+           "               [--window | --headless] [--screenshot FILE] [--sound] [--camera FILE]...\n"
+           "               [--pictures-dir DIR] [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
+           "  --pictures-dir DIR  folder the shared photographs are kept in (default:\n"
+           "                   $HAMSTER_PICTURES_DIR or \"Hamster\" in the XDG pictures folder)\n"
            "  --resources DIR  folder of the packaged resources\n"
            "  --frames N       stop after N frames and exit 0\n"
            "  --seed N         seed of the random generator\n"
@@ -28,7 +31,8 @@ const char* ProgramUsage() {
            "                   waitfor NODE [FRAMES], waitfor3d NODE [FRAMES], load TEMPLATE, tap NODE,\n"
            "                   tap3d NODE, touch X Y [FRAMES], drag X1 Y1 X2 Y2 [FRAMES],\n"
            "                   pinch X Y FROM TO [FRAMES], type NODE TEXT, key NAME, screenshot FILE,\n"
-           "                   dump [FILE], bounds NODE, quit [CODE])\n"
+           "                   dump [FILE], bounds NODE, quit [CODE]); every widget event is printed\n"
+           "                   as \"ui: KIND /PATH [VALUE]\" (a button's press as \"ui: click /PATH\")\n"
            "  --window         show the frames in a window (the default when a display is present)\n"
            "  --headless       draw the frames off screen (the default without a display)\n"
            "  --screenshot FILE  save the last frame as a PNG file when the run ends\n"
@@ -60,6 +64,9 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (arg == "--pictures-dir") {
+            if (!value(o.picturesDir)) return std::nullopt;
+            if (o.picturesDir.empty()) { error = "--pictures-dir needs a folder"; return std::nullopt; }
         } else if (arg == "--script") {
             if (!value(o.script)) return std::nullopt;
             if (o.script.empty()) { error = "--script needs a file"; return std::nullopt; }

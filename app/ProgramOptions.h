@@ -6,6 +6,7 @@
 
 struct ProgramOptions {
     std::string dataDir;
+    std::string picturesDir;  // where shared photographs are kept; empty: from the environment
     std::string resources;
     std::optional<long long> frames;
     std::optional<unsigned> seed;

@@ -9,18 +9,21 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Screen.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
 #include "engine/UiTemplate.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/WidgetTrace.h"
+#include "framework/Fade.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
@@ -166,6 +169,61 @@ engine::Node* FindUiNode(const std::string& name, std::string& why) {
     });
     if (!found) why = inactive ? "the UI node '" + name + "' is not active" : "no UI node named '" + name + "'";
     return found;
+}
+
+// Whether one node lies at or below the other.
+bool OnePathFromTheOther(const engine::Node* a, const engine::Node* b) {
+    for (const engine::Node* n = a; n; n = n->parent())
+        if (n == b) return true;
+    for (const engine::Node* n = b; n; n = n->parent())
+        if (n == a) return true;
+    return false;
+}
+
+// A screen overlay (a fade) that is drawn after the node's canvas and still covers it, or null.
+const Fade* CoveringOverlay(const engine::Node* node) {
+    const engine::Canvas* canvas = engine::RootCanvasOf(node);
+    const engine::Camera* cam = canvas ? canvas->renderCamera() : nullptr;
+    if (!cam) return nullptr;  // an overlay canvas is drawn over every camera
+    const Fade* found = nullptr;
+    HierarchyUtility::TraverseGameObject(nullptr, [&](engine::Node* n) {
+        const Fade* f = found ? nullptr : n->GetComponent<Fade>();
+        if (f && f->m_alpha > 0.0f && f->m_cam && f->m_cam->isActiveAndEnabled() && f->m_cam->depth > cam->depth)
+            found = f;
+    });
+    return found;
+}
+
+// The place of every graphic of the live canvases in the frame's drawing order, back to front.
+std::map<const engine::Graphic*, size_t> DrawOrder() {
+    std::map<const engine::Graphic*, size_t> order;
+    for (const engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder())
+        for (const engine::Graphic* g : canvas->graphicsInDrawOrder()) order.emplace(g, order.size());
+    return order;
+}
+
+// Why the player could not yet see or touch the active UI node; none once they can: its
+// canvas groups let it show (alpha above 0), no screen overlay covers it, and the front-most
+// raycast target at its centre is of its own line of nodes or drawn under it, so a tap there
+// reaches it.
+std::optional<std::string> WhyNotPlayable(engine::Node* node, const std::string& name) {
+    if (engine::CanvasGroup::AlphaOf(node) <= 0.0f) return "the UI node '" + name + "' is not drawn (its alpha is 0)";
+    if (const Fade* cover = CoveringOverlay(node))
+        return "the UI node '" + name + "' is under the screen overlay '" + cover->node()->name() + "'";
+    engine::EventSystem* events = engine::EventSystem::Find();
+    engine::RectTransform* rect = engine::RectOf(node);
+    if (!events || !rect) return std::nullopt;
+    engine::Canvas::ForceUpdateCanvases();
+    const auto center = engine::ScreenCenterOf(*rect);
+    if (!center) return "the UI node '" + name + "' is not on a canvas";
+    const std::vector<engine::RaycastResult> hits = events->RaycastAll(*center);
+    if (hits.empty() || OnePathFromTheOther(hits.front().node.get(), node)) return std::nullopt;
+    // A label takes no touch itself: what lies under it is no cover.
+    const engine::Graphic* own = node->GetComponent<engine::Graphic>();
+    const auto order = DrawOrder();
+    const auto mine = order.find(own), top = order.find(hits.front().graphic);
+    if (!own || mine == order.end() || (top != order.end() && top->second < mine->second)) return std::nullopt;
+    return "the UI node '" + name + "' is covered by '" + hits.front().node->name() + "'";
 }
 
 // The widget that a tap at the screen point would press, or null. A tap there reaches the
@@ -344,7 +402,14 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
     if (m_waitFor) {
         std::string why;
         const std::string& name = m_waitFor->step.args[0];
-        const bool there = m_waitFor->in3d ? ScreenPointOf3dNode(name, why).has_value() : FindUiNode(name, why) != nullptr;
+        bool there = false;
+        if (m_waitFor->in3d) {
+            there = ScreenPointOf3dNode(name, why).has_value();
+        } else if (engine::Node* node = FindUiNode(name, why)) {
+            const std::optional<std::string> notYet = WhyNotPlayable(node, name);
+            if (notYet) why = *notYet;
+            there = !notYet;
+        }
         if (!there) {
             if (m_waitFor->framesLeft-- > 0) return Status::Running;
             Fail(m_waitFor->step, why + " after " + std::to_string(I(m_waitFor->step.args, 1, kDefaultWaitForFrames)) +

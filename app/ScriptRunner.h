@@ -2,8 +2,10 @@
 // Runs a script of UI steps frame by frame (--script FILE): one step per line, "#" starts a
 // comment, blank lines are skipped. Steps:
 //   wait N                    let N frames pass
-//   waitfor NODE [FRAMES]     let frames pass until the UI node is active (at most FRAMES, 900
-//                             by default)
+//   waitfor NODE [FRAMES]     let frames pass until the player can see and touch the UI node:
+//                             active, drawn (the alpha of its canvas groups above 0, no fade
+//                             over it) and under no raycast target of another widget at its
+//                             centre (at most FRAMES, 900 by default)
 //   waitfor3d NODE [FRAMES]   let frames pass until tap3d could tap the node: in the main camera's
 //                             view and under no widget (at most FRAMES, 900 by default)
 //   load TEMPLATE             build resources/UI/TEMPLATE.json at the top level (kept across scenes)
@@ -26,7 +28,8 @@
 //                             (pixels from the bottom left)
 //   quit [CODE]               end the run with the exit code (0 by default)
 // The run ends (exit 0) after the last step. Every widget event is written to standard output
-// as "ui: KIND /PATH [VALUE]". A line that cannot be read, or a node that cannot be found, stops
+// as "ui: KIND /PATH [VALUE]"; a button's press is one "ui: click /PATH", whether the game
+// takes it as the finger goes down or on the click. A line that cannot be read, or a node that cannot be found, stops
 // with a line naming the script's line and exit code 2. A screenshot that cannot be written is
 // named the same way and the run goes on, but it ends with exit code 1 unless a "quit CODE"
 // step gives the code.
@@ -83,8 +86,8 @@ private:
         ScriptStep step;
     };
 
-    // A "waitfor" step: frames run until its node is active, at most framesLeft more;
-    // "waitfor3d" waits for a 3D node in the main camera's view instead.
+    // A "waitfor" step: frames run until its node is active, drawn and reachable, at most
+    // framesLeft more; "waitfor3d" waits for a 3D node in the main camera's view instead.
     struct WaitFor {
         ScriptStep step;
         int framesLeft;

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
         std::cerr << "hamster: cannot create the data folder " << eo.dataDir << "\n";
         return 1;
     }
+    eo.picturesDir = options->picturesDir;
     for (const std::string& camera : options->cameras) engine::DeviceCameras::AddStandIn(camera);
     if (options->seed) {
         eo.seed = *options->seed;

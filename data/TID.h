@@ -980,7 +980,17 @@
     X(matching_v501stop, 967)                                             \
     X(update_v503, 968)                                                   \
     X(ph_cupon_copied, 969)                                               \
-    X(share_error, 970)
+    X(share_error, 970)                                                   \
+    X(home_day_label, 971)                                                \
+    X(home_level_label, 972)                                              \
+    X(home_cap_eat, 973)                                                  \
+    X(home_cap_touch, 974)                                                \
+    X(home_cap_shop, 975)                                                 \
+    X(home_cap_camera, 976)                                               \
+    X(home_cap_focus, 977)                                                \
+    X(home_cap_special, 978)                                              \
+    X(home_cap_switch, 979)                                               \
+    X(home_cap_option, 980)
 
 ENUM_CLASS(TID, TID_VALUES);
 ENUM_INFO(TID, TID_VALUES)

@@ -24,7 +24,8 @@ Engine::Engine(EngineOptions options)
     : m_clock(options.clock ? std::move(options.clock) : std::make_unique<FakeClock>()),
       m_resources(std::make_unique<Resources>(options.resourcesRoot, m_log)),
       m_scenes(std::make_unique<SceneManager>(*this)),
-      m_dataDir(ResolveDataFolder(options.dataDir)) {
+      m_dataDir(ResolveDataFolder(options.dataDir)),
+      m_picturesDir(std::move(options.picturesDir)) {
     if (g_current) throw std::logic_error("Only one engine can be current at a time");
     if (options.seeded) m_random.Seed(options.seed);
     m_smoothDeltaTime = m_clock->NominalFrame();

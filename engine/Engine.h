@@ -33,6 +33,7 @@ class SceneManager;
 struct EngineOptions {
     std::string resourcesRoot;  // the packaged resources folder
     std::string dataDir;        // the data folder; empty: resolved from the environment
+    std::string picturesDir;    // the shared photographs' folder; empty: resolved when one is kept
     unsigned seed = 0;
     bool seeded = false;
     std::unique_ptr<Clock> clock;  // null: a FakeClock at 30 frames per second
@@ -82,6 +83,8 @@ public:
     Random& random() { return m_random; }
     SceneManager& scenes() { return *m_scenes; }
     const std::string& dataDir() const { return m_dataDir; }
+    // The folder chosen for shared photographs; empty when the environment decides (PicturesFolder).
+    const std::string& picturesDir() const { return m_picturesDir; }
 
     // Routine scheduling; components call these through StartRoutine and its kin.
     RoutineHandle StartRoutine(Component* host, Routine r);
@@ -112,6 +115,7 @@ private:
     Log m_log;
     Random m_random;
     std::string m_dataDir;
+    std::string m_picturesDir;
 
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Ref<Node>> m_destroyNodes;

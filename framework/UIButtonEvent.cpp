@@ -1,6 +1,7 @@
 #include "framework/UIButtonEvent.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
@@ -14,8 +15,10 @@ void UIButtonEvent::PushUp() { Push("@up"); }
 
 void UIButtonEvent::Push(const char* suffix) {
     // Interactable as the toolkit sees it: the button's own flag and every canvas group above.
-    const engine::Button* button = node()->GetComponent<engine::Button>();
+    engine::Button* button = node()->GetComponent<engine::Button>();
     if (!button || !button->IsInteractable()) return;
+    // The press is what the game acts on here: the trace hears it now, once.
+    if (suffix == std::string_view("@down")) button->ReportPress();
     if (m_se != SoundManager::SE_KIND::NONE) SoundManager::PlaySE(m_se, 1.0f);
     const std::optional<engine::Vec3> pos = InputTouchUtil::GetTouchPosition();
     if (!MainEventMachine::V) return;

@@ -146,7 +146,12 @@ std::string PlayerPrefsUtil::Compress_eventdic(const LogicUtil::EventPlayedDic& 
         if (item.p) SetBit(bytes, at);
         if (item.v) SetBit(bytes, at + 1);
     }
-    for (size_t i = 0; i < bytes.size(); ++i) text += (i ? "," : "") + std::to_string(bytes[i]);
+    // Appended piece by piece: a literal joined to a temporary string draws a false -Wrestrict
+    // warning from GCC 12 in optimised builds.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i) text += ',';
+        text += std::to_string(bytes[i]);
+    }
     return text;
 }
 

@@ -239,11 +239,23 @@ int UIHomeControl::PinchCheck() {
 }
 
 void UIHomeControl::SetCaptions() {
+    struct Caption {
+        const char* node;
+        TID id;
+    };
+    // The header's labels and the bottom bar's captions come from the message lists as well, so
+    // that no word of home stays in the template's English.
+    static constexpr Caption kCaptions[] = {
+        {"Text_CameraFree", TID::home_camera_free},   {"Text_CameraNest", TID::home_camera_nest},
+        {"Text_CameraHamster", TID::home_camera_ham}, {"Text_Misson", TID::icon_mission},
+        {"Text_DayLabel", TID::home_day_label},       {"Text_LevelLabel", TID::home_level_label},
+        {"Text_EatCaption", TID::home_cap_eat},       {"Text_TouchCaption", TID::home_cap_touch},
+        {"Text_ShopCaption", TID::home_cap_shop},     {"Text_CameraCaption", TID::home_cap_camera},
+        {"Text_FocusCaption", TID::home_cap_focus},   {"Text_SpecialCaption", TID::home_cap_special},
+        {"Text_SwitchCaption", TID::home_cap_switch}, {"Text_OptionCaption", TID::home_cap_option},
+    };
     engine::Node* panel = m_panel.get();
-    UIUtil::FindAndSetText(panel, "Text_CameraFree", TP::Get(TID::home_camera_free));
-    UIUtil::FindAndSetText(panel, "Text_CameraNest", TP::Get(TID::home_camera_nest));
-    UIUtil::FindAndSetText(panel, "Text_CameraHamster", TP::Get(TID::home_camera_ham));
-    UIUtil::FindAndSetText(panel, "Text_Misson", TP::Get(TID::icon_mission));
+    for (const Caption& c : kCaptions) UIUtil::FindAndSetText(panel, c.node, TP::Get(c.id));
 }
 
 void UIHomeControl::ShowCameraModeText() {

@@ -49,7 +49,11 @@ std::vector<engine::Vec3> ToiletControl::ReadPositions(const std::string& iniTex
     std::vector<engine::Vec3> out;
     out.reserve(static_cast<size_t>(size));
     for (int i = 0; i < size; ++i) {
-        const auto v = IniUtil::GetValueFromHashtable("pos", "a" + std::to_string(i), table);
+        // Appended, not joined: a literal joined to a temporary string draws a false -Wrestrict
+        // warning from GCC 12 in optimised builds.
+        std::string key = "a";
+        key += std::to_string(i);
+        const auto v = IniUtil::GetValueFromHashtable("pos", key, table);
         engine::Vec3 p{0.0f};
         if (v) {
             const auto parts = ParseUtil::ParseFloatList(*v, 0.0f);

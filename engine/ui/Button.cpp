@@ -1,13 +1,20 @@
 #include "engine/ui/Button.h"
 
+#include <utility>
+
 #include "engine/ui/WidgetTrace.h"
 
 namespace engine {
 
 void Button::Press() {
     if (!Accepts()) return;
-    WidgetTrace::Report("click", node());
+    if (!std::exchange(m_pressReported, false)) WidgetTrace::Report("click", node());
     onClick.Invoke();
+}
+
+void Button::ReportPress() {
+    WidgetTrace::Report("click", node());
+    m_pressReported = true;
 }
 
 bool Button::HandlesPointer(PointerEventType t) const {

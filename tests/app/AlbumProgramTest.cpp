@@ -3,6 +3,7 @@
 // machine without a device camera and once with a stand-in camera playing a pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,8 @@
 #include "model/SettingsSaves.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/ScreenPicture.h"
+#include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -160,3 +161,38 @@ TEST_F(AlbumProgram, WithADeviceCameraItsPictureStandsBehindTheHamster) {
 }
 
 }  // namespace
+
+TEST_F(AlbumProgram, EachSharedPictureIsKeptInThePicturesFolderUnderItsOwnNameAndTheRunSaysWhere) {
+    const fs::path photos = fs::path(TempDir("photos")) / "kept";  // the program makes the folder
+    const ProgramResult r = Run("album_share_twice.txt", " --pictures-dir '" + photos.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<fs::path> pictures;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(photos, ec)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.rfind("hamster-", 0), 0u) << name << " (no temporary file is left)";
+        if (e.path().extension() == ".png") pictures.push_back(e.path());
+    }
+    // In the order taken: a numbered name follows the plain one.
+    std::sort(pictures.begin(), pictures.end(),
+              [](const fs::path& a, const fs::path& b) { return a.stem() < b.stem(); });
+    ASSERT_EQ(pictures.size(), 2u) << r.output;
+    // Kept in the build folder for a person to look at.
+    fs::copy_file(pictures[0], fs::path(HAMSTER_BUILD_DIR) / "pictures" / "album" / "kept_photo.png",
+                  fs::copy_options::overwrite_existing, ec);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].string());
+        const auto picture = ReadPicture(pictures[i].string());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), 750);
+        EXPECT_TRUE(ReadAll(pictures[i]) ==
+                    ReadAll(fs::path(m_dataDir) / "outbox" / ("000" + std::to_string(i + 1)) / "image.png"))
+            << "the capture of share " << i + 1;
+        fs::path text = pictures[i];
+        const std::string note = ReadAll(text.replace_extension(".txt"));
+        EXPECT_EQ(note.rfind(PreparedSave::kName, 0), 0u) << note;
+        EXPECT_NE(note.find("@ Dance\n"), std::string::npos) << note;
+        EXPECT_NE(r.output.find("hamster: photo saved as " + pictures[i].string() + "\n"), std::string::npos)
+            << r.output;
+    }
+}

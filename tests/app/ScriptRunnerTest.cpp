@@ -36,14 +36,14 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Runs the built program on the script with a private data folder.
+    // Runs the built program on the script with a private data folder (and pictures folder).
     ProgramRun RunScript(const std::string& script, const std::string& extra = "") {
         const std::string path = Write("steps.txt", script);
         const auto out = m_dir / "out.txt";
         const auto err = m_dir / "err.txt";
         const std::string cmd = std::string("'") + HAMSTER_BINARY + "' --fast --frames 2000 --data-dir '" +
-                                (m_dir / "data").string() + "' --script '" + path + "' " + extra + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
+                                (m_dir / "data").string() + "' --pictures-dir '" + (m_dir / "pictures").string() +
+                                "' --script '" + path + "' " + extra + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     }
@@ -170,6 +170,23 @@ TEST_F(ScriptedProgram, WaitForGoesOnOnceTheNodeIsActiveAndFailsAfterItsFrames) 
     r = RunScript("waitfor Button_OK 0\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("steps.txt:1: '0' is not a frame count from 1"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptedProgram, WaitForNeedsTheNodeDrawnAndReachableByATouch) {
+    struct Case {
+        const char* node;
+        const char* why;  // empty: the step goes on at once
+    };
+    for (const Case& c : {Case{"Button_OK", ""}, Case{"Text_OK", ""},  // a label inside its button
+                          Case{"Button_Covered", "'Button_Covered' is covered by 'Cover' after 5 frames"},
+                          Case{"Button_Hidden", "'Button_Hidden' is not drawn (its alpha is 0) after 5 frames"}}) {
+        SCOPED_TRACE(c.node);
+        const ProgramRun r = RunScript(std::string("load Test_Buttons\nwaitfor ") + c.node + " 5\nquit\n");
+        EXPECT_EQ(r.exitCode, *c.why ? 2 : 0) << r.err;
+        if (*c.why) {
+            EXPECT_NE(r.err.find(std::string("steps.txt:2: the UI node ") + c.why), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST_F(ScriptedProgram, AMissingScriptFileExitsWithTwo) {

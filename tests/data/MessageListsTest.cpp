@@ -14,6 +14,9 @@ constexpr ::Lang kLangs[] = {::Lang::JP, ::Lang::ENG, ::Lang::SC, ::Lang::TC, ::
 
 bool IsReserved(int id) { return id >= 385 && id <= 392; }
 
+// Every identifier has its entry in every list.
+int IdCount() { return static_cast<int>(EnumInfo<TID>::byValue.size()); }
+
 // The marks the text provider fills: __P0__ ... __P9__, __NAME__, __ATOB__, __ITEM__.
 std::set<std::string> Placeholders(const std::string& text) {
     std::vector<std::string> marks = {"__NAME__", "__ATOB__", "__ITEM__"};
@@ -49,8 +52,8 @@ protected:
 
 TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
     ASSERT_EQ(TP::jsonList.size(), 5u);
-    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), 971u);
-    for (int id = 0; id < 971; ++id) {
+    for (const auto l : kLangs) ASSERT_GE(TP::jsonList[static_cast<size_t>(l)]->size(), static_cast<size_t>(IdCount()));
+    for (int id = 0; id < IdCount(); ++id) {
         const std::string name = NameOf(id);
         const auto marks = Placeholders(Text(::Lang::JP, id));
         for (const auto l : kLangs) {
@@ -64,7 +67,7 @@ TEST_F(MessageLists, EveryListHoldsEveryIdentifierWithTheSamePlaceholders) {
 }
 
 TEST_F(MessageLists, NamesThatCarryAPlaceholderHoldIt) {
-    for (int id = 0; id < 971; ++id) {
+    for (int id = 0; id < IdCount(); ++id) {
         const std::string name = NameOf(id);
         for (const char* mark : {"__NAME__", "__ATOB__", "__ITEM__"}) {
             if (name.find(mark) == std::string::npos) continue;

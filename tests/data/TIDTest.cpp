@@ -5,14 +5,16 @@
 #include "data/TID.h"
 #include "util/EnumUtil.h"
 
-TEST(TID, NineHundredSeventyOneValuesWithoutGaps) {
+TEST(TID, NineHundredEightyOneValuesWithoutGaps) {
     const auto values = EnumUtil::GetValues<TID>();
-    ASSERT_EQ(values.size(), 971u);
+    ASSERT_EQ(values.size(), 981u);
     for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(static_cast<int>(values[i]), static_cast<int>(i));
     EXPECT_EQ(static_cast<int>(TID::item_hamster_sp_t0001), 340);
     EXPECT_EQ(static_cast<int>(TID::update_v503), 968);
     EXPECT_EQ(static_cast<int>(TID::ph_cupon_copied), 969);
     EXPECT_EQ(static_cast<int>(TID::share_error), 970);
+    EXPECT_EQ(static_cast<int>(TID::home_day_label), 971);
+    EXPECT_EQ(static_cast<int>(TID::home_cap_option), 980);
     EXPECT_EQ(static_cast<int>(TID::fs_shoptitle), 50);
     EXPECT_EQ(static_cast<int>(TID::end_name), 384);
     EXPECT_EQ(static_cast<int>(TID::update_app_available), 393);

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Texture.h"
 #include "engine/device/DeviceCamera.h"
 #include "engine/device/ShareSheet.h"
@@ -95,4 +98,36 @@ TEST_F(DeviceCameraTest, EachShareIsANumberedOutboxEntry) {
     EXPECT_EQ(ReadAll(outbox / "0002" / "text.txt"), "second");
     EXPECT_EQ(ReadAll(outbox / "0002" / "link.txt"), "");
     EXPECT_FALSE(std::filesystem::exists(outbox / "0002" / "image.png"));
+}
+
+TEST_F(DeviceCameraTest, EachSharedImageIsKeptInThePicturesFolderUnderItsOwnNameWithItsText) {
+    const std::string first = WritePng(TempDir("img") + "/first.png", 4, 4, {1, 2, 3, 255});
+    const std::string second = WritePng(TempDir("img2") + "/second.png", 4, 4, {9, 8, 7, 255});
+    std::string error;
+    // Two shots within the same second, and a share without a picture.
+    ASSERT_TRUE(engine::ShareSheet::Share("Kinako @ Dance", "https://a.example/", first, error)) << error;
+    ASSERT_TRUE(engine::ShareSheet::Share("Kinako again", "", second, error)) << error;
+    ASSERT_TRUE(engine::ShareSheet::Share("only words", "", "", error)) << error;
+    const std::filesystem::path folder = engine::ShareSheet::PicturesFolder();
+    EXPECT_EQ(folder.string(), engine::Engine::Current().picturesDir()) << "the engine's setting";
+    std::map<std::string, std::string> pictures, texts;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        ASSERT_EQ(name.rfind("hamster-", 0), 0u) << name << " (no temporary file is left)";
+        (e.path().extension() == ".png" ? pictures : texts)[e.path().stem().string()] = ReadAll(e.path());
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(texts.size(), 2u);
+    std::vector<std::string> shots, notes;
+    for (const auto& [stem, bytes] : pictures) {
+        ASSERT_TRUE(texts.count(stem)) << stem << " has its text beside it";
+        shots.push_back(bytes);
+        notes.push_back(texts[stem]);
+    }
+    // The later shot takes a numbered name, which sorts after the first one's.
+    EXPECT_EQ(shots[0], ReadAll(first));
+    EXPECT_EQ(notes[0], "Kinako @ Dance\nhttps://a.example/\n");
+    EXPECT_EQ(shots[1], ReadAll(second));
+    EXPECT_EQ(notes[1], "Kinako again\n");
+    EXPECT_EQ(ReadAll(std::filesystem::path(engine::ShareSheet::OutboxFolder()) / "0003" / "text.txt"), "only words");
 }

@@ -255,6 +255,24 @@ TEST_F(UiWorld, ATapOnAButtonClicksItOnce) {
     EXPECT_EQ(trace, std::vector<std::string>{"click Button_OK"});
 }
 
+TEST_F(UiWorld, APressTakenAsTheFingerGoesDownIsReportedOnceWhetherTheClickFollowsOrNot) {
+    Button* stays = MakeButton("Button_Stays", canvasNode, Vec2(0.0f));
+    Button* closes = MakeButton("Button_Closes", canvasNode, Vec2(0.0f, 300.0f));
+    // As a screen wires its buttons: the press is taken on the way down; one closes its window.
+    for (Button* b : {stays, closes})
+        b->node()
+            ->AddComponent<EventTrigger>()
+            ->Add(PointerEventType::PointerDown)
+            .callback.AddListener([b](PointerEventData&) {
+                b->ReportPress();
+                if (b->node()->name() == "Button_Closes") b->node()->SetActive(false);
+            });
+    TapAt(Vec2(0.0f));
+    TapAt(Vec2(0.0f, 300.0f));
+    stays->Press();  // a click of the code's own, after the reported press
+    EXPECT_EQ(trace, (std::vector<std::string>{"click Button_Stays", "click Button_Closes", "click Button_Stays"}));
+}
+
 TEST_F(UiWorld, AClickNeedsTheReleaseOnTheSameWidgetAndAnInteractableButton) {
     Button* a = MakeButton("A", canvasNode, Vec2(0.0f, 0.0f));
     Button* b = MakeButton("B", canvasNode, Vec2(0.0f, 300.0f));

@@ -1,6 +1,13 @@
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/Lang.h"
+#include "data/TID.h"
+#include "data/TP.h"
 #include "engine/Camera.h"
 #include "engine/Layers.h"
 #include "engine/Node.h"
@@ -244,4 +251,50 @@ TEST_F(Home, WithoutPanelOrTemplateTheScreenReportsItOnceAndWaits) {
     EXPECT_EQ(errors, std::vector<std::string>{"Unexpected! {F729BA5D-CA20-4B5C-B54C-DCB6C5769A49} homeUI_ver5"});
     EXPECT_EQ(home->m_panel.get(), nullptr);
     EXPECT_EQ(created, 0);
+}
+
+TEST_F(Home, EveryWordOfTheHeaderAndTheBottomBarComesFromTheChosenLanguage) {
+    struct Caption {
+        const char* node;
+        TID id;
+        const char* english;
+    };
+    const Caption captions[] = {
+        {"Text_DayLabel", TID::home_day_label, "Day"},          {"Text_LevelLabel", TID::home_level_label, "Lv"},
+        {"Text_EatCaption", TID::home_cap_eat, "Food"},         {"Text_TouchCaption", TID::home_cap_touch, "Touch"},
+        {"Text_ShopCaption", TID::home_cap_shop, "Shop"},       {"Text_CameraCaption", TID::home_cap_camera, "Camera"},
+        {"Text_FocusCaption", TID::home_cap_focus, "Focus"},    {"Text_SpecialCaption", TID::home_cap_special, "Menu"},
+        {"Text_SwitchCaption", TID::home_cap_switch, "Switch"}, {"Text_OptionCaption", TID::home_cap_option, "Option"},
+        {"Text_Misson", TID::icon_mission, "Missions"},
+    };
+    TP::CreateList();
+    for (const Lang lang : {Lang::JP, Lang::ENG, Lang::SC, Lang::TC, Lang::K}) {
+        SCOPED_TRACE(static_cast<int>(lang));
+        G::set_language(lang);
+        // The template's own words, which the screen must replace on building.
+        Node* panel = MakeHomePanel("Panel_homeUI_ver5", root);
+        for (const Caption& c : captions) Node::Create(c.node, panel)->AddComponent<engine::Text>()->text = "template";
+        Create();
+        Step(2);
+        std::set<std::string> words;
+        for (const Caption& c : captions) {
+            const std::string& shown =
+                HierarchyUtility::FindGameObject(panel, c.node)->GetComponent<engine::Text>()->text;
+            EXPECT_EQ(shown, TP::Get(c.id)) << c.node;
+            const auto letters =
+                std::count_if(shown.begin(), shown.end(), [](unsigned char ch) { return std::isalpha(ch); });
+            if (lang == Lang::ENG) {
+                EXPECT_EQ(shown, c.english) << c.node;
+            } else {
+                EXPECT_EQ(letters, 0) << c.node << " shows '" << shown << "'";
+            }
+            words.insert(shown);
+        }
+        EXPECT_EQ(words.size(), std::size(captions));  // no two buttons share a caption
+        UIUtil::SetField("UIHomeControl", "m_abort", true);
+        Step(2);
+        Node::DestroyImmediate(panel);
+        Node::DestroyImmediate(host->node());
+        UIMainControl::panel_list.clear();
+    }
 }

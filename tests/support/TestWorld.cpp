@@ -25,6 +25,7 @@ void TestWorld::SetUp() {
     engine::EngineOptions o;
     o.resourcesRoot = HAMSTER_RESOURCES_DIR;
     o.dataDir = m_dataDir;
+    o.picturesDir = TempDir("pictures");  // never the real pictures folder
     o.seed = 12345;
     o.seeded = true;
     m_engine = std::make_unique<engine::Engine>(std::move(o));
