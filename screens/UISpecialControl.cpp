@@ -12,7 +12,7 @@
 
 HAM_REGISTER_MACHINE(UISpecialControl);
 
-bool UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
+bool UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use();
 
 float UISpecialControl::BarY() const {
     const engine::RectTransform* r = engine::RectOf(bar.get());

@@ -69,8 +69,8 @@ void ResetGameState() {
     UIAlbumControl::m_need_ad = false;
     Camera2Control::s_freecam_focal = 0.0f;
     Camera2Control::s_hamcam_focal = 0.0f;
-    UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
-    UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
+    UIShopControl::s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
+    UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use();
     UIShopControl::s_pwd_iterations.reset();
     engine::Clipboard::Clear();
 }
