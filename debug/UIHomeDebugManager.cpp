@@ -4,10 +4,10 @@
 #include "model/G.h"
 
 void UIHomeDebugManager::Start() {
-    homeDebugList = {node()->AddComponent<UIHomeDebugStatus>(),       node()->AddComponent<UIHomeDebugMotion>(),
-                     node()->AddComponent<UIHomeDebugUI>(),           node()->AddComponent<UIHomeDebugCamera>(),
-                     node()->AddComponent<UIHomeDebugSkybox>(),       node()->AddComponent<UIHomeDebugLightSettings>(),
-                     node()->AddComponent<UIHomeDebugAIEditor>(),     node()->AddComponent<UIHomeDebugMaterial>()};
+    homeDebugList = {node()->AddComponent<UIHomeDebugStatus>(),   node()->AddComponent<UIHomeDebugMotion>(),
+                     node()->AddComponent<UIHomeDebugUI>(),       node()->AddComponent<UIHomeDebugCamera>(),
+                     node()->AddComponent<UIHomeDebugSkybox>(),   node()->AddComponent<UIHomeDebugLightSettings>(),
+                     node()->AddComponent<UIHomeDebugAIEditor>(), node()->AddComponent<UIHomeDebugMaterial>()};
     for (const auto& panel : homeDebugList) {
         homeDebugDic[panel->GetDebugMenuName()] = panel;
         panel->SetEnableComponent(false);

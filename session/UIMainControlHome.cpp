@@ -211,7 +211,8 @@ void UIMainControl::S_PARAM_CALC_START3(bool) {
 // ==== Advertisement, rewarded mail, missions rule and home marks ====
 
 void UIMainControl::adbanner_off() {
-    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use() || DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use()) AdBannerUtil::HideBanner();
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use() || DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use())
+        AdBannerUtil::HideBanner();
 }
 
 void UIMainControl::adbanner_on() {

@@ -1,13 +1,13 @@
 #include <functional>
 #include <string>
 
+#include "data/TP.h"
 #include "debug/DebugSave.h"
 #include "debug/GeneralGUI.h"
 #include "debug/LogGUI.h"
 #include "debug/UITitleDebugManager.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ui/Image.h"
-#include "data/TP.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIUtil.h"
 #include "framework/VersionInfo.h"

@@ -72,19 +72,28 @@ TEST_F(TitleHost, FitsTheSavedBreedsAndCoatsToTheAnimalType) {
         Fitted fitted;
     };
     const std::vector<Case> cases = {
-        {"golden saved with a djungarian breed", {H, Type::DJAN_WHITE, "x", Golden(), kept}, {Type::GOLDEN, "", Golden(), kept}},
-        {"golden by coat with a djungarian coat", {H, Type::NONE, Jung(), Golden(), kept}, {Type::NONE, Golden(), Golden(), kept}},
+        {"golden saved with a djungarian breed",
+         {H, Type::DJAN_WHITE, "x", Golden(), kept},
+         {Type::GOLDEN, "", Golden(), kept}},
+        {"golden by coat with a djungarian coat",
+         {H, Type::NONE, Jung(), Golden(), kept},
+         {Type::NONE, Golden(), Golden(), kept}},
         {"golden by coat with a special golden coat",
          {H, Type::NONE, GoldenSpecial(), Golden(), kept},
          {Type::NONE, GoldenSpecial(), Golden(), kept}},
         {"djungarian by coat without a coat", {J, Type::NONE, "", Jung(), kept}, {Type::NONE, Jung(), Jung(), kept}},
-        {"djungarian with a golden breed and a coat", {J, Type::KINKUMA, "y", Jung(), kept}, {Type::DJAN_NORMAL, "", Jung(), kept}},
+        {"djungarian with a golden breed and a coat",
+         {J, Type::KINKUMA, "y", Jung(), kept},
+         {Type::DJAN_NORMAL, "", Jung(), kept}},
         {"golden without a baby coat", {H, Type::GOLDEN, "", "", ""}, {Type::GOLDEN, "", Golden(), ""}},
-        {"djungarian with a golden baby coat", {J, Type::DJAN_NORMAL, "", Golden(), ""}, {Type::DJAN_NORMAL, "", Jung(), ""}},
+        {"djungarian with a golden baby coat",
+         {J, Type::DJAN_NORMAL, "", Golden(), ""},
+         {Type::DJAN_NORMAL, "", Jung(), ""}},
         {"a coat partner of the other kind",
          {H, Type::GOLDEN, "", Golden(), Partner(Type::NONE, Jung())},
          {Type::GOLDEN, "", Golden(), Partner(Type::NONE, Golden())}},
-        {"a coat partner that fits", {H, Type::GOLDEN, "", Golden(), Partner(Type::NONE, GoldenSpecial())},
+        {"a coat partner that fits",
+         {H, Type::GOLDEN, "", Golden(), Partner(Type::NONE, GoldenSpecial())},
          {Type::GOLDEN, "", Golden(), Partner(Type::NONE, GoldenSpecial())}},
     };
     for (const Case& c : cases) {
@@ -114,7 +123,8 @@ TEST_F(TitleHost, AnEmptySkinListLeavesTheCoatsAsTheyAre) {
 }
 
 TEST_F(TitleHost, ThePartnerAccessorsCacheTheRecordAndNameAStandInParent) {
-    UITitleDebugManager* host = StartHost({AnimalType::HAMSTER, Type::GOLDEN, "", Golden(), Partner(Type::DJAN_BLUE, "none")});
+    UITitleDebugManager* host =
+        StartHost({AnimalType::HAMSTER, Type::GOLDEN, "", Golden(), Partner(Type::DJAN_BLUE, "none")});
     // The start remembers the partner's breed as fitted to the golden hamster.
     EXPECT_EQ(host->spouse_type(), Type::GOLDEN);
     EXPECT_EQ(host->spouse_name(), "Kiki");
@@ -143,7 +153,8 @@ TEST_F(HomeHost, PutsTheEightPanelsOnItsNodeSwitchedOff) {
     engine::Node* n = engine::Node::Create("debug");
     auto* host = n->AddComponent<UIHomeDebugManager>();
     Step();
-    const std::vector<std::string> want = {"STATUS", "MOTION", "UI", "CAMERA", "SKYBOX", "LIGHT", "CMDEDIT", "MATERIAL"};
+    const std::vector<std::string> want = {"STATUS", "MOTION", "UI",      "CAMERA",
+                                           "SKYBOX", "LIGHT",  "CMDEDIT", "MATERIAL"};
     std::vector<std::string> names;
     for (UIHomeDebug* panel : n->GetComponents<UIHomeDebug>()) {
         names.push_back(panel->GetDebugMenuName());
@@ -184,7 +195,8 @@ protected:
 TEST_F(LogViewer, TheWatermarkFollowsTheAccelerometer) {
     LogGUI* viewer = Make();
     EXPECT_TRUE(LogGUI::m_watermark180());
-    for (const auto [z, on] : {std::pair{0.9f, true}, std::pair{0.5f, false}, std::pair{0.81f, true}, std::pair{-0.9f, false}}) {
+    for (const auto [z, on] :
+         {std::pair{0.9f, true}, std::pair{0.5f, false}, std::pair{0.81f, true}, std::pair{-0.9f, false}}) {
         engine::Input::Get().SetAcceleration(engine::Vec3(0.0f, 0.0f, z));
         Step();
         EXPECT_EQ(viewer->m_watermarkOn, on) << z;
