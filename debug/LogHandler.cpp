@@ -1,6 +1,6 @@
 #include "debug/LogHandler.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/Engine.h"
 #include "util/Utf16.h"
@@ -28,7 +28,9 @@ void LogHandler::_log(const std::string& text, int maxLen, bool bHi) {
     if (!m_bDone) return;
     char stamp[48];
     const double t = engine::Engine::HasCurrent() ? engine::Engine::Current().realtimeSinceStartup() : 0.0;
-    std::snprintf(stamp, sizeof stamp, "%.2f", t);
+    // Invariant digits: a device locale with a decimal comma must not change the lines.
+    const auto [end, ec] = std::to_chars(stamp, stamp + sizeof stamp - 1, t, std::chars_format::fixed, 2);
+    *(ec == std::errc() ? end : stamp) = '\0';
     std::u16string u = Utf16::FromUtf8(text);
     if (u.size() > static_cast<size_t>(maxLen)) u.resize(static_cast<size_t>(maxLen));
     auto& list = bHi ? m_list_hi : m_list;

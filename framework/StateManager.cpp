@@ -13,7 +13,7 @@ void StateManager::update() {
             m_curfunc = m_nextfunc;
             m_nextfunc = {};
             bFirst = true;
-            if (DebugPrimary::USE_UI_STATEMACHINE_LOG && std::strcmp(GetClassName(), "CameraControl") != 0)
+            if (DebugPrimary::USE_UI_STATEMACHINE_LOG().m_use() && std::strcmp(GetClassName(), "CameraControl") != 0)
                 Debug::Log(std::string("Into .. ") + m_curfunc.name + "@" + GetClassName());
         }
         m_noWait = false;

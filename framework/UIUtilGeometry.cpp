@@ -148,7 +148,8 @@ void UIUtil::SetSafeAreaUI(engine::Node* o, bool top) {
 }
 
 float UIUtil::SetupBannerSpace(engine::Node* obj) {
-    return SetupBannerSpace(obj, DebugPrimary::USE_HOME_ADBANNER_ENABLE, DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE);
+    return SetupBannerSpace(obj, DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use(),
+                            DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use());
 }
 
 float UIUtil::SetupBannerSpace(engine::Node* obj, bool homeBanner, bool homeTopBanner) {

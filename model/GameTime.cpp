@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "debug/DebugSave.h"
 #include "model/SettingsSaves.h"
 
 DateTime GameTime::now() { return DateTime::SpecifyKind(DateTime::UtcNow(), DateTimeKind::Utc); }
@@ -30,6 +31,10 @@ DateTime GameTime::GetGMT(const DateTime& local) {
 TimeSpan GameTime::timezone() { return SettingsSaves::GAMETIMETIMEZONE(); }
 
 void GameTime::set_timezone(const TimeSpan& v) { SettingsSaves::set_GAMETIMETIMEZONE(v); }
+
+TimeSpan GameTime::debugspan() { return DebugSave::DEBUGSPAN(); }
+
+void GameTime::set_debugspan(const TimeSpan& v) { DebugSave::set_DEBUGSPAN(v); }
 
 void GameTime::Reset() {
     SettingsSaves::set_GAMETIMEINITDATE(now());

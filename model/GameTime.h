@@ -39,11 +39,11 @@ public:
     // The leave logic's debug step calls this; the clock itself never moves.
     static void AddHours(float) {}
 
-    // Hours that debug tools add for testing; the clock never adds it itself.
-    static TimeSpan debugspan() { return s_debugspan; }
-    static void set_debugspan(const TimeSpan& v) { s_debugspan = v; }
+    // Hours that debug tools add for testing, kept as DebugSave::DEBUGSPAN; the clock never adds
+    // it itself.
+    static TimeSpan debugspan();
+    static void set_debugspan(const TimeSpan& v);
 
 private:
     static DateTime Shift(const DateTime& t, const TimeSpan& by);
-    static inline TimeSpan s_debugspan = TimeSpan::Zero();
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/FriendList.h"
+#include "debug/DebugSave.h"
 #include "model/SettingsSaves.h"
 #include "util/Base64.h"
 #include "util/DateTime.h"
@@ -104,6 +105,9 @@ const std::map<std::string, F>& Forms() {
         {S::CLOUDSAVE_KOHAMDAYS_KEY, F::Seconds},
         // Pet hotel.
         {S::PETHOTEL_DATE_KEY, F::Date},
+        // Development selectors.
+        {DebugSave::AB2MODE_VAL_KEY, F::Integer},
+        {DebugSave::TIME_VAL_KEY, F::Integer},
     };
     return forms;
 }

@@ -12,9 +12,9 @@
 
 HAM_REGISTER_MACHINE(UISpecialControl);
 
-bool UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE;
+bool UISpecialControl::s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use();
 
-void UISpecialControl::ResetStatics() { s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE; }
+void UISpecialControl::ResetStatics() { s_banner_space = DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use(); }
 
 float UISpecialControl::BarY() const {
     const engine::RectTransform* r = engine::RectOf(bar.get());

@@ -33,5 +33,6 @@ void AdBannerUtil::HideBanner() {
 }
 
 void AdBannerUtil::StopIf() {
-    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE && DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE) HideBanner();
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use() && DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use())
+        HideBanner();
 }

@@ -37,6 +37,10 @@
 #include "services/AdMobInterstitialControl.h"
 #include "behaviour/AnimalEventControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "debug/GeneralGUI.h"
+#include "debug/LogGUI.h"
+#include "debug/UIHomeDebugManager.h"
+#include "debug/UITitleDebugManager.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ARCameraControl.h"
@@ -187,6 +191,13 @@ void SceneChain::BuildApp(engine::Engine&) {
     scene->AddComponent<ModelCreate>();
     scene->AddComponent<RemoteSkinSaveControl>();
     scene->AddComponent<LateTextureControl>();
+    // The debug hosts: the title host fits the saved breed and coats to the animal type when the
+    // scene starts; the log viewer holds the flags the title and the home loop consult.
+    engine::Node* debug = engine::Node::Create("debug");
+    debug->AddComponent<UITitleDebugManager>();
+    debug->AddComponent<UIHomeDebugManager>();
+    debug->AddComponent<LogGUI>();
+    debug->AddComponent<GeneralGUI>();
 }
 
 void SceneChain::RegisterScenes(engine::Engine& e) {

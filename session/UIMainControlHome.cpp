@@ -212,12 +212,13 @@ void UIMainControl::S_PARAM_CALC_START3(bool) {
 // ==== Advertisement, rewarded mail, missions rule and home marks ====
 
 void UIMainControl::adbanner_off() {
-    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE || DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE) AdBannerUtil::HideBanner();
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use() || DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use())
+        AdBannerUtil::HideBanner();
 }
 
 void UIMainControl::adbanner_on() {
-    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE) AdBannerUtil::ShowBanner(0);
-    if (DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE) AdBannerUtil::ShowBanner(1);
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(0);
+    if (DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(1);
 }
 
 void UIMainControl::interst_start() {

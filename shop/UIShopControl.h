@@ -58,13 +58,13 @@ public:
 
     // The layout loaded at creation: the hotel one while this is set (tests set it; the build
     // switch is its default).
-    static inline bool s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+    static inline bool s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
     // The derivation rounds of the stored password hash when set (tests lower it); else the
     // setting "pethotel_pwd_iterations" of "SettingIni/crypt.ini", else 600,000.
     static inline std::optional<int> s_pwd_iterations;
     // Both test switches back to their defaults.
     static void ResetStatics() {
-        s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW;
+        s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
         s_pwd_iterations.reset();
     }
     static constexpr int DEFAULT_PWD_ITERATIONS = 600000;

@@ -402,7 +402,7 @@ void ModelCreateControl::S_GET_TEXTURE_FROM_NET6(bool bFirst) {
 }
 
 void ModelCreateControl::S_GETANIMS_FROM_NET(bool) {
-    if (!DebugPrimary::USE_ABSET_ANIMCLIPS) {
+    if (!DebugPrimary::USE_ABSET_ANIMCLIPS().m_use()) {
         m_clips.clear();
         m_clips_baby.clear();
         GoNextFrame(ST(S_INSTANCE_HAM));

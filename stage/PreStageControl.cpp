@@ -41,7 +41,7 @@ void PreStageControl::S_CHECK_PLAYMODE(bool) {
 }
 
 void PreStageControl::S_CHECK_DEBUG(bool) {
-    m_bYesNo = DebugPrimary::USE_UITITLEDBGUI;
+    m_bYesNo = DebugPrimary::USE_UITITLEDBGUI().m_use();
     GoNextFrame(m_bYesNo ? ST(S_REQCB) : ST(S_KICK_STAGE));
 }
 

@@ -40,7 +40,7 @@ void Stage2MainControl::S_INIT(bool) {
 }
 
 void Stage2MainControl::S_VERSIONANDFPS(bool) {
-    if (DebugPrimary::USE_VERSIONANDFPSSHOW) {
+    if (DebugPrimary::USE_VERSIONANDFPSSHOW().m_use()) {
         engine::Node* label = G::Versioninfo();
         engine::Node* kept = HierarchyUtility::FindGameObject(nullptr, "Static");
         if (label && kept) {

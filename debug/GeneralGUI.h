@@ -1,0 +1,24 @@
+#pragma once
+// The host of a general immediate-mode debug window: debug code posts the window as an action
+// and clears it when done. This system draws no posted window.
+#include <functional>
+#include <optional>
+
+#include "debug/GuiSkin.h"
+#include "engine/Component.h"
+
+class GeneralGUI : public engine::Component {
+public:
+    static inline GeneralGUI* V = nullptr;
+
+    void Start() override { V = this; }
+    ~GeneralGUI() override {
+        if (V == this) V = nullptr;
+    }
+
+    // The posted window; empty when none.
+    std::function<void()> m_guiAction;
+    // The window skin, made once on demand.
+    std::optional<GuiSkin> m_skin;
+    bool m_doneGuiInit = false;
+};
