@@ -58,14 +58,15 @@ TEST_F(FailureProgram, AMissingOrDamagedMessageListEndsTheRunWithCodeTwoNamingTh
 }
 
 // The engine's log is switched off early in every start-up; the error line of a model that did
-// not load still reaches standard error, and the run goes on to home without its hamster.
+// not load still reaches standard error, and the run goes on to home without its hamster: the
+// error box is closed, as a player would, and home then answers.
 TEST_F(FailureProgram, AnEmptyContentFolderIsReportedAndTheRunReachesHome) {
     VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const std::string content = TempDir("content");
     const ProgramResult r = RunProgram("HAMSTER_PACKED_DIR='" + content + "'",
                                        "--fast --headless --data-dir '" + m_dataDir + "' --script '" +
-                                           Script("wait 210\nwaitfor Image_HomeTop 900\nwait 30\n") + "'");
+                                           Script("waitfor Button_OK 900\nwait 30\ntap Button_OK\nwaitfor Image_HomeTop 900\nwait 30\n") + "'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("The hamster model did not load: ham_gold_model/ham_gold_a.fbx\n"), std::string::npos)
         << r.output;

@@ -67,10 +67,11 @@ protected:
         VersionInfo::CreateVersionInfo();
         PreparedSave::Write();
     }
-    // A run from the prepared save's home that saves at each of four view changes, then dumps
-    // the screens.
+    // A run from the prepared save whose first failed save shows the error box: the screens are
+    // dumped, the box is closed as a player would, home saves at each of four view changes, and
+    // the screens are dumped again (a failure already shown brings no second box).
     std::string DumpingScript() {
-        std::string text = "waitfor Image_HomeTop 600\nwait 300\n";
+        std::string text = "waitfor Button_OK 600\ndump\ntap Button_OK\nwaitfor Image_HomeTop 600\nwait 30\n";
         for (int view = 0; view < 4; ++view) text += "tap Button_Focus\nwait 20\n";
         return Script(text + "dump\n");
     }
