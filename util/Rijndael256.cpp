@@ -1,5 +1,7 @@
 #include "util/Rijndael256.h"
 
+#include "util/Rijndael256Ni.h"
+
 #include <openssl/crypto.h>
 
 #include <cstring>
@@ -128,7 +130,10 @@ inline uint32_t InvMixWord(uint32_t w) {
 
 }  // namespace
 
-Rijndael256::Rijndael256(std::span<const unsigned char> key) {
+static_assert(Rijndael256Ni::kRounds == Rijndael256::kRounds && Rijndael256Ni::kBlockSize == Rijndael256::kBlockSize);
+
+Rijndael256::Rijndael256(std::span<const unsigned char> key, Path path)
+    : m_path(path == Path::Instructions && Rijndael256Ni::Available() ? Path::Instructions : Path::Tables) {
     const size_t nk = key.size() / 4;
     if (key.size() != 16 && key.size() != 24 && key.size() != 32)
         throw std::invalid_argument("A Rijndael key must have 16, 24 or 32 bytes.");
@@ -152,14 +157,25 @@ Rijndael256::Rijndael256(std::span<const unsigned char> key) {
             m_dec[static_cast<size_t>(r * 8 + j)] = (r == 0 || r == kRounds) ? w : InvMixWord(w);
         }
     }
+    if (m_path == Path::Instructions) {
+        ToBytes(m_enc, m_encBytes);
+        ToBytes(m_dec, m_decBytes);
+    }
+}
+
+void Rijndael256::ToBytes(const std::array<uint32_t, kWords>& words, std::array<unsigned char, 4 * kWords>& bytes) {
+    for (size_t i = 0; i < kWords; ++i) Store(words[i], bytes.data() + 4 * i);
 }
 
 Rijndael256::~Rijndael256() {
     OPENSSL_cleanse(m_enc.data(), sizeof(m_enc));
     OPENSSL_cleanse(m_dec.data(), sizeof(m_dec));
+    OPENSSL_cleanse(m_encBytes.data(), sizeof(m_encBytes));
+    OPENSSL_cleanse(m_decBytes.data(), sizeof(m_decBytes));
 }
 
 void Rijndael256::EncryptBlock(const unsigned char* in, unsigned char* out) const {
+    if (m_path == Path::Instructions) return Rijndael256Ni::EncryptBlock(m_encBytes.data(), in, out);
     const uint32_t* rk = m_enc.data();
     uint32_t s[8], t[8];
     for (int j = 0; j < 8; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
@@ -173,6 +189,7 @@ void Rijndael256::EncryptBlock(const unsigned char* in, unsigned char* out) cons
 }
 
 void Rijndael256::DecryptBlock(const unsigned char* in, unsigned char* out) const {
+    if (m_path == Path::Instructions) return Rijndael256Ni::DecryptBlock(m_decBytes.data(), in, out);
     const uint32_t* rk = m_dec.data();
     uint32_t s[8], t[8];
     for (int j = 0; j < 8; ++j) s[j] = Load(in + 4 * j) ^ rk[j];
@@ -193,6 +210,8 @@ void Rijndael256::CheckCbcSizes(size_t in, size_t out) {
 void Rijndael256::EncryptCbc(std::span<const unsigned char, kBlockSize> iv, std::span<const unsigned char> in,
                              std::span<unsigned char> out) const {
     CheckCbcSizes(in.size(), out.size());
+    if (m_path == Path::Instructions)
+        return Rijndael256Ni::EncryptCbc(m_encBytes.data(), iv.data(), in.data(), out.data(), in.size() / kBlockSize);
     unsigned char chain[kBlockSize];
     std::memcpy(chain, iv.data(), kBlockSize);
     for (size_t off = 0; off < in.size(); off += kBlockSize) {
@@ -206,6 +225,8 @@ void Rijndael256::EncryptCbc(std::span<const unsigned char, kBlockSize> iv, std:
 void Rijndael256::DecryptCbc(std::span<const unsigned char, kBlockSize> iv, std::span<const unsigned char> in,
                              std::span<unsigned char> out) const {
     CheckCbcSizes(in.size(), out.size());
+    if (m_path == Path::Instructions)
+        return Rijndael256Ni::DecryptCbc(m_decBytes.data(), iv.data(), in.data(), out.data(), in.size() / kBlockSize);
     unsigned char previous[kBlockSize], current[kBlockSize], plain[kBlockSize];
     std::memcpy(previous, iv.data(), kBlockSize);
     for (size_t off = 0; off < in.size(); off += kBlockSize) {

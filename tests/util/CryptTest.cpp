@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -205,6 +206,82 @@ TEST(Rijndael256, RefusesBadKeysAndPartialBlocks) {
     EXPECT_THROW(ours.EncryptCbc(ivSpan, odd, out33), std::invalid_argument);
     EXPECT_THROW(ours.DecryptCbc(ivSpan, odd, out33), std::invalid_argument);
     EXPECT_THROW(ours.EncryptCbc(ivSpan, Bytes(64), out32), std::invalid_argument);
+}
+
+// ---- Rijndael-256: the table path and the AES-instruction path ----
+
+namespace {
+
+using Path = Rijndael256::Path;
+
+// The paths this processor can run; the instruction path only where it has the instructions.
+std::vector<Path> RunnablePaths() {
+    std::vector<Path> paths{Path::Tables};
+    if (Rijndael256(Bytes(16, 0), Path::Instructions).path() == Path::Instructions) paths.push_back(Path::Instructions);
+    return paths;
+}
+
+const char* NameOf(Path path) { return path == Path::Tables ? "tables" : "instructions"; }
+
+}  // namespace
+
+TEST(Rijndael256Paths, EachPathMatchesLibmcryptBlockAndCbc) {
+    for (Path path : RunnablePaths()) {
+        for (size_t keySize : {size_t{16}, size_t{24}, size_t{32}}) {
+            // 9 blocks: two runs of the interleaved decryption and a single block after them.
+            for (size_t blocks : {size_t{1}, size_t{3}, size_t{4}, size_t{9}}) {
+                SCOPED_TRACE(std::string(NameOf(path)) + " key " + std::to_string(keySize) + " blocks " +
+                             std::to_string(blocks));
+                const auto seed = static_cast<uint32_t>(keySize * 100 + blocks);
+                const Bytes key = Pseudorandom(keySize, seed), iv = Pseudorandom(32, seed + 1);
+                const Bytes plain = Pseudorandom(blocks * 32, seed + 2);
+                const Rijndael256 ours(key, path);
+                ASSERT_EQ(ours.path(), path);
+
+                Bytes block(32), back(32);
+                ours.EncryptBlock(plain.data(), block.data());
+                EXPECT_EQ(block, Mcrypt(true, "ecb", key, {}, Bytes(plain.begin(), plain.begin() + 32)));
+                ours.DecryptBlock(block.data(), back.data());
+                EXPECT_EQ(back, Bytes(plain.begin(), plain.begin() + 32));
+
+                const std::span<const unsigned char, 32> ivSpan(iv.data(), 32);
+                Bytes buffer = plain;
+                ours.EncryptCbc(ivSpan, buffer, buffer);
+                EXPECT_EQ(buffer, Mcrypt(true, "cbc", key, iv, plain));
+                const Bytes cipher = buffer;
+                ours.DecryptCbc(ivSpan, buffer, buffer);
+                EXPECT_EQ(buffer, plain);
+                EXPECT_EQ(Mcrypt(false, "cbc", key, iv, cipher), plain);
+            }
+        }
+    }
+}
+
+TEST(Rijndael256Paths, InstructionsAgreeWithTablesOnRandomData) {
+    if (RunnablePaths().size() < 2) GTEST_SKIP() << "this processor has no AES instructions";
+    std::mt19937 random(20261228);
+    const auto randomBytes = [&](size_t n) {
+        Bytes b(n);
+        for (auto& c : b) c = static_cast<unsigned char>(random());
+        return b;
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        const size_t keySize = size_t{16} + 8 * (random() % 3);
+        const size_t blocks = random() % 19;
+        SCOPED_TRACE("trial " + std::to_string(trial) + " key " + std::to_string(keySize) + " blocks " +
+                     std::to_string(blocks));
+        const Bytes key = randomBytes(keySize), iv = randomBytes(32), data = randomBytes(blocks * 32);
+        const Rijndael256 tables(key, Path::Tables), instructions(key, Path::Instructions);
+        const std::span<const unsigned char, 32> ivSpan(iv.data(), 32);
+        Bytes byTables(data.size()), byInstructions(data.size());
+        tables.EncryptCbc(ivSpan, data, byTables);
+        instructions.EncryptCbc(ivSpan, data, byInstructions);
+        EXPECT_EQ(byInstructions, byTables);
+        // Random bytes read as cipher text: decryption must agree on any input, not only its own.
+        tables.DecryptCbc(ivSpan, data, byTables);
+        instructions.DecryptCbc(ivSpan, data, byInstructions);
+        EXPECT_EQ(byInstructions, byTables);
+    }
 }
 
 // ---- Crypt: the container ----
