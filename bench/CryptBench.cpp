@@ -1,5 +1,6 @@
-// Speed of the save-text cipher on a 64 KiB save text, and of our Rijndael-256 against
-// libmcrypt's "rijndael-256" on the same data (key set-up and CBC over 64 KiB, both in place).
+// Speed of the save-text cipher on a 64 KiB save text, and of our Rijndael-256 (the AES-instruction
+// path and the table path) against libmcrypt's "rijndael-256" on the same data (key set-up and CBC
+// over 64 KiB, in place), all in one run so the figures share the machine's load.
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
 
@@ -65,8 +66,10 @@ private:
     MCRYPT m_td;
 };
 
-void Ours(bool encrypt, Bytes& data) {
-    const Rijndael256 cipher(kKey);
+using Path = Rijndael256::Path;
+
+void Ours(bool encrypt, Bytes& data, Path path = Path::Instructions) {
+    const Rijndael256 cipher(kKey, path);
     const std::span<const unsigned char, 32> iv(kIv.data(), 32);
     if (encrypt)
         cipher.EncryptCbc(iv, data, data);
@@ -93,13 +96,17 @@ void BM_CryptDecrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-template <bool kEncrypt>
+template <bool kEncrypt, Path kPath>
 void BM_Rijndael256Ours(benchmark::State& state) {
+    if (Rijndael256(kKey, kPath).path() != kPath) {
+        state.SkipWithError("this processor has no AES instructions");
+        return;
+    }
     const Bytes source = kEncrypt ? kPlain : Cipher();
     Bytes work(source.size());
     for (auto _ : state) {
         std::memcpy(work.data(), source.data(), source.size());
-        Ours(kEncrypt, work);
+        Ours(kEncrypt, work, kPath);
         benchmark::DoNotOptimize(work.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
@@ -130,20 +137,33 @@ bool SameResults() {
     Mcrypt mcrypt;
     Bytes theirs = kPlain;
     if (!mcrypt.ok() || !mcrypt.Run(true, theirs)) return false;
-    const Bytes ours = Cipher();
-    if (ours != theirs) return false;
-    Bytes back = ours;
-    Ours(false, back);
-    return back == kPlain && Crypt::Decrypt(kKeyText, Crypt::Encrypt(kKeyText, SaveText())) == SaveText();
+    for (Path path : {Path::Tables, Path::Instructions}) {
+        Bytes ours = kPlain;
+        Ours(true, ours, path);
+        if (ours != theirs) return false;
+        Ours(false, ours, path);
+        if (ours != kPlain) return false;
+    }
+    return Crypt::Decrypt(kKeyText, Crypt::Encrypt(kKeyText, SaveText())) == SaveText();
 }
 
 }  // namespace
 
 BENCHMARK(BM_CryptEncrypt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CryptDecrypt)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rijndael256Ours<true>)->Name("BM_Rijndael256Encrypt/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<true, Path::Instructions>)
+    ->Name("BM_Rijndael256Encrypt/ours")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<true, Path::Tables>)
+    ->Name("BM_Rijndael256Encrypt/ours_tables")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rijndael256Libmcrypt<true>)->Name("BM_Rijndael256Encrypt/libmcrypt")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Rijndael256Ours<false>)->Name("BM_Rijndael256Decrypt/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<false, Path::Instructions>)
+    ->Name("BM_Rijndael256Decrypt/ours")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Rijndael256Ours<false, Path::Tables>)
+    ->Name("BM_Rijndael256Decrypt/ours_tables")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rijndael256Libmcrypt<false>)->Name("BM_Rijndael256Decrypt/libmcrypt")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
