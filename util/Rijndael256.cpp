@@ -1,11 +1,11 @@
 #include "util/Rijndael256.h"
 
-#include "util/Rijndael256Ni.h"
-
 #include <openssl/crypto.h>
 
 #include <cstring>
 #include <stdexcept>
+
+#include "util/Rijndael256Ni.h"
 
 namespace {
 
