@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ConstInit.h"
 #include "data/GAD.h"
 #include "data/HAMSTERTYPE.h"
 #include "data/Lang.h"
@@ -40,7 +41,7 @@ class TP {
 public:
     using MessageList = TPStatics::MessageList;
 
-    static constinit inline TPStatics statics;
+    static HAM_CONSTINIT inline TPStatics statics;
     static inline ::Lang& lang = statics.lang;
     static inline std::vector<std::shared_ptr<const MessageList>>& jsonList = statics.jsonList;
     static inline std::shared_ptr<const MessageList>& messageList = statics.messageList;

@@ -10,6 +10,7 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/ConstInit.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
@@ -40,15 +41,6 @@ class PP;
 class SP;
 struct GuiSkin;
 
-// The hub is made before any dynamic initialiser runs, so a static that reads it at start-up
-// finds its defaults. clang 14 (the fuzz build's compiler) cannot evaluate libstdc++ 12's
-// std::string constructor at compile time: there it is made dynamically, like other statics.
-#if defined(__clang__) && __clang_major__ < 15
-#define HAM_HUB_CONSTINIT
-#else
-#define HAM_HUB_CONSTINIT constinit
-#endif
-
 class G {
 public:
     // The persistent root node "Static"; set by StaticObj when it starts.
@@ -58,7 +50,7 @@ public:
 
     // The plain values with their defaults, reset together by ResetHub; the names below refer
     // into it, so callers read and write them as G's own.
-    static HAM_HUB_CONSTINIT inline GHub hub;
+    static HAM_CONSTINIT inline GHub hub;
 
     // The last name of the current-UI stack, or none when it is empty.
     static std::optional<std::string> current_ui();
