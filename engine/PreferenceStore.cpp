@@ -44,8 +44,23 @@ std::string DamagedPath(const std::string& base) {
 } // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath) : m_path(std::move(filePath)) {
-    if (Open() && Load()) return;
+    if (Open() && Load()) {
+        UseLog();
+        return;
+    }
     if (IsDamage(m_lastCode)) RepairDamage();
+}
+
+// Write-ahead-log mode: a commit is one sync of the log, not four of journal, folder and file.
+// Turned on only for a file found sound (turning it on writes the file's header, which a damaged
+// file kept aside must not get). Without a writable folder (the log's index lives beside the
+// file) the file stays in rollback mode, which is no failure of its own: the next save says why.
+void PreferenceStore::UseLog() {
+    const std::string error = m_lastError;
+    const int code = m_lastCode;
+    Exec("PRAGMA journal_mode=WAL");
+    m_lastError = error;
+    m_lastCode = code;
 }
 
 PreferenceStore::~PreferenceStore() { Close(); }
@@ -110,7 +125,11 @@ bool PreferenceStore::Load() {
     const int rc = sqlite3_step(check.s);
     if (rc != SQLITE_ROW) return Fail();
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0));
-    if (verdict && std::string(verdict) == "ok") return true;
+    if (verdict && std::string(verdict) == "ok") {
+        m_saved = m_values;
+        m_savedKnown = true;
+        return true;
+    }
     m_lastCode = SQLITE_CORRUPT;
     m_lastError = sqlite3_errstr(SQLITE_CORRUPT);
     return false;
@@ -120,10 +139,11 @@ void PreferenceStore::RepairDamage() {
     m_damage = m_lastError;
     Close();
     m_values.clear();
+    m_savedKnown = false;
     if (!MoveAside()) return;  // the damaged file stays; every save reports why it fails
     m_lastError.clear();
     m_lastCode = 0;
-    if (Open()) Load();
+    if (Open() && Load()) UseLog();
 }
 
 bool PreferenceStore::MoveAside() {
@@ -161,31 +181,73 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 }
 
 bool PreferenceStore::Save() {
-    if (!m_db && !Open()) return false;
+    if (!m_db) {
+        if (!Open()) return false;
+        UseLog();
+    }
+    if (m_savedKnown && m_saved == m_values) return true;
     if (!Exec("BEGIN IMMEDIATE")) return false;
-    bool ok = Exec("DELETE FROM prefs") && WriteValues();
+    bool ok = m_savedKnown ? WriteChanges() : WriteAll();
     if (ok) ok = Exec("COMMIT");
-    if (!ok) RollBack();
-    return ok;
+    if (!ok) {
+        RollBack();
+        return false;
+    }
+    m_saved = m_values;
+    m_savedKnown = true;
+    return true;
 }
 
-bool PreferenceStore::WriteValues() {
+// The file's rows are not known (it was opened later than the store was made): replaced whole.
+bool PreferenceStore::WriteAll() {
+    if (!Exec("DELETE FROM prefs")) return false;
     Statement st;
     if (sqlite3_prepare_v2(m_db, "INSERT INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &st.s, nullptr) !=
         SQLITE_OK)
         return Fail();
-    for (const auto& [key, v] : m_values) {
-        sqlite3_reset(st.s);
-        sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(st.s, 2, static_cast<int>(v.index()));
-        if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st.s, 3, *i);
-        else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st.s, 3, *f);
-        else {
-            const auto& s = std::get<std::string>(v);
-            sqlite3_bind_text(st.s, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    for (const auto& [key, v] : m_values)
+        if (!Upsert(st.s, key, v)) return false;
+    return true;
+}
+
+// One walk over both sorted maps: new and changed rows written, vanished rows deleted.
+bool PreferenceStore::WriteChanges() {
+    Statement put, del;
+    if (sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)", -1, &put.s,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key = ?", -1, &del.s, nullptr) != SQLITE_OK)
+        return Fail();
+    auto now = m_values.begin();
+    auto was = m_saved.begin();
+    while (now != m_values.end() || was != m_saved.end()) {
+        if (was == m_saved.end() || (now != m_values.end() && now->first < was->first)) {
+            if (!Upsert(put.s, now->first, now->second)) return false;
+            ++now;
+        } else if (now == m_values.end() || was->first < now->first) {
+            sqlite3_reset(del.s);
+            sqlite3_bind_text(del.s, 1, was->first.data(), static_cast<int>(was->first.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(del.s) != SQLITE_DONE) return Fail();
+            ++was;
+        } else {
+            if (!(now->second == was->second) && !Upsert(put.s, now->first, now->second)) return false;
+            ++now;
+            ++was;
         }
-        if (sqlite3_step(st.s) != SQLITE_DONE) return Fail();
     }
+    return true;
+}
+
+bool PreferenceStore::Upsert(sqlite3_stmt* st, const std::string& key, const Value& v) {
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
+    if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st, 3, *i);
+    else if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 3, *f);
+    else {
+        const auto& s = std::get<std::string>(v);
+        sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE) return Fail();
     return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The platform's key-value preference store: string, int and float values by key, kept in
-// SQLite in the data folder. Changes stay in memory until Save, which writes the whole store in
-// one transaction, so a crash never leaves a half-written store.
+// SQLite in the data folder. Changes stay in memory until Save, which writes in one transaction
+// the rows that differ from what the file holds, so a crash never leaves a half-written store.
+// The file is in write-ahead-log mode with a sync per commit: one sync makes a save durable.
 #include <map>
 #include <string>
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -32,8 +34,9 @@ public:
     void SetFloat(const std::string& key, float v) { m_values[key] = v; }
     void SetString(const std::string& key, const std::string& v) { m_values[key] = v; }
 
-    // Writes every value; false (with lastError) when the file could not be written, in which
-    // case the file keeps its previous contents. The reason is SQLite's message for the step
+    // Makes the file hold every value (only the rows that changed since the file was last known
+    // are written; nothing at all when none did); false (with lastError) when the file could not
+    // be written, in which case the file keeps its previous contents. The reason is SQLite's message for the step
     // that failed, never that of the clean-up after it.
     bool Save();
     const std::string& lastError() const { return m_lastError; }
@@ -53,9 +56,12 @@ private:
     using Value = std::variant<int, float, std::string>;
     bool Open();
     bool Load();
+    void UseLog();
     bool Exec(const char* sql);
     bool Fail();
-    bool WriteValues();
+    bool WriteAll();
+    bool WriteChanges();
+    bool Upsert(sqlite3_stmt* st, const std::string& key, const Value& v);
     void RollBack();
     void RepairDamage();
     bool MoveAside();
@@ -64,6 +70,9 @@ private:
     std::string m_path;
     sqlite3* m_db = nullptr;
     std::map<std::string, Value> m_values;
+    // What the file holds, as of the last load or successful save; unknown after a failed open.
+    std::map<std::string, Value> m_saved;
+    bool m_savedKnown = false;
     std::string m_lastError;
     int m_lastCode = 0;
     std::string m_keptAside;

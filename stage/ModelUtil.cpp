@@ -67,8 +67,9 @@ std::string ModelUtil::GetTexPath(const std::string& matName, const std::string&
 
 void ModelUtil::SaveMaterialData(const std::string& matName, const std::string& addtexName) {
     engine::PreferenceStore& prefs = Prefs();
+    // Reaches storage with the game's next save, as every other value does (one commit, not one
+    // per material at start-up).
     prefs.SetString(matName, addtexName);
-    prefs.Save();
     G::material_texs.insert_or_assign(matName, addtexName);
 }
 

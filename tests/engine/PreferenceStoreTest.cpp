@@ -147,11 +147,14 @@ TEST_F(PreferenceStoreFailure, ADamagedFileIsKeptAsideAndAnEmptyStoreTakesItsPla
             s.SetString("after", "repair");
             ASSERT_TRUE(s.Save()) << s.lastError();
         }
-        engine::PreferenceStore next(m_file);
-        EXPECT_TRUE(next.damage().empty());
-        EXPECT_TRUE(next.keptAside().empty());
-        EXPECT_EQ(next.GetString("after"), "repair");
-        EXPECT_EQ(Bytes(keptAs), damaged);
+        {
+            engine::PreferenceStore next(m_file);
+            EXPECT_TRUE(next.damage().empty());
+            EXPECT_TRUE(next.keptAside().empty());
+            EXPECT_EQ(next.GetString("after"), "repair");
+            EXPECT_EQ(Bytes(keptAs), damaged);
+        }
+        // Once closed, the store is one file again (its log and index exist only while open).
         EXPECT_EQ(FilesIn(m_folder),
                   (std::vector<std::string>{"p.sqlite3", std::filesystem::path(keptAs).filename().string()}));
     }
