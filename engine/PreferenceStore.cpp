@@ -41,6 +41,20 @@ std::string DamagedPath(const std::string& base) {
     return path;
 }
 
+// Pages of 4 KiB; a save of the game is about 20.
+constexpr int kLogFramesBeforeCheckpoint = 64;
+
+// After each commit in log mode: once the log holds more than about three saves of the game, it
+// is copied into the file and cut to nothing, so that at rest the store takes little more room
+// than in rollback mode (a nearly full disk holds it as well) at one extra sync every few saves.
+// A checkpoint that cannot run now (a reader, a full disk) waits for a later commit: the log
+// keeps every commit until then.
+int CheckpointWhenLong(void*, sqlite3* db, const char*, int frames) {
+    if (frames >= kLogFramesBeforeCheckpoint)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 PreferenceStore::PreferenceStore(std::string filePath) : m_path(std::move(filePath)) {
@@ -48,19 +62,12 @@ PreferenceStore::PreferenceStore(std::string filePath) : m_path(std::move(filePa
         UseLog();
         return;
     }
+    if ((m_lastCode & 0xff) == SQLITE_CANTOPEN && std::filesystem::exists(m_path) && OpenReadOnly() && Load()) {
+        m_lastError.clear();
+        m_lastCode = 0;
+        return;
+    }
     if (IsDamage(m_lastCode)) RepairDamage();
-}
-
-// Write-ahead-log mode: a commit is one sync of the log, not four of journal, folder and file.
-// Turned on only for a file found sound (turning it on writes the file's header, which a damaged
-// file kept aside must not get). Without a writable folder (the log's index lives beside the
-// file) the file stays in rollback mode, which is no failure of its own: the next save says why.
-void PreferenceStore::UseLog() {
-    const std::string error = m_lastError;
-    const int code = m_lastCode;
-    Exec("PRAGMA journal_mode=WAL");
-    m_lastError = error;
-    m_lastCode = code;
 }
 
 PreferenceStore::~PreferenceStore() { Close(); }
@@ -79,6 +86,44 @@ bool PreferenceStore::Open() {
     sqlite3_busy_timeout(m_db, 2000);
     return Exec("PRAGMA synchronous=FULL") &&
            Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
+}
+
+// Write-ahead-log mode: a commit is one sync of the log, not four of journal, folder and file.
+// Turned on only for a file found sound (turning it on writes the file's header, which a damaged
+// file kept aside must not get). Without a writable folder (the log's index lives beside the
+// file) the file stays in rollback mode, which is no failure of its own: the next save says why.
+void PreferenceStore::UseLog() {
+    const std::string error = m_lastError;
+    const int code = m_lastCode;
+    if (Exec("PRAGMA journal_mode=WAL")) sqlite3_wal_hook(m_db, CheckpointWhenLong, nullptr);
+    m_lastError = error;
+    m_lastCode = code;
+}
+
+// A store in log mode on a read-only file system: the log's index cannot be made beside it, so a
+// writing connection cannot even read it. With no log beside it the file alone is the store and
+// reads as an unchanging file; saves then say the store is read-only.
+bool PreferenceStore::OpenReadOnly() {
+    Close();
+    std::error_code ec;
+    if (std::filesystem::exists(m_path + "-wal", ec)) return false;
+    std::string uri = "file:";
+    for (const char c : m_path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        Fail();
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool PreferenceStore::Fail() {

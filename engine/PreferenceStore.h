@@ -55,6 +55,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     bool Open();
+    bool OpenReadOnly();
     bool Load();
     void UseLog();
     bool Exec(const char* sql);

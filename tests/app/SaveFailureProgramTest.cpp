@@ -144,6 +144,9 @@ TEST_F(SaveFailureProgram, InAReadOnlyFolderBothCopiesGiveTheirTrueReasonInOneDi
 
 TEST_F(SaveFailureProgram, ADamagedStoreIsKeptAsideRebuiltAndTheNextStartIsQuiet) {
     const std::string damaged(8192, '#');
+    // This process lets go of the store it prepared first: an open connection would write its
+    // log into the file it holds, wherever the program has moved it.
+    m_engine.reset();
     std::ofstream(m_dataDir + "/prefs.sqlite3", std::ios::binary | std::ios::trunc) << damaged;
     // The store's own entries go with it (the update notice seen, for one), so these runs only wait.
 

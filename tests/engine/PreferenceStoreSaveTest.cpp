@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -144,4 +145,20 @@ TEST_F(PreferenceStoreSave, AStoreOpenedOnlyAtItsFirstSaveWritesEveryValue) {
     engine::PreferenceStore r(folder + "/p.sqlite3");
     EXPECT_EQ(r.GetInt("i"), 5);
     EXPECT_FALSE(r.HasKey("stranger"));
+}
+
+TEST_F(PreferenceStoreSave, TheLogBesideTheFileStaysWithinAFewSaves) {
+    engine::PreferenceStore s(m_file);
+    std::string big(64 * 1024, 'x');
+    std::uintmax_t largest = 0;
+    for (int save = 0; save < 30; ++save) {
+        big[0] = static_cast<char>('a' + save % 26);
+        s.SetString("save", big);
+        ASSERT_TRUE(s.Save()) << s.lastError();
+        largest = std::max(largest, std::filesystem::file_size(m_file + "-wal"));
+    }
+    // Copied back and cut after about three such saves: never thirty saves' worth beside it.
+    EXPECT_LT(largest, 5u * 80u * 1024u);
+    engine::PreferenceStore r(m_file);
+    EXPECT_EQ(r.GetString("save"), big);
 }

@@ -357,7 +357,7 @@ TEST_F(SaveOnRealFileSystem, AFullDiskFailsBothCopiesWithTheirTrueReasonsOnce) {
     Restart(m_mountDir);
     P::Load();
     EXPECT_EQ(P::GetString(kKey), std::string(200 * 1024, 'x'));
-    EXPECT_TRUE(m_errors.empty());
+    EXPECT_TRUE(m_errors.empty()) << (m_errors.empty() ? "" : m_errors[0]);
 }
 
 TEST_F(SaveOnRealFileSystem, AFullDiskLeavesTheLastWholeSaveInBothCopies) {
