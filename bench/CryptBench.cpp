@@ -3,6 +3,7 @@
 // over 64 KiB, in place), all in one run so the figures share the machine's load.
 #include <benchmark/benchmark.h>
 #include <mcrypt.h>
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "util/Crypt.h"
+#include "util/Pbkdf2.h"
 #include "util/Rijndael256.h"
 
 namespace {
@@ -149,6 +151,24 @@ bool SameResults() {
 
 }  // namespace
 
+// The key derivation of every save and load: 1,000 iterations of HMAC-SHA1 for a 32-byte key,
+// ours beside the library's generic derivation.
+void BM_Pbkdf2Sha1Ours(benchmark::State& state) {
+    const std::vector<unsigned char> salt(16, 7);
+    for (auto _ : state) benchmark::DoNotOptimize(Pbkdf2::HmacSha1("a pass phrase", salt, 1000, 32));
+}
+
+void BM_Pbkdf2Sha1OpenSsl(benchmark::State& state) {
+    const std::vector<unsigned char> salt(16, 7);
+    unsigned char out[32];
+    for (auto _ : state) {
+        PKCS5_PBKDF2_HMAC("a pass phrase", 13, salt.data(), 16, 1000, EVP_sha1(), 32, out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+BENCHMARK(BM_Pbkdf2Sha1Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pbkdf2Sha1OpenSsl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CryptEncrypt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CryptDecrypt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rijndael256Ours<true, Path::Instructions>)

@@ -2,9 +2,10 @@
 //
 // The floor is the least a durable whole-file save can cost: an atomic 64 KiB replace (write a
 // temporary file, sync it, rename it over the old one, sync the folder). A full save of the game
-// enciphers the key table (about 64 KiB of save text here) and writes it twice: as an entry of the
-// preference store (one commit) and as the save file (an atomic replace). The store's commit alone
-// is measured too. Each iteration changes one value first, as a real save does.
+// (the prepared save of the program tests: a new golden hamster at home) enciphers the key table
+// and writes it twice: as an entry of the preference store (one commit) and as the save file (an
+// atomic replace). The store's commit of a 64 KiB value alone is measured too. Each iteration
+// changes one value first, as a real save does.
 //
 // Run it on a quiet disk, a few repetitions side by side:
 //   build/release/bench_save --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -20,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "model/PlayerPrefsUtil.h"
+#include "tests/support/PreparedSave.h"
 
 namespace {
 
@@ -79,9 +81,7 @@ void BM_FullSave(benchmark::State& state) {
         o.dataDir = dir;
         engine::Engine engine(std::move(o));
         PlayerPrefsUtil::ResetTable();
-        // Values of the sizes a played game holds, until the save text is about 64 KiB.
-        for (int k = 0; k < 1200; ++k) PlayerPrefsUtil::SetString(Key(k), std::string(40, static_cast<char>('a' + k % 26)));
-        PlayerPrefsUtil::Save();
+        PreparedSave::Write();
         if (!PlayerPrefsUtil::CUR_SAVEVAL) state.SkipWithError("the save wrote nothing");
         state.counters["save_bytes"] = PlayerPrefsUtil::CUR_SAVEVAL ? PlayerPrefsUtil::CUR_SAVEVAL->size() : 0;
         int n = 0;

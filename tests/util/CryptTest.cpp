@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -472,6 +473,34 @@ TEST(Pbkdf2, MatchesTheHmacSha1TestVectors) {
         const Bytes expected = Hex(c.derived);
         EXPECT_EQ(Pbkdf2::HmacSha1(c.password, BytesOf(c.salt), c.iterations, expected.size()), expected);
     }
+}
+
+TEST(Pbkdf2, Sha1AgreesWithTheLibrarysGenericDerivationOnRandomInputs) {
+    // Passwords on both sides of the 64-byte block (longer ones are hashed first), empty salts,
+    // one iteration and many, and lengths that end inside, at and past a 20-byte digest.
+    std::mt19937 rng(20261228);
+    const size_t passwordSizes[] = {0, 1, 16, 63, 64, 65, 130};
+    const size_t saltSizes[] = {0, 1, 16, 55, 56, 64, 100};
+    const int iterationCounts[] = {1, 2, 3, 1000};
+    const size_t lengths[] = {1, 19, 20, 21, 32, 40, 41, 64};
+    int cases = 0;
+    for (const size_t p : passwordSizes)
+        for (const size_t s : saltSizes)
+            for (const int n : iterationCounts) {
+                std::string password(p, '\0');
+                for (char& c : password) c = static_cast<char>(rng());
+                Bytes salt(s);
+                for (unsigned char& c : salt) c = static_cast<unsigned char>(rng());
+                const size_t length = lengths[cases++ % std::size(lengths)];
+                Bytes expected(length);
+                const unsigned char none = 0;
+                ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(p), s ? salt.data() : &none,
+                                            static_cast<int>(s), n, EVP_sha1(), static_cast<int>(length),
+                                            expected.data()),
+                          1);
+                EXPECT_EQ(Pbkdf2::HmacSha1(password, salt, n, length), expected)
+                    << "password " << p << " salt " << s << " iterations " << n << " length " << length;
+            }
 }
 
 TEST(Pbkdf2, RefusesNoIterations) {
