@@ -9,6 +9,15 @@ namespace {
 
 constexpr const char* kNoConfirmError = "Unexpected! {5D0B7A9E-2F43-4C61-9A8E-73C1B4E0D962} ";
 
+// A text written for a wide line, for a card that wraps it: a line break after a Latin letter
+// or sign becomes a space, so the words wrap at the card's edge. CJK lines keep their breaks,
+// which stand where a line of them may break.
+std::string Unbroken(std::string s) {
+    for (size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
+        if (i > 0 && static_cast<unsigned char>(s[i - 1]) < 0x80) s[i] = ' ';
+    return s;
+}
+
 }  // namespace
 
 AnimalType UISelectHamControl::KindOf(const std::string& button) {
@@ -23,8 +32,8 @@ void UISelectHamControl::show(bool b) {
         UIUtil::FindAndSetText(panel, "Text_Title", TP::Get(TID::switch_tuto_1));
         UIUtil::FindAndSetText(panel, "Text_SelectGolden", TP::Get(TID::chgat_ham));
         UIUtil::FindAndSetText(panel, "Text_SelectDJungarian", TP::Get(TID::chgat_djan));
-        UIUtil::FindAndSetText(panel, "Text_AboutGolden", TP::Get(TID::switch_tuto_8));
-        UIUtil::FindAndSetText(panel, "Text_AboutDJungarian", TP::Get(TID::switch_tuto_9));
+        UIUtil::FindAndSetText(panel, "Text_AboutGolden", Unbroken(TP::Get(TID::switch_tuto_9)));
+        UIUtil::FindAndSetText(panel, "Text_AboutDJungarian", Unbroken(TP::Get(TID::switch_tuto_10)));
     }
     Base::show(b);
 }
