@@ -61,11 +61,19 @@ void UISelectHamControl::S_WAIT_EVENT(bool bFirst) {
     GoNow(ST(S_FADEOUT1));
 }
 
-void UISelectHamControl::S_FADEOUT1(bool bFirst) {
+void UISelectHamControl::CoverThen(bool bFirst, const State& next) {
     if (bFirst) Fade::FadeOut();
     if (!Fade::IsDoneFadeOut()) return;
-    GoNextFrame(ST(S_CONFIRM));
+    GoNextFrame(next);
 }
+
+void UISelectHamControl::ClearThen(bool bFirst, const State& next) {
+    if (bFirst) Fade::FadeIn();
+    if (!Fade::IsDoneFadeIn()) return;
+    GoNextFrame(next);
+}
+
+void UISelectHamControl::S_FADEOUT1(bool bFirst) { CoverThen(bFirst, ST(S_CONFIRM)); }
 
 void UISelectHamControl::S_CONFIRM(bool) {
     m_bConfirmDone = false;
@@ -75,22 +83,14 @@ void UISelectHamControl::S_CONFIRM(bool) {
     GoNextFrame(ST(S_FADEIN1));
 }
 
-void UISelectHamControl::S_FADEIN1(bool bFirst) {
-    if (bFirst) Fade::FadeIn();
-    if (!Fade::IsDoneFadeIn()) return;
-    GoNextFrame(ST(S_WAIT_CONFIRM));
-}
+void UISelectHamControl::S_FADEIN1(bool bFirst) { ClearThen(bFirst, ST(S_WAIT_CONFIRM)); }
 
 void UISelectHamControl::S_WAIT_CONFIRM(bool) {
     if (!m_bConfirmDone) return;
     GoNextFrame(ST(S_FADEOUT2));
 }
 
-void UISelectHamControl::S_FADEOUT2(bool bFirst) {
-    if (bFirst) Fade::FadeOut();
-    if (!Fade::IsDoneFadeOut()) return;
-    GoNextFrame(ST(S_CHECK_CONFIRM));
-}
+void UISelectHamControl::S_FADEOUT2(bool bFirst) { CoverThen(bFirst, ST(S_CHECK_CONFIRM)); }
 
 void UISelectHamControl::S_CHECK_CONFIRM(bool) {
     // Confirmed: the window goes while the view is covered; else it stays for the next pick.
@@ -99,10 +99,8 @@ void UISelectHamControl::S_CHECK_CONFIRM(bool) {
 }
 
 void UISelectHamControl::S_FADEIN2(bool bFirst) {
-    if (bFirst) Fade::FadeIn();
-    if (!Fade::IsDoneFadeIn()) return;
     // m_evt still holds the pick, so the callback gets the picked button's name.
-    GoNextFrame(m_bConfirmOk ? WINDOW_ST(S_HIDE_CB) : WINDOW_ST(S_WAIT_EVENT));
+    ClearThen(bFirst, m_bConfirmOk ? WINDOW_ST(S_HIDE_CB) : WINDOW_ST(S_WAIT_EVENT));
 }
 
 bool UISelectHamControl::AskConfirmation() {

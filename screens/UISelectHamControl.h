@@ -60,6 +60,9 @@ private:
     bool m_bConfirmDone = false;
     bool m_bConfirmOk = false;
 
+    // Starts covering (or clearing) the view on entry and moves on once it is done.
+    void CoverThen(bool bFirst, const State& next);
+    void ClearThen(bool bFirst, const State& next);
     // Opens the question; false (with an error line) when the two-button window cannot take it.
     bool AskConfirmation();
     // Keeps the question's panel drawn over this window's panel.
