@@ -477,3 +477,22 @@ TEST_F(OverlaySwitch, EveryPlayerMakesOneAndCleansItUpAfterItsEvent) {
     ExpectCageView();
     EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP}));
 }
+
+TEST_F(OverlaySwitch, TheSwitchOfAPlayerStoppedByTheOtherIsCleanedUpToo) {
+    // The child plays longer: the parent ends the event and the child stops before its clean-up.
+    for (PItem& p : events->m_pitems_c)
+        if (p.name == "ev_pc-c") p.playtime = 20.0f;
+    bool done = false;
+    Request("ev_pc", Type::parent_and_child, [&done] { done = true; });
+    ASSERT_GT(StepUntil([this] { return events->m_arwork_c && events->m_arwork_p; }), 0);
+    Step();
+    events->m_arwork_c->changeFlip();
+    Step();
+    ExpectOverlayView();
+    ASSERT_GT(FramesUntil(done, 400), 0);
+    EXPECT_LT(Now(), 15.0);  // ended by the parent
+    EXPECT_FALSE(events->m_arwork_c->bArScene);
+    ExpectCageView();
+    Step();
+    EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP}));
+}
