@@ -77,9 +77,9 @@ SplashCover::SceneNodes SplashCover::BuildSceneNodes(const std::string& rootName
 }
 
 std::string SplashCover::stateName() const {
-    static const char* const names[] = {"S_START",    "S_SINGLETON", "S_SET_TEXT",    "S_SET_CAM2", "S_WAIT_BOOT",
-                                        "S_GOTO_BOOT", "S_SET_CAM1", "S_WAIT_REQ",    "S_CHECK_ONOFF",
-                                        "S_SET_CAM",  "S_OFF_CAM",   "S_CB",          "S_END"};
+    static const char* const names[] = {"S_START",     "S_SINGLETON", "S_SET_TEXT", "S_SET_CAM2",    "S_WAIT_BOOT",
+                                        "S_GOTO_BOOT", "S_SET_CAM1",  "S_WAIT_REQ", "S_CHECK_ONOFF", "S_SET_CAM",
+                                        "S_OFF_CAM",   "S_CB",        "S_END"};
     return names[static_cast<int>(m_state)];
 }
 

@@ -19,8 +19,21 @@ public:
     static constexpr float CAMERA_DEPTH = 100.0f;
 
     // S_WAIT_BOOT and S_GOTO_BOOT are the twin's own.
-    enum class St { S_START, S_SINGLETON, S_SET_TEXT, S_SET_CAM2, S_WAIT_BOOT, S_GOTO_BOOT, S_SET_CAM1, S_WAIT_REQ,
-                    S_CHECK_ONOFF, S_SET_CAM, S_OFF_CAM, S_CB, S_END };
+    enum class St {
+        S_START,
+        S_SINGLETON,
+        S_SET_TEXT,
+        S_SET_CAM2,
+        S_WAIT_BOOT,
+        S_GOTO_BOOT,
+        S_SET_CAM1,
+        S_WAIT_REQ,
+        S_CHECK_ONOFF,
+        S_SET_CAM,
+        S_OFF_CAM,
+        S_CB,
+        S_END
+    };
 
     engine::Ref<engine::Camera> m_cam;
     engine::Ref<engine::Text> m_tm;

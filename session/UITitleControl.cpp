@@ -33,7 +33,8 @@ void UITitleControl::S_COPY(bool) {
     engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
     if (tpl && canvas) m_panel = UGuiUtil::FindAndClone(tpl->node(), "Panel", canvas->node());
     // Without a panel nothing can be pressed; the screen still runs its course and ends.
-    if (!m_panel) Debug::LogError(std::string("UI template ") + TEMPLATE_NAME + " has no node Panel, or there is no UI canvas");
+    if (!m_panel)
+        Debug::LogError(std::string("UI template ") + TEMPLATE_NAME + " has no node Panel, or there is no UI canvas");
     GoNextFrame(ST(S_SETEVENT));
 }
 
@@ -73,7 +74,8 @@ void UITitleControl::S_FADEOUT(bool bFirst) {
 void UITitleControl::S_CLEAR(bool) {
     if (UICmnEventMachine* host = m_uiCEM())
         if (engine::Canvas* canvas = host->m_canvas())
-            for (int i = canvas->node()->childCount() - 1; i >= 0; --i) engine::Node::Destroy(canvas->node()->GetChild(i));
+            for (int i = canvas->node()->childCount() - 1; i >= 0; --i)
+                engine::Node::Destroy(canvas->node()->GetChild(i));
     GoNextFrame(ST(S_END));
 }
 

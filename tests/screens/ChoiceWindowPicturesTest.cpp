@@ -75,12 +75,12 @@ protected:
     // The two cards of the choice (neutral buttons, one above the other) with their lettering,
     // on the cream window, and the close button at its corner.
     static void ExpectChoice(const engine::Texture& shot) {
-        EXPECT_GT(Count(shot, 50, 270, 700, 1060, kCream), 20000);           // the window's body
-        EXPECT_GT(Count(shot, 90, 640, 660, 870, kNeutral), 40000);          // the golden card
-        EXPECT_GT(Count(shot, 90, 350, 660, 590, kNeutral), 40000);          // the djungarian card
-        EXPECT_GT(Count(shot, 240, 640, 660, 870, kInk, 40), 400);           // the golden card's lettering
-        EXPECT_GT(Count(shot, 240, 350, 660, 590, kInk, 40), 400);           // the djungarian card's
-        EXPECT_GT(Count(shot, 645, 1010, 735, 1100, kPositive, 20), 1500);   // the close button
+        EXPECT_GT(Count(shot, 50, 270, 700, 1060, kCream), 20000);          // the window's body
+        EXPECT_GT(Count(shot, 90, 640, 660, 870, kNeutral), 40000);         // the golden card
+        EXPECT_GT(Count(shot, 90, 350, 660, 590, kNeutral), 40000);         // the djungarian card
+        EXPECT_GT(Count(shot, 240, 640, 660, 870, kInk, 40), 400);          // the golden card's lettering
+        EXPECT_GT(Count(shot, 240, 350, 660, 590, kInk, 40), 400);          // the djungarian card's
+        EXPECT_GT(Count(shot, 645, 1010, 735, 1100, kPositive, 20), 1500);  // the close button
     }
 
     UI2BtnwinControl* confirm = nullptr;
@@ -107,9 +107,9 @@ TEST_F(ChoicePictures, TheQuestionOverTheChoiceInJapanese) {
     ShowQuestion(sel, UISelectHamControl::BUTTON_DJUNGARIAN);
     const auto shot = SavedScreen("selectham_confirm_jp");
     ASSERT_TRUE(shot);
-    EXPECT_GT(Count(*shot, 150, 500, 600, 800, kPositive), 5000);   // the OK button
-    EXPECT_GT(Count(*shot, 150, 500, 600, 800, kNegative), 5000);   // the CANCEL button
-    EXPECT_LT(Count(*shot, 100, 400, 360, 900, kNeutral), 2000);    // the choice is behind the backdrop
+    EXPECT_GT(Count(*shot, 150, 500, 600, 800, kPositive), 5000);  // the OK button
+    EXPECT_GT(Count(*shot, 150, 500, 600, 800, kNegative), 5000);  // the CANCEL button
+    EXPECT_LT(Count(*shot, 100, 400, 360, 900, kNeutral), 2000);   // the choice is behind the backdrop
 }
 
 TEST_F(ChoicePictures, TheBackupWindowInEnglish) {

@@ -16,10 +16,10 @@ namespace {
 
 // What a test sees of one pick frame by frame, from the press to the window's next wait.
 struct PickTrace {
-    std::vector<float> alpha;        // the overlay's cover value after each frame
-    int confirmShownAt = -1;         // the first frame the question's panel is up
-    int confirmAnsweredAt = -1;      // the frame the question's button was pressed
-    std::string question, no, yes;   // the question's texts while it is up
+    std::vector<float> alpha;       // the overlay's cover value after each frame
+    int confirmShownAt = -1;        // the first frame the question's panel is up
+    int confirmAnsweredAt = -1;     // the frame the question's button was pressed
+    std::string question, no, yes;  // the question's texts while it is up
 };
 
 class KindChoice : public UIWindowTestWorld {
@@ -178,7 +178,8 @@ TEST_F(KindChoice, WithoutAQuestionWindowThePickIsReportedAndTheChoiceOfferedAga
     // In this order: the busy window is left by its caller before the second case.
     const std::vector<Case> cases = {
         {"busy with another caller", [this] { confirm->m_kickcb = [](const std::string&) {}; }},
-        {"not registered", [this] {
+        {"not registered",
+         [this] {
              confirm->m_kickcb = nullptr;
              MainEventMachine::Revoke("UI2BtnwinControl");
          }},
@@ -211,11 +212,13 @@ TEST_F(KindChoiceSounds, ExitInAButtonNamePlaysTheCancelSound) {
         const char* button;
         SoundManager::SE_KIND se;
     };
-    for (const Case& c : {Case{"Button_Exit", SoundManager::SE_KIND::CANCEL}, Case{"Button_HelpExit", SoundManager::SE_KIND::CANCEL},
-                          Case{"Button_exit", SoundManager::SE_KIND::ENTER_S},
-                          Case{"Button_SelectGolden", SoundManager::SE_KIND::ENTER_S},
-                          Case{"Button_NO", SoundManager::SE_KIND::ENTER_S}})
-        EXPECT_EQ(HierarchyUtility::FindGameObject(ready, c.button)->GetComponent<UIButtonEvent>()->m_se, c.se) << c.button;
+    for (const Case& c :
+         {Case{"Button_Exit", SoundManager::SE_KIND::CANCEL}, Case{"Button_HelpExit", SoundManager::SE_KIND::CANCEL},
+          Case{"Button_exit", SoundManager::SE_KIND::ENTER_S},
+          Case{"Button_SelectGolden", SoundManager::SE_KIND::ENTER_S},
+          Case{"Button_NO", SoundManager::SE_KIND::ENTER_S}})
+        EXPECT_EQ(HierarchyUtility::FindGameObject(ready, c.button)->GetComponent<UIButtonEvent>()->m_se, c.se)
+            << c.button;
 
     // A press of the exit button sounds it and closes the window with its name.
     std::string got;

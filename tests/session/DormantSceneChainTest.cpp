@@ -25,7 +25,8 @@ protected:
         TestWorld::SetUp();
         G::buildVersionWithSvnRev = "1.2.3.20251010";
         // The boot scene only records when it arrives.
-        engine().scenes().Register(AppScenenManager::BOOT, [this](engine::Engine& e) { bootArrivals.push_back(e.time()); });
+        engine().scenes().Register(AppScenenManager::BOOT,
+                                   [this](engine::Engine& e) { bootArrivals.push_back(e.time()); });
     }
     std::vector<double> bootArrivals;
 };
