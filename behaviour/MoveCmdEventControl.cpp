@@ -301,15 +301,18 @@ engine::Routine MoveCmdEventControl::playevent(std::function<void()> cb) {
     // back and without waiting on the camera screen.
     StopRoutine(hp);
     StopRoutine(hc);
+    // A player stopped on the way has not cleaned up its switch: the stage goes back to the cage.
+    for (const auto& work : {m_arwork_p, m_arwork_c})
+        if (work) work->destory();
     cb();
 }
 
 engine::Routine MoveCmdEventControl::playevent_p(std::shared_ptr<bool> done) {
-    return PlayOne({&m_pi, &G::main_sa, &G::main_animal_playing}, std::move(done));
+    return PlayOne({&m_pi, &G::main_sa, &G::main_animal_playing, &m_arwork_p}, std::move(done));
 }
 
 engine::Routine MoveCmdEventControl::playevent_c(std::shared_ptr<bool> done) {
-    return PlayOne({&m_pi_c, &G::child_sa, &G::child_animal_playing}, std::move(done));
+    return PlayOne({&m_pi_c, &G::child_sa, &G::child_animal_playing, &m_arwork_c}, std::move(done));
 }
 
 double MoveCmdEventControl::EndTime(const PItem& pi) const {
@@ -324,6 +327,8 @@ engine::Routine MoveCmdEventControl::PlayOne(Player who, std::shared_ptr<bool> d
     }
     const PItem pi = **who.item;
     const double end = EndTime(pi);
+    auto arwork = std::make_shared<ar_work>();
+    *who.arwork = arwork;
 
     // The camera screen takes over the buttons; a kick already handed over by the other
     // player of the event is not waited for again.
@@ -362,6 +367,7 @@ engine::Routine MoveCmdEventControl::PlayOne(Player who, std::shared_ptr<bool> d
         co_await engine::NextFrame{};
         if (Destroying()) co_return;
     }
+    arwork->destory();
 
     if (cam) {
         auto ended = std::make_shared<bool>(false);

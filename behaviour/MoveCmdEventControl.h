@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviour/MoveCmdEventArWork.h"
 #include "behaviour/MoveCmdEventType.h"
 #include "data/PItem.h"
 #include "engine/Animation.h"
@@ -56,6 +57,11 @@ public:
     std::optional<PItem> m_pi;
     std::optional<PItem> m_pi_c;
     bool m_bS_PLAY = false;
+    // The camera-overlay switch each player makes for its event (parent, child); null until a
+    // player has started.
+    using ar_work = MoveCmdEventArWork;
+    std::shared_ptr<ar_work> m_arwork_p;
+    std::shared_ptr<ar_work> m_arwork_c;
     // The main hamster's "object_Ctrl" and the cage's wheel axle while an event plays.
     engine::Ref<engine::Node> m_objctr;
     engine::Ref<engine::Node> m_wa;
@@ -110,6 +116,7 @@ private:
         const std::optional<PItem>* item;
         engine::Animation* (*anim)();
         std::string* playing;
+        std::shared_ptr<ar_work>* arwork;
     };
     engine::Routine playevent(std::function<void()> cb);
     engine::Routine playevent_p(std::shared_ptr<bool> done);

@@ -192,6 +192,13 @@ void AnimalManager::RequestAll(const std::string& clip) {
             if (u && u->m_evmanager) u->m_evmanager->Push(std::make_shared<MotionControl::ClipEvent>(clip));
 }
 
+AnimalUnit* AnimalManager::GetCloneUnit(int n) {
+    engine::Node* copy = CopyBeside(GetUnitObj(n));
+    AnimalUnit* unit = copy ? copy->GetComponent<AnimalUnit>() : nullptr;
+    if (unit) m_clone_units.emplace_back(unit);
+    return unit;
+}
+
 void AnimalManager::SetupModelDescription(const std::string& name) {
     for (const auto& d : m_animalDescriptions) {
         if (!d) continue;

@@ -76,6 +76,10 @@ public:
     void AddAllUnitsCollider(const std::string& bone, float scale, float x, float y, float z, const std::string& name);
     // Pushes the clip name as an event into the queue of every unit and clone that still lives.
     void RequestAll(const std::string& clip);
+    // A copy of unit n (its whole model, in its current state) beside it, listed in
+    // m_clone_units; null for a bad index or a destroyed unit. The copy is its owner's to
+    // destroy: DestroyAllUnits only forgets it. No flow of the game makes clones.
+    AnimalUnit* GetCloneUnit(int n);
 
     // The names under which a clip list goes onto a model of the animal being raised, in order:
     // {clip, name} pairs (the djungarian's house clips take the golden names).

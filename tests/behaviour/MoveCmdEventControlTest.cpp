@@ -13,6 +13,8 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "framework/BG.h"
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
@@ -22,6 +24,7 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "screens/UICameraControl.h"
+#include "session/AppScenenManager.h"
 #include "stage/AnimalUnit.h"
 #include "stage/ToiletControl.h"
 #include "tests/stage/StageWorld.h"
@@ -372,4 +375,124 @@ TEST(ScriptEventLists, AListThatCannotBeReadLeavesItsRecordsEmptyWithAnErrorLine
     EXPECT_GE(errors, 1);
     w.engine().log().Unsubscribe(sub);
     w.TearDown();
+}
+
+namespace {
+
+// The event stage with the background camera and the cage published, and the two scenes the
+// overlay switch loads recorded in order instead of built. Every node of the stage is kept
+// across a load, as the app scene's nodes are meant to be.
+class OverlaySwitch : public ScriptEvents {
+protected:
+    void SetUp() override {
+        ScriptEvents::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Node* bgNode = engine::Node::Create("BG");
+        bgNode->SetActive(false);
+        bgCam = bgNode->AddComponent<engine::Camera>();
+        bgNode->AddComponent<BG>()->m_cam = engine::Ref<engine::Camera>(bgCam);
+        bgNode->SetActive(true);
+        cageNode = engine::Node::Create("cage_a");
+        G::cage_obj = engine::Ref<engine::Node>(cageNode);
+        G::main_cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        for (const char* path : {AppScenenManager::AR_SI, AppScenenManager::APP})
+            engine().scenes().Register(path, [this, path](engine::Engine&) { loads.emplace_back(path); });
+        for (const auto& r : engine().roots()) r->MarkPersistent();
+        Step();
+    }
+    // The stage as the cage view shows it: background camera on, the main camera's own clear
+    // flags, the cage shown.
+    void ExpectCageView() const {
+        EXPECT_TRUE(bgCam->enabled());
+        EXPECT_EQ(G::main_cam->clearFlags, engine::CameraClearFlags::SolidColor);
+        EXPECT_TRUE(cageNode->activeSelf());
+    }
+    void ExpectOverlayView() const {
+        EXPECT_FALSE(bgCam->enabled());
+        EXPECT_EQ(G::main_cam->clearFlags, engine::CameraClearFlags::Depth);
+        EXPECT_FALSE(cageNode->activeSelf());
+    }
+
+    engine::Camera* bgCam = nullptr;
+    engine::Node* cageNode = nullptr;
+    std::vector<std::string> loads;
+};
+
+}  // namespace
+
+TEST_F(OverlaySwitch, EachFlipChangesTheViewAndAsksForItsSceneAndTheCleanUpGoesBackOnlyFromTheOverlay) {
+    MoveCmdEventControl::ar_work w;
+    w.destory();  // off: nothing to clean up
+    Step();
+    EXPECT_TRUE(loads.empty());
+    ExpectCageView();
+
+    w.changeFlip();
+    EXPECT_TRUE(w.bArScene);
+    ExpectOverlayView();
+    Step();
+    EXPECT_EQ(loads, std::vector<std::string>{AppScenenManager::AR_SI});
+
+    w.changeFlip();
+    EXPECT_FALSE(w.bArScene);
+    ExpectCageView();
+    Step();
+    EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP}));
+
+    w.changeFlip();
+    Step();
+    w.destory();
+    EXPECT_FALSE(w.bArScene);
+    ExpectCageView();
+    Step();
+    w.destory();
+    Step();
+    EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP, AppScenenManager::AR_SI,
+                                               AppScenenManager::APP}));
+}
+
+TEST_F(OverlaySwitch, EveryPlayerMakesOneAndCleansItUpAfterItsEvent) {
+    // Left off, as the game leaves it: the clean-up loads nothing.
+    ASSERT_GT(Play("ev_pc", Type::parent_and_child), 0);
+    ASSERT_TRUE(events->m_arwork_p && events->m_arwork_c);
+    EXPECT_NE(events->m_arwork_p, events->m_arwork_c);
+    EXPECT_TRUE(loads.empty());
+    ExpectCageView();
+
+    // Turned on while the event plays: the player's clean-up brings the cage view back.
+    const auto before = events->m_arwork_p;
+    bool done = false;
+    Request("ev_a", Type::parent_only, [&done] { done = true; });
+    // A new switch for the new event, made as its player starts.
+    ASSERT_GT(StepUntil([&] { return events->m_arwork_p != before; }), 0);
+    ASSERT_TRUE(events->m_arwork_p);
+    Step();
+    ASSERT_TRUE(events->HasRequest());
+    events->m_arwork_p->changeFlip();
+    Step();
+    ExpectOverlayView();
+    EXPECT_EQ(loads, std::vector<std::string>{AppScenenManager::AR_SI});
+    ASSERT_GT(FramesUntil(done), 0);
+    EXPECT_FALSE(events->m_arwork_p->bArScene);
+    ExpectCageView();
+    EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP}));
+}
+
+TEST_F(OverlaySwitch, TheSwitchOfAPlayerStoppedByTheOtherIsCleanedUpToo) {
+    // The child plays longer: the parent ends the event and the child stops before its clean-up.
+    for (PItem& p : events->m_pitems_c)
+        if (p.name == "ev_pc-c") p.playtime = 20.0f;
+    bool done = false;
+    Request("ev_pc", Type::parent_and_child, [&done] { done = true; });
+    ASSERT_GT(StepUntil([this] { return events->m_arwork_c && events->m_arwork_p; }), 0);
+    Step();
+    events->m_arwork_c->changeFlip();
+    Step();
+    ExpectOverlayView();
+    ASSERT_GT(FramesUntil(done, 400), 0);
+    EXPECT_LT(Now(), 15.0);  // ended by the parent
+    EXPECT_FALSE(events->m_arwork_c->bArScene);
+    ExpectCageView();
+    Step();
+    EXPECT_EQ(loads, (std::vector<std::string>{AppScenenManager::AR_SI, AppScenenManager::APP}));
 }

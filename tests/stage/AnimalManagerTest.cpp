@@ -397,3 +397,47 @@ TEST_F(Units, ColliderNodesReportTheirContactsAsHipOrNeckReports) {
         EXPECT_EQ(unit->m_neck_collider_state, AnimalUnit::ColliderState::EXIT);
     }
 }
+
+TEST_F(Units, ACloneUnitIsACopyBesideItsUnitListedAndSentWhatEveryUnitIsSent) {
+    AnimalUnit* unit = manager->Instance(*Template("ham_gold_model/ham_gold_a.fbx"), 0.7f,
+                                         Clips({"n_walk_01", "n_idle_01"}));
+    unit->node()->SetActive(true);
+    Step();
+    EXPECT_EQ(manager->GetCloneUnit(1), nullptr);
+    EXPECT_EQ(manager->GetCloneUnit(-1), nullptr);
+    EXPECT_TRUE(manager->m_clone_units.empty());
+
+    AnimalUnit* clone = manager->GetCloneUnit(0);
+    ASSERT_NE(clone, nullptr);
+    ASSERT_EQ(manager->m_clone_units.size(), 1u);
+    EXPECT_EQ(manager->m_clone_units[0].get(), clone);
+    EXPECT_EQ(manager->GetUnitCount(), 1);  // a clone is not a unit
+    engine::Node* copy = clone->node();
+    EXPECT_NE(copy, unit->node());
+    EXPECT_EQ(copy->name(), unit->node()->name());
+    EXPECT_EQ(copy->parent(), G::stage_root.get());
+    EXPECT_EQ(copy->localScale(), engine::Vec3(0.7f));
+    EXPECT_TRUE(copy->activeSelf());
+    // The whole model came along, with its own player and clips.
+    ASSERT_GT(copy->childCount(), 0);
+    auto* anim = copy->GetChild(0)->GetComponent<engine::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_NE(anim, unit->m_sanim.get());
+    EXPECT_NE(anim->GetState("n_walk_01"), nullptr);
+
+    Step();  // the copy's machine starts
+    ASSERT_TRUE(clone->m_mc);
+    manager->RequestAll("n_walk_01");
+    Step();
+    EXPECT_EQ(clone->m_mc->m_curclip, "n_walk_01");
+    EXPECT_TRUE(anim->IsPlaying("n_walk_01"));
+
+    // A clone of a destroyed unit is none; the tear-down forgets the list, leaving the copy to
+    // its owner.
+    bool done = false;
+    manager->DestroyAllUnits([&] { done = true; });
+    Step(2);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(manager->m_clone_units.empty());
+    EXPECT_EQ(manager->GetCloneUnit(0), nullptr);
+}
