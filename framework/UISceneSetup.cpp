@@ -35,7 +35,8 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
-                                                   "homeshopUI_Ham", "specialUI_ver6"};
+                                                   "homeshopUI_Ham", "specialUI_ver6",
+                                                   "birthUI2",      "subCageUI"};
     return names;
 }
 
