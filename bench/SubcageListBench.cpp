@@ -28,7 +28,8 @@ const DateTime kNow(2024, 5, 2, 10, 0, 0, DateTimeKind::Utc);
 class World {
 public:
     World() {
-        m_dataDir = std::filesystem::temp_directory_path().string() + "/hamster-bench-subcage-" + std::to_string(::getpid());
+        m_dataDir =
+            std::filesystem::temp_directory_path().string() + "/hamster-bench-subcage-" + std::to_string(::getpid());
         std::filesystem::create_directories(m_dataDir);
         engine::EngineOptions o;
         o.resourcesRoot = HAMSTER_RESOURCES_DIR;

@@ -32,7 +32,8 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         std::string text = s.str();
-        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR")) text.replace(at, 7, shots);
+        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR"))
+            text.replace(at, 7, shots);
         const std::string path = TempDir("script") + "/run.txt";
         std::ofstream(path) << text;
         return path;
@@ -94,7 +95,8 @@ TEST_F(FamilyScreensProgram, AFourDayOldBabyGrowsIntoAChildOnTheReturnHome) {
     pp.set_cur_koham_date(GameTime::now().AddDays(-4));
     // A golden mother and an albino father: their coat set is the packed calico.
     pp.set_sex(Sex::FEMALE);
-    pp.set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, GameTime::now().AddDays(-100), "", "Taro"));
+    pp.set_cur_koham_spous(
+        LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, GameTime::now().AddDays(-100), "", "Taro"));
     pp.set_closeness(0);  // a good heart
     G::set_kohamu_event_status(false);
     PlayerPrefsUtil::Save();
@@ -133,7 +135,8 @@ TEST_F(FamilyScreensProgram, ASubCageIsBoughtFromTheSpecialMenu) {
     const std::string shots = Shots("subcage");
     const ProgramResult r = Run(Script("subcage.txt", shots));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    for (const char* name : {"subcage-list.png", "subcage-buy.png", "subcage-confirm.png", "subcage-four.png", "subcage-home.png"})
+    for (const char* name :
+         {"subcage-list.png", "subcage-buy.png", "subcage-confirm.png", "subcage-four.png", "subcage-home.png"})
         EXPECT_NE(ReadPicture(shots + "/" + name), nullptr) << name;
     // The dump of the last screen names the rows of the four slots.
     for (const char* row : {"button_SubcageItem_0", "button_SubcageItem_1", "button_blank_2", "button_blank_3"})

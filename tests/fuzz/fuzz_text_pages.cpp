@@ -32,7 +32,9 @@ void CheckRun(const std::string& count, TextPageRun::Missing missing) {
     TP::messageList = copy;
     TextPageRun run("ev_growth", 2, missing);
     const int pages = run.Count();
-    if (pages != ParseUtil::ParseInt(count, 2)) fuzz::Finding("the count is not the count text read as an integer");
+    // The count text is shown as every text is (its placeholders filled) before it is read.
+    if (pages != ParseUtil::ParseInt(run.TextOf("ev_growth_num"), 2))
+        fuzz::Finding("the count is not the count text read as an integer");
     const int last = std::max(pages, 1);
     run.Restart();
     if (run.Page() != 1 || run.Ended()) fuzz::Finding("a run does not start on page 1");
@@ -45,7 +47,8 @@ void CheckRun(const std::string& count, TextPageRun::Missing missing) {
         if (run.Page() < 1 || run.Page() > last) fuzz::Finding("a page outside the run");
         (void)run.Text();
     }
-    if (last <= kPresses && (!run.Ended() || presses != last)) fuzz::Finding("the run does not end at the press on its last page");
+    if (last <= kPresses && (!run.Ended() || presses != last))
+        fuzz::Finding("the run does not end at the press on its last page");
     run.Back();
     if (run.Page() < 1) fuzz::Finding("back went below page 1");
 }
