@@ -36,7 +36,8 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "StandInScreen", "TutorialWindow",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
-                                                   "selectHamUI",   "backupUI"};
+                                                   "selectHamUI",   "backupUI",      "birthUI2",
+                                                   "subCageUI"};
     return names;
 }
 

@@ -5,6 +5,7 @@
 
 #include "family/UIFarewellControl.h"
 #include "family/UIGrowthControl.h"
+#include "framework/Fade.h"
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/PP.h"
@@ -21,9 +22,12 @@ protected:
         PlayerPrefsUtil::ResetTable();
         PP::current = &pp;
         DateTime::SetNowOverride(kNow);
+        AddTemplate("birthUI2");
+        Fade::Create();
+        Fade3D::Create("Fade3D", 10.0f);
         growth = Create<UIGrowthControl>("UIGrowthControl");
         farewell = Create<UIFarewellControl>("UIFarewellControl");
-        Step(2);
+        Step(8);
         pp.set_name("Hamu");
         pp.set_cur_koham_form(KohamForm::baby);
         G::set_kohamu_event_status(false);
@@ -42,6 +46,17 @@ protected:
         return got;
     }
 
+    // Opens the growth screen and turns its pages (two without message lists) until it calls back.
+    std::string ReadGrowthPages() {
+        std::optional<std::string> got;
+        growth->m_kickcb = [&got](const std::string& name) { got = name; };
+        for (int i = 0; i < 200 && !got; ++i) {
+            if (growth->GetStateName() == "S_WAIT_EVENT") Send(growth, UIGrowthControl::BUTTON_NEXT);
+            Step();
+        }
+        return got.value_or("(no callback)");
+    }
+
     static inline const DateTime kNow = DateTime(2024, 5, 2, 10, 0, 0, DateTimeKind::Utc);
     PP pp;
     UIGrowthControl* growth = nullptr;
@@ -52,7 +67,7 @@ protected:
 
 TEST_F(FamilyScreens, TheGrowthScreenRecordsTheChildStageAndSaves) {
     const int saves0 = PlayerPrefsUtil::saveCount();
-    EXPECT_EQ(Kick(growth), UIKickAnswerScreen::kCloseButton);
+    EXPECT_EQ(ReadGrowthPages(), UIGrowthControl::BUTTON_NEXT);
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::child);
     EXPECT_EQ(pp.cur_koham_childdate(), kNow);
     EXPECT_EQ(G::kohamu_event_status(), std::optional<bool>(true));

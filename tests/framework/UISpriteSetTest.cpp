@@ -52,7 +52,8 @@ void CollectImages(engine::Node* n, std::set<std::string>& out) {
 std::set<std::string> ComposedSprites() {
     std::set<std::string> out{"homeshop_btn_use", "homeshop_btn_buy", "item_takumi_bg", "item_kiwami_bg", "uketori", "Mi_uketori",
                               "icon_complete", "icon_food", "icon_oyatsu", "icon_water", "icon_sinmitsu", "icon_heart",
-                              "icon_fureai", "icon_ss", "icon_medicine", "icon_cage", "btn_yes", "btn_no"};
+                              "icon_fureai", "icon_ss", "icon_medicine", "icon_cage", "btn_yes", "btn_no",
+                              "subcage_bg", "subcage_djan_bg"};
     for (GAD::PGroup g : {GAD::PGroup::free, GAD::PGroup::coin, GAD::PGroup::ticket})
         out.insert("foodshop_pricebar_" + EnumUtil::ToString(g));
     for (GAD::HIcon i : {GAD::HIcon::sick, GAD::HIcon::bad, GAD::HIcon::good}) {

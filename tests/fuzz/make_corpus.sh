@@ -70,4 +70,8 @@ seed effect_bones table '[love]\nbone=joint_Head\n[happy]\nbone=joint_Head\n[que
 seed effect_bones twice '[love]\nbone=a\n[love]\nbone=b\n'
 seed effect_bones broken '[happy]\nbone=@@@\nx\n'
 seed pref_store not_a_database 'SQLite format 3\000\377\377\001\001'
+for c in 5:5 x:x 7:7 0:0 negative:-3 past-int:2147483648 blanks:' 3 ' fraction:2.9; do
+  seed text_pages "count-${c%%:*}" "${c#*:}"
+done
+seed text_pages row-12 '12'
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sh "$corpus" | cut -f1)"

@@ -235,7 +235,7 @@ TEST_F(Growth, TheBabyBecomesAChildInTheChain) {
     EXPECT_EQ(skins->m_asked[0].first, RemoteSkinSaveControl::REQMODE::get_koham_skin);
     EXPECT_EQ(skins->m_asked[0].second, "ag_calico");
     EXPECT_EQ(AdBannerUtil::m_hide_requests, hides0 + 1);
-    EXPECT_EQ(growth->m_kick_count, 1);
+    EXPECT_EQ(growthOpenings, 1);
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::child);
     EXPECT_EQ(G::kohamu_event_status(), std::optional<bool>(true));
     EXPECT_TRUE(Analytics("__fbanalytics__=grow_to_child,skin:ag_calico,days="));
@@ -251,7 +251,7 @@ TEST_F(Growth, WithoutContentServerTheBabyStillGrows) {
     const RunLog log = Run(3, 2000);
     EXPECT_EQ(log.callbacks, 1);
     EXPECT_EQ(calc->m_kohamu_event_done, KOHAMEVENT::TO_CHILD);
-    EXPECT_EQ(growth->m_kick_count, 1);
+    EXPECT_EQ(growthOpenings, 1);
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::child);
 }
 
@@ -272,10 +272,10 @@ TEST_F(Growth, AFailedFetchOrAnUnreachableServerShowsNothingAndTheNextRunTriesAg
         Baby(4.0);
         G::set_kohamu_event_status(std::nullopt);
         calc->m_force_ai = true;
-        const int kicks0 = growth->m_kick_count;
+        const int kicks0 = growthOpenings;
         RunLog log = Run(3, 2000);
         EXPECT_EQ(log.callbacks, 1);
-        EXPECT_EQ(growth->m_kick_count, kicks0);
+        EXPECT_EQ(growthOpenings, kicks0);
         EXPECT_EQ(G::kohamu_event_status(), std::optional<bool>(false));
         EXPECT_EQ(pp.cur_koham_form(), KohamForm::baby);
         EXPECT_EQ(G::sig_destroy, DestroyMode::none);
@@ -287,7 +287,7 @@ TEST_F(Growth, AFailedFetchOrAnUnreachableServerShowsNothingAndTheNextRunTriesAg
         skins->m_fail_with.reset();
         log = Run(3, 2000);
         EXPECT_TRUE(log.Entered("S_SAVE"));
-        EXPECT_EQ(growth->m_kick_count, kicks0 + 1);
+        EXPECT_EQ(growthOpenings, kicks0 + 1);
         EXPECT_EQ(pp.cur_koham_form(), KohamForm::child);
         G::sig_destroy = DestroyMode::none;
     }
@@ -321,7 +321,7 @@ TEST_F(Growth, TheChildBecomesAnAdultInTheChain) {
     EXPECT_EQ(calc->m_kohamu_event_done, KOHAMEVENT::TO_ADULT);
     EXPECT_EQ(AdBannerUtil::m_hide_requests, hides0 + 1);
     EXPECT_EQ(farewell->m_kick_count, 1);
-    EXPECT_EQ(growth->m_kick_count, 0);
+    EXPECT_EQ(growthOpenings, 0);
     EXPECT_TRUE(skins->m_asked.empty());
     EXPECT_TRUE(Analytics("__fbanalytics__=grow_to_adult,days:8"));
     EXPECT_EQ(G::sig_destroy, DestroyMode::destroy_hamobj);

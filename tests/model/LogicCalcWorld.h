@@ -1,8 +1,8 @@
 #pragma once
 // The away-time calculation as it runs on the persistent root: the machine with the satiety
-// clock, the droppings controller, the cafe-tutorial dialog, the report, ending and new-arrival
-// screens, the message window, the fades and a home header, on a fake clock with a time-zone
-// offset. Run() asks once and records what a player would see frame by frame.
+// clock, the droppings controller, the cafe-tutorial dialog, the report, ending, new-arrival and
+// growth screens, the message window, the fades and a home header, on a fake clock with a
+// time-zone offset. Run() asks once and records what a player would see frame by frame.
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -110,6 +110,7 @@ protected:
 
         AddTemplate("MessageWindow");
         AddTemplate("arrivalUI");
+        AddTemplate("birthUI2");
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         report = Create<UIReportControl>(LogicCalcControl::kReportScreen);
         ending = Create<UIEndingControl>(LogicCalcControl::kEndingScreen);
@@ -201,6 +202,7 @@ protected:
             log.marks.push_back(ToiletControl::GetSaveNum());
             if (onFrame) onFrame(log);
             PageThroughNewArrivals();
+            PageThroughGrowth();
             shownFor = WatchMessageWindow(log, shownFor, closeAfter);
             if (left > 0) --left;
             if (left < 0 && log.callbacks > 0) left = after;
@@ -218,6 +220,14 @@ protected:
         if (kicked && !m_arrivalKicked) shownGroups.push_back(arrival->m_req_rgroup);
         m_arrivalKicked = kicked;
         if (arrival->GetStateName() == "S_WAIT_EVENT") Send(arrival, UINewArrivalControl::BUTTON_NEXT);
+    }
+
+    // The player reads the growth pages the same way; each opening of the screen is counted.
+    void PageThroughGrowth() {
+        const bool kicked = static_cast<bool>(growth->m_kickcb);
+        if (kicked && !m_growthKicked) ++growthOpenings;
+        m_growthKicked = kicked;
+        if (growth->GetStateName() == "S_WAIT_EVENT") Send(growth, UIGrowthControl::BUTTON_NEXT);
     }
 
     engine::Node* MsgPanel() const { return msgwin->m_panel.get(); }
@@ -275,6 +285,9 @@ protected:
     // The groups whose new-arrival pages were opened, in order.
     std::vector<GAD::RGroup> shownGroups;
     bool m_arrivalKicked = false;
+    // How often the growth screen was opened.
+    int growthOpenings = 0;
+    bool m_growthKicked = false;
     // Called after every frame of a run, before the message window is looked at.
     std::function<void(RunLog&)> onFrame;
 

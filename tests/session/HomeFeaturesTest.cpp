@@ -190,7 +190,27 @@ protected:
     }
     int Kicks() const {
         return Flow()->m_uialbumsm()->m_kick_count + Flow()->m_uicafesm()->m_kick_count +
-               Flow()->m_uifriendlistsm()->m_kick_count + Flow()->m_uisubcagesm()->m_kick_count + SSControl::V->m_shot_count;
+               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) + SSControl::V->m_shot_count;
+    }
+    // The openings of the sub-cage screen among its recent transitions (its creation and one
+    // opening fit in the record).
+    static int SubcageOpenings(const UISubcageControl* subcage) {
+        int n = 0;
+        for (const Transition& t : subcage->m_transitions.Recent())
+            if (std::string(t.from) == "S_WAIT_KICK" && std::string(t.to) == "S_SETUPITEMS") ++n;
+        return n;
+    }
+    // Closes the open sub-cage screen as a player does: a tip it shows first is closed, then
+    // "Button_Exit" once the list takes presses.
+    void CloseSubcage() {
+        UISubcageControl* subcage = Flow()->m_uisubcagesm();
+        for (int i = 0; i < 300 && subcage->GetStateName() != "S_WAIT_EVENT"; ++i) {
+            const auto& stack = G::current_ui_list();
+            if (i % 5 == 4 && !stack.empty() && stack.back() == "UIMsgwinControl") PressOn("UIMsgwinControl", "Button_WindowClose");
+            Run(1);
+        }
+        ASSERT_EQ(subcage->GetStateName(), "S_WAIT_EVENT");
+        PressOn("UISubcageControl", "Button_Exit");
     }
 };
 
@@ -273,18 +293,20 @@ TEST_F(SpecialMenu, FriendListOpensCoveredOnTheHamsterCameraAndUncovers) {
 TEST_F(SpecialMenu, SubcagesStayCoveredAndTheirDestroySignalTearsTheStageDown) {
     ASSERT_TRUE(Loop()) << State();
     UISubcageControl* subcage = Flow()->m_uisubcagesm();
-    subcage->m_hold = true;
     OpenAndClose("Button_Subcage");
     ASSERT_TRUE(RunTo("S_SHOW_SUBCAGE", 60)) << State();
     Run(2);
-    EXPECT_TRUE(Covered());
-    EXPECT_EQ(subcage->m_kick_count, 1);
+    EXPECT_TRUE(Covered()) << "the screen opens under the flow's cover";
+    EXPECT_EQ(SubcageOpenings(subcage), 1);
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    // Held open by pressing nothing: the flow waits with it.
+    Run(40);
+    EXPECT_EQ(State(), "S_SHOW_SUBCAGE");
     // A kept hamster moved into the main cage.
     G::sig_destroy = DestroyMode::destroy_hamobj;
-    subcage->m_hold = false;
-    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
-    EXPECT_TRUE(Covered()) << "the flow does not uncover";
+    CloseSubcage();
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
+    EXPECT_FALSE(Visited("S_FADEIN1")) << "the flow does not uncover";
     Step();
     EXPECT_EQ(State(), "S_FADEOUT");
 }
@@ -294,10 +316,11 @@ TEST_F(SpecialMenu, SubcagesTakeTheCoverAwayWhenTheyCloseWithNothingToTearDown) 
     OpenAndClose("Button_Subcage");
     ASSERT_TRUE(RunTo("S_SHOW_SUBCAGE", 60)) << State();
     EXPECT_TRUE(Covered());
+    CloseSubcage();
     ASSERT_TRUE(Home()) << State();
     Run(15);  // past the cover's fade
     EXPECT_EQ(Fade::Alpha(), 0.0f) << "home is seen again";
-    EXPECT_EQ(Flow()->m_uisubcagesm()->m_kick_count, 1);
+    EXPECT_EQ(SubcageOpenings(Flow()->m_uisubcagesm()), 1);
 }
 
 TEST_F(SpecialMenu, CameraTakesAPhotograph) {
