@@ -42,6 +42,9 @@ void PaintTab(engine::Node* tab, const engine::Vec4& image, const engine::Vec4& 
     if (engine::Text* t = FirstText(tab)) t->color = text;
 }
 
+constexpr const char* RECEIVE_CAPTION = "#FFFFFF";
+constexpr const char* UNCOMP_CAPTION = "#5E5A55";
+
 }  // namespace
 
 void UIMissionControl::SetupPanel() {
@@ -177,6 +180,9 @@ void UIMissionControl::UpdateReceiveLook(int i) {
         receive->SetActive(true);
         UGuiUtil::SetSprite(receive, UIUtil::GetSprite(achieved ? "uketori" : "Mi_uketori"));
         UGuiUtil::SetText(receive, TP::Get(achieved ? TID::mission_receive : TID::mission_uncomp));
+        // The palette's caption colours: on the dark receive sprite, and on the light one.
+        if (engine::Text* caption = FirstText(receive))
+            caption->color = UIUtil::HtmlColor(achieved ? RECEIVE_CAPTION : UNCOMP_CAPTION);
     }
     UIWindowParts::ShowNode(row, "Image_MissionNew", Mission::CheckNewItem(item));
 }
