@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "data/TID.h"
 #include "data/TP.h"
@@ -146,12 +147,17 @@ void UIMissionControl::S_WAIT_EVENT(bool bFirst) {
     if (bFirst) m_evt.reset();
     if (!wait_action()) return;
     const std::string name = m_evt ? m_evt->name : std::string();
-    if (name == "Button_Exit") GoNow(ST(S_UserChecked));
-    else if (name == "Button_GetAll") GoNow(ST(S_GetAll));
-    else if (name == "Button_Daily") GoNow(ST(S_ShowDailyList));
-    else if (name == "Button_Repeat") GoNow(ST(S_ShowRepeatList));
-    else if (name == "Button_Hint") GoNow(ST(S_SET_NEEDHINT));
-    else GoNow(ST(S_GetIndex));
+    const std::pair<const char*, State> branches[] = {
+        {"Button_Exit", ST(S_UserChecked)},    {"Button_GetAll", ST(S_GetAll)},
+        {"Button_Daily", ST(S_ShowDailyList)}, {"Button_Repeat", ST(S_ShowRepeatList)},
+        {"Button_Hint", ST(S_SET_NEEDHINT)},
+    };
+    for (const auto& [button, next] : branches) {
+        if (name != button) continue;
+        GoNow(next);
+        return;
+    }
+    GoNow(ST(S_GetIndex));  // a task or its receive button
 }
 
 void UIMissionControl::S_ShowDailyList(bool) {
@@ -180,15 +186,19 @@ int UIMissionControl::SelectIndex(const std::string& eventName) {
 
 void UIMissionControl::S_GetIndex(bool) {
     m_select_index = SelectIndex(m_evt ? m_evt->name : std::string());
-    if (m_select_index < 0) GoNextFrame(ST(S_SHOW_DIFF1));
-    else GoNow(ST(S_CheckUncomp));
+    if (m_select_index < 0)
+        GoNextFrame(ST(S_SHOW_DIFF1));
+    else
+        GoNow(ST(S_CheckUncomp));
 }
 
 void UIMissionControl::S_CheckUncomp(bool) {
     const bool inside = m_select_index >= 0 && m_select_index < static_cast<int>(m_list.size());
     const bool uncomp = inside && m_list[static_cast<size_t>(m_select_index)].timestamp == DateTime::MinValue();
-    if (uncomp) GoNextFrame(ST(S_SHOW_HELP));
-    else GoNow(ST(S_OtherButtons));
+    if (uncomp)
+        GoNextFrame(ST(S_SHOW_HELP));
+    else
+        GoNow(ST(S_OtherButtons));
 }
 
 std::string UIMissionControl::HelpText(int index) const {
@@ -214,7 +224,8 @@ bool UIMissionControl::ReceiveSelected() {
     if (!pp) return false;
     m_save = pp->SaveForMission();
     if (m_select_index >= 0 && m_select_index < static_cast<int>(m_list.size())) {
-        if (G::mission().Recieved_Mission(m_list[static_cast<size_t>(m_select_index)])) UpdateReceiveLook(m_select_index);
+        if (G::mission().Recieved_Mission(m_list[static_cast<size_t>(m_select_index)]))
+            UpdateReceiveLook(m_select_index);
         G::mission().CreateSaveData();
         if (engine::Engine::HasCurrent()) engine::Engine::Current().prefs().Save();
     }
@@ -227,9 +238,7 @@ bool UIMissionControl::ReceiveSelected() {
     return false;
 }
 
-void UIMissionControl::S_OtherButtons(bool) {
-    GoNextFrame(ReceiveSelected() ? ST(S_SHOW_DIFF) : ST(S_SHOW_DIFF1));
-}
+void UIMissionControl::S_OtherButtons(bool) { GoNextFrame(ReceiveSelected() ? ST(S_SHOW_DIFF) : ST(S_SHOW_DIFF1)); }
 
 engine::Routine UIMissionControl::ShowChangeNotices(engine::Ref<UIMissionControl> self, PP_save before) {
     const PP* pp = G::pp();
@@ -300,9 +309,9 @@ void UIMissionControl::S_MSG_GETALL2(bool) {
 void UIMissionControl::S_MSG_GETALL1(bool bFirst) {
     const double now = engine::Engine::HasCurrent() ? engine::Engine::Current().time() : 0.0;
     if (bFirst) {
-        UIUtil::ShowNoBtnwin(TP::Get("misson_getall_vals",
-                                     {std::to_string(m_getall_closeness_h), std::to_string(m_getall_closeness_j),
-                                      std::to_string(m_getall_coin), std::to_string(m_getall_ticket)}));
+        UIUtil::ShowNoBtnwin(
+            TP::Get("misson_getall_vals", {std::to_string(m_getall_closeness_h), std::to_string(m_getall_closeness_j),
+                                           std::to_string(m_getall_coin), std::to_string(m_getall_ticket)}));
         m_S_MSG_GETALL1 = now + GETALL_RESULT_SECONDS;
     }
     if (now <= m_S_MSG_GETALL1) return;  // the totals show

@@ -32,7 +32,10 @@ engine::Vec4 ImageColour(engine::Node* n, engine::Vec4 fallback) {
 
 engine::Text* FirstText(engine::Node* n) {
     engine::Text* first = nullptr;
-    if (n) HierarchyUtility::TraverseComponent<engine::Text>(n, [&](engine::Text* t) { if (!first) first = t; });
+    if (n)
+        HierarchyUtility::TraverseComponent<engine::Text>(n, [&](engine::Text* t) {
+            if (!first) first = t;
+        });
     return first;
 }
 
@@ -52,7 +55,8 @@ void UIMissionControl::SetupPanel() {
     m_dailyBtnObj = engine::Ref<engine::Node>(Find(panel, "Button_Daily"));
     m_repeatBtnObj = engine::Ref<engine::Node>(Find(panel, "Button_Repeat"));
     if (!m_dailyBtnObj || !m_repeatBtnObj)
-        Debug::LogError(std::string(TEMPLATE_NAME) + ": the page tabs \"Button_Daily\" and \"Button_Repeat\" are missing");
+        Debug::LogError(std::string(TEMPLATE_NAME) +
+                        ": the page tabs \"Button_Daily\" and \"Button_Repeat\" are missing");
     if (engine::Node* daily = m_dailyBtnObj.get()) {
         m_pagebtn_hilighted = ImageColour(daily, m_pagebtn_hilighted);
         if (engine::Text* t = FirstText(daily)) m_pagetxt_hilighted = t->color;
@@ -62,8 +66,10 @@ void UIMissionControl::SetupPanel() {
         if (engine::Text* t = FirstText(repeat)) m_pagetxt_normal = t->color;
     }
     m_templateObj = engine::Ref<engine::Node>(Find(panel, "Button_MissionItem"));
-    if (engine::Node* t = m_templateObj.get()) t->SetActive(false);
-    else Debug::LogError(std::string(TEMPLATE_NAME) + ": the task template \"Button_MissionItem\" is missing");
+    if (engine::Node* t = m_templateObj.get())
+        t->SetActive(false);
+    else
+        Debug::LogError(std::string(TEMPLATE_NAME) + ": the task template \"Button_MissionItem\" is missing");
     m_listRootObj = engine::Ref<engine::Node>(Find(panel, "Content_MissionList"));
     if (!m_listRootObj) Debug::LogError(std::string(TEMPLATE_NAME) + ": the list \"Content_MissionList\" is missing");
 }
@@ -95,26 +101,39 @@ void UIMissionControl::CreateList() {
 std::string UIMissionControl::IconOf(GAD::ITID id) const {
     using I = GAD::ITID;
     switch (id) {
-    case I::item_mission_all_d: return m_icon_complete;
-    case I::item_mission_fw_d: return m_icon_food;
-    case I::item_mission_relation_01_d:
-    case I::item_mission_play_d:
-    case I::item_mission_clean:
-    case I::item_mission_fureai: return m_icon_fureai;
-    case I::item_mission_capture_ar_d:
-    case I::item_mission_ar: return m_icon_ar;
-    case I::item_mission_relation_02_d: return m_icon_shinmitsu;
-    case I::item_mission_syashin:
-    case I::item_mission_newalbum: return m_icon_syashin;
-    default: break;
+        case I::item_mission_all_d:
+            return m_icon_complete;
+        case I::item_mission_fw_d:
+            return m_icon_food;
+        case I::item_mission_relation_01_d:
+        case I::item_mission_play_d:
+        case I::item_mission_clean:
+        case I::item_mission_fureai:
+            return m_icon_fureai;
+        case I::item_mission_capture_ar_d:
+        case I::item_mission_ar:
+            return m_icon_ar;
+        case I::item_mission_relation_02_d:
+            return m_icon_shinmitsu;
+        case I::item_mission_syashin:
+        case I::item_mission_newalbum:
+            return m_icon_syashin;
+        default:
+            break;
     }
     switch (LogicItemUtil::check_type(id)) {
-    case ItemType::FOOD: return m_icon_food;
-    case ItemType::WATER: return m_icon_water;
-    case ItemType::OYATSU: return m_icon_oyatsu;
-    case ItemType::DRUG: return m_icon_medicine;
-    case ItemType::CAGE: return m_icon_cage;
-    default: return m_icon_shinmitsu;  // HAMSTER and every other kind
+        case ItemType::FOOD:
+            return m_icon_food;
+        case ItemType::WATER:
+            return m_icon_water;
+        case ItemType::OYATSU:
+            return m_icon_oyatsu;
+        case ItemType::DRUG:
+            return m_icon_medicine;
+        case ItemType::CAGE:
+            return m_icon_cage;
+        default:
+            return m_icon_shinmitsu;  // HAMSTER and every other kind
     }
 }
 
@@ -153,8 +172,9 @@ void UIMissionControl::AddListItem(int i) {
     const bool animal = item.animaltype != AnimalType::none && item.closeness != 0;
     UIWindowParts::ShowNode(row, "Image_MissionAnimal", animal);
     if (animal)
-        UIUtil::FindAndSetSprite(row, "Image_MissionAnimal",
-                                 item.animaltype == AnimalType::HAMSTER ? "home_healthicon_good" : "home_healthicon_djan_good");
+        UIUtil::FindAndSetSprite(
+            row, "Image_MissionAnimal",
+            item.animaltype == AnimalType::HAMSTER ? "home_healthicon_good" : "home_healthicon_djan_good");
     UIUtil::FindAndSetText(row, "Text_Timestamp", TimestampText(item));
     item.obj = engine::Ref<engine::Node>(row);
     UpdateReceiveLook(i);

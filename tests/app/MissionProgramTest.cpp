@@ -34,7 +34,8 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         std::string text = s.str();
-        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR")) text.replace(at, 7, shots);
+        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR"))
+            text.replace(at, 7, shots);
         const std::string path = TempDir("script") + "/run.txt";
         std::ofstream(path) << text;
         return path;

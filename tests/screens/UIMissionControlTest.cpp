@@ -23,6 +23,7 @@
 #include "model/SettingsSaves.h"
 #include "screens/UIMissionControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/AchievedRecord.h"
 #include "tests/support/PreparedSave.h"
 #include "util/EnumUtil.h"
 
@@ -51,7 +52,8 @@ protected:
         G::mono = engine::Ref<engine::Component>(root->AddComponent<engine::Component>());
         G::mission().Clear();
         SetHelpFlag(1);
-        for (const char* t : {"MessageWindow", "2ButtonWindow", "OnesanUI", UIMissionControl::TEMPLATE_NAME}) AddTemplate(t);
+        for (const char* t : {"MessageWindow", "2ButtonWindow", "OnesanUI", UIMissionControl::TEMPLATE_NAME})
+            AddTemplate(t);
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         twobtn = Create<UI2BtnwinControl>("UI2BtnwinControl");
         guide = Create<UIOnesanControl>("UIOnesanControl");
@@ -64,20 +66,18 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
-    static void SetHelpFlag(int v) { engine::Engine::Current().prefs().SetInt(UIMissionControl::NORMALSAVE_HINT_DONE, v); }
-    static int HelpFlag() { return engine::Engine::Current().prefs().GetInt(UIMissionControl::NORMALSAVE_HINT_DONE, 0); }
+    static void SetHelpFlag(int v) {
+        engine::Engine::Current().prefs().SetInt(UIMissionControl::NORMALSAVE_HINT_DONE, v);
+    }
+    static int HelpFlag() {
+        return engine::Engine::Current().prefs().GetInt(UIMissionControl::NORMALSAVE_HINT_DONE, 0);
+    }
     static PP& pp() { return *G::pp(); }
 
     // An achieved record added to the task list.
     static void Achieve(ITID id, int coin, int ticket = 0, int closeness = 0, AnimalType type = AnimalType::HAMSTER,
                         DateTime when = kNow) {
-        Mission::Item item = Mission::create_initial_item(id);
-        item.timestamp = when;
-        item.animaltype = type;
-        item.closeness = closeness;
-        item.coin = coin;
-        item.ticket = ticket;
-        G::mission().Register(item);
+        G::mission().Register(AchievedRecord(id, type, closeness, coin, ticket, when));
     }
 
     // Steps until the window is in the state; false after maxFrames.
@@ -96,7 +96,8 @@ protected:
         Step(frames);
     }
     engine::Node* Row(int i) const {
-        return HierarchyUtility::FindGameObject(win->m_panel.get(), UIMissionControl::BUTTON_LISTITEM_PREFIX + std::to_string(i));
+        return HierarchyUtility::FindGameObject(win->m_panel.get(),
+                                                UIMissionControl::BUTTON_LISTITEM_PREFIX + std::to_string(i));
     }
     engine::Node* In(engine::Node* row, const std::string& name) const {
         return row ? HierarchyUtility::FindGameObject(row, name) : nullptr;
@@ -111,8 +112,9 @@ protected:
         return image ? image->spriteName() : "(none)";
     }
     int Rows() const {
-        return static_cast<int>(
-            HierarchyUtility::CollectGameObjectContains(win->m_listRootObj.get(), UIMissionControl::BUTTON_LISTITEM_PREFIX).size());
+        return static_cast<int>(HierarchyUtility::CollectGameObjectContains(win->m_listRootObj.get(),
+                                                                            UIMissionControl::BUTTON_LISTITEM_PREFIX)
+                                    .size());
     }
     // The text of the message window while it is up, else empty.
     std::string Notice() const {
@@ -152,7 +154,7 @@ TEST_F(Missions, TheDailyPageListsTheAllDailyMissionAndTheFiveTasksUnderTheirNum
     Achieve(ITID::item_mission_syashin, 10);
     ASSERT_TRUE(Open());
     EXPECT_TRUE(win->m_mode_daily_or_repeat);
-    const std::vector<ITID> order = {ITID::item_mission_all_d,        ITID::item_mission_fw_d,
+    const std::vector<ITID> order = {ITID::item_mission_all_d,         ITID::item_mission_fw_d,
                                      ITID::item_mission_relation_01_d, ITID::item_mission_capture_ar_d,
                                      ITID::item_mission_relation_02_d, ITID::item_mission_play_d};
     ASSERT_EQ(win->m_list.size(), order.size());
@@ -215,15 +217,16 @@ TEST_F(Missions, EachTaskHasTheIconOfItsKind) {
         ITID id;
         const char* sprite;
     };
-    for (const Case& c : {Case{ITID::item_mission_all_d, "icon_complete"}, Case{ITID::item_mission_fw_d, "icon_food"},
-                          Case{ITID::item_mission_relation_01_d, "icon_fureai"}, Case{ITID::item_mission_play_d, "icon_fureai"},
-                          Case{ITID::item_mission_clean, "icon_fureai"}, Case{ITID::item_mission_fureai, "icon_fureai"},
-                          Case{ITID::item_mission_capture_ar_d, "icon_sinmitsu"}, Case{ITID::item_mission_ar, "icon_sinmitsu"},
-                          Case{ITID::item_mission_relation_02_d, "icon_heart"}, Case{ITID::item_mission_syashin, "icon_ss"},
-                          Case{ITID::item_mission_newalbum, "icon_ss"}, Case{ITID::item_pellet, "icon_food"},
-                          Case{ITID::item_normal_water, "icon_water"}, Case{ITID::item_corn, "icon_oyatsu"},
-                          Case{ITID::item_genki, "icon_medicine"}, Case{ITID::item_hamster_panda, "icon_heart"},
-                          Case{ITID::item_cage_sand, "icon_cage"}}) {
+    for (const Case& c :
+         {Case{ITID::item_mission_all_d, "icon_complete"}, Case{ITID::item_mission_fw_d, "icon_food"},
+          Case{ITID::item_mission_relation_01_d, "icon_fureai"}, Case{ITID::item_mission_play_d, "icon_fureai"},
+          Case{ITID::item_mission_clean, "icon_fureai"}, Case{ITID::item_mission_fureai, "icon_fureai"},
+          Case{ITID::item_mission_capture_ar_d, "icon_sinmitsu"}, Case{ITID::item_mission_ar, "icon_sinmitsu"},
+          Case{ITID::item_mission_relation_02_d, "icon_heart"}, Case{ITID::item_mission_syashin, "icon_ss"},
+          Case{ITID::item_mission_newalbum, "icon_ss"}, Case{ITID::item_pellet, "icon_food"},
+          Case{ITID::item_normal_water, "icon_water"}, Case{ITID::item_corn, "icon_oyatsu"},
+          Case{ITID::item_genki, "icon_medicine"}, Case{ITID::item_hamster_panda, "icon_heart"},
+          Case{ITID::item_cage_sand, "icon_cage"}}) {
         EXPECT_EQ(win->IconOf(c.id), c.sprite) << EnumUtil::ToString(c.id);
     }
     // The icon reaches the node.
@@ -287,9 +290,10 @@ TEST_F(Missions, TheTimestampSaysWhenTheTaskWasAchievedInGameLocalTime) {
         std::string text;
     };
     const std::string today = TP::Get(TID::misson_today);
-    for (const Case& c : {Case{"not achieved", std::nullopt, ""}, Case{"23:50 yesterday", Local(1, 23, 50), "Previous day"},
-                          Case{"09:05 today", Local(0, 9, 5), today + " 09:05"},
-                          Case{"just after midnight", Local(0, 0, 0), today + " 00:00"}}) {
+    for (const Case& c :
+         {Case{"not achieved", std::nullopt, ""}, Case{"23:50 yesterday", Local(1, 23, 50), "Previous day"},
+          Case{"09:05 today", Local(0, 9, 5), today + " 09:05"},
+          Case{"just after midnight", Local(0, 0, 0), today + " 00:00"}}) {
         Mission::Item item = Mission::create_initial_item(ITID::item_mission_fw_d);
         if (c.when) item.timestamp = *c.when;
         EXPECT_EQ(UIMissionControl::TimestampText(item), c.text) << c.what;
@@ -360,7 +364,7 @@ namespace {
 // Steps until done, noting each notice that came up, how many frames it stayed and how many
 // frames passed without a notice before it.
 std::vector<NoticeSeen> Watch(const std::function<void()>& step, const std::function<std::string()>& notice,
-                          const std::function<bool()>& done) {
+                              const std::function<bool()>& done) {
     std::vector<NoticeSeen> seen;
     std::string up;
     int gap = 0;
@@ -395,7 +399,7 @@ TEST_F(Missions, CoinsAloneShowOneNoticeForOneAndAHalfSeconds) {
     ASSERT_EQ(stored.Size(), 1);
     EXPECT_NE(stored.m_itemlist[0].received, DateTime::MinValue());
     std::vector<NoticeSeen> seen = Watch([this] { Step(); }, [this] { return Notice(); },
-                                     [this] { return win->GetStateName() == "S_WAIT_EVENT"; });
+                                         [this] { return win->GetStateName() == "S_WAIT_EVENT"; });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, TP::Get(TID::reward_coin, {std::to_string(coins), std::to_string(coins + 50)}));
     EXPECT_NEAR(seen[0].frames, 45, 2) << "1.5 s at 30 frames a second";
@@ -423,14 +427,15 @@ TEST_F(Missions, ClosenessCoinsAndTicketsShowThreeNoticesInThatOrderWithGaps) {
         ASSERT_TRUE(Open());
         Tap("button_receive_4", 1);
         std::vector<NoticeSeen> seen = Watch([this] { Step(); }, [this] { return Notice(); },
-                                         [this] { return win->GetStateName() == "S_WAIT_EVENT"; });
+                                             [this] { return win->GetStateName() == "S_WAIT_EVENT"; });
         const PP_save after = pp().SaveForMission();
         const TID closeness = type == AnimalType::HAMSTER ? TID::reward_closeness_h : TID::reward_closeness_j;
         const int from = type == AnimalType::HAMSTER ? before.closeness_h : before.closeness_j;
         ASSERT_EQ(seen.size(), 3u);
         EXPECT_EQ(seen[0].text, TP::Get(closeness, {std::to_string(from), std::to_string(from + 60)}));
         EXPECT_EQ(seen[1].text, TP::Get(TID::reward_coin, {std::to_string(before.coin), std::to_string(after.coin)}));
-        EXPECT_EQ(seen[2].text, TP::Get(TID::reward_ticket, {std::to_string(before.ticket), std::to_string(after.ticket)}));
+        EXPECT_EQ(seen[2].text,
+                  TP::Get(TID::reward_ticket, {std::to_string(before.ticket), std::to_string(after.ticket)}));
         EXPECT_EQ(after.coin, before.coin + 25);
         EXPECT_EQ(after.ticket, before.ticket + 3);
         for (size_t i = 1; i < seen.size(); ++i) {
@@ -605,4 +610,33 @@ TEST_F(Missions, AMissingRecordIsLoggedAndLeftOutAndTheHelpOfAnAchievedTaskIsNev
         }
     }
     EXPECT_EQ(win->HelpText(2), TP::Get("item_mission_relation_01_d_help"));
+}
+
+// A help text list without a page shows no balloon and counts as shown.
+TEST_F(Missions, AHelpListWithoutAPageShowsNoBalloonAndCountsAsShown) {
+    struct Case {
+        const char* what;
+        const char* count;
+        bool emptyPages;
+    };
+    const auto packaged = TP::messageList;
+    for (const Case& c : {Case{"an unreadable count", "five", false}, Case{"every page empty", "5", true}}) {
+        SCOPED_TRACE(c.what);
+        auto list = std::make_shared<TP::MessageList>(*packaged);
+        (*list)[static_cast<size_t>(TID::mission_desc_num)].message = c.count;
+        if (c.emptyPages)
+            for (TID page : {TID::mission_desc_1, TID::mission_desc_2, TID::mission_desc_3, TID::mission_desc_4,
+                             TID::mission_desc_5})
+                (*list)[static_cast<size_t>(page)].message = "";
+        TP::messageList = list;
+        EXPECT_TRUE(UIMissionControl::HelpPages().empty());
+        SetHelpFlag(0);
+        win->m_hint_once = false;
+        ASSERT_TRUE(Open());
+        EXPECT_FALSE(guide->m_panel->activeSelf());
+        EXPECT_TRUE(win->m_hint_once);
+        Tap("Button_Exit");
+        ASSERT_TRUE(RunTo("S_WAIT_KICK", 60));
+    }
+    TP::messageList = packaged;
 }

@@ -33,8 +33,8 @@ TEST_F(TimeLeft, TheTimeTextFromHoursAndMinutes) {
         double h, m;
         std::string text;
     };
-    for (const Case& c : {Case{3, 20, "03:20"}, Case{0, 15, "00:15"}, Case{0, 14, soon}, Case{0, 1, soon}, Case{0, 0, ""},
-                          Case{120, 5, "120:05"}, Case{2.9, 59.7, "02:59"}, Case{0, 0.5, ""},
+    for (const Case& c : {Case{3, 20, "03:20"}, Case{0, 15, "00:15"}, Case{0, 14, soon}, Case{0, 1, soon},
+                          Case{0, 0, ""}, Case{120, 5, "120:05"}, Case{2.9, 59.7, "02:59"}, Case{0, 0.5, ""},
                           // Food past its time counts as nothing left.
                           Case{-2, -30, ""}, Case{-1, 20, "00:20"}, Case{0, -5, ""}}) {
         EXPECT_EQ(UITimeLeftControl::TimeText(c.h, c.m), c.text) << c.h << " h " << c.m << " min";

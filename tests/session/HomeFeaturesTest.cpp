@@ -710,8 +710,7 @@ TEST_F(HomeFeatures, StatusWindowsAndTheirMissionPoints) {
         ASSERT_TRUE(Home(60)) << State();
         EXPECT_FALSE(timeleft->m_panel->activeSelf());
         EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1) << "once a day";
-        if (visit == 1) EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL);
-        else EXPECT_FALSE(PlayerPrefsUtil::CUR_SAVEVAL) << "nothing saved";
+        EXPECT_EQ(PlayerPrefsUtil::CUR_SAVEVAL.has_value(), visit == 1) << "saved when the task was recorded only";
     }
 
     Press("Button_LevelArea");
