@@ -10,6 +10,7 @@
 #include "data/TP.h"
 #include "engine/Component.h"
 #include "engine/ui/Image.h"
+#include "framework/Fade.h"
 #include "framework/UI2BtnwinControl.h"
 #include "framework/UIMsgwinControl.h"
 #include "framework/UIOnesanControl.h"
@@ -558,14 +559,25 @@ TEST_F(Missions, ANewRunWithTheFlagSetShowsNoHelpPages) {
 
 TEST_F(Missions, ClosingStampsSavesFadesAndAnswersOnce) {
     LogicCalcControl* calc = root->AddComponent<LogicCalcControl>();
-    LogicCalcControl::V = calc;
+    LogicCalcControl::V = calc;  // cleared as the component goes with the world
     calc->m_force_ai = false;
     Achieve(ITID::item_mission_fw_d, 50);
+    Fade::Create();
     ASSERT_TRUE(Open());
+    Step(10);
+    EXPECT_EQ(Fade::Alpha(), 0.0f) << "the opening cover went";
     EXPECT_EQ(G::mission().m_itemlist[0].userchecked, DateTime::MinValue());
     PlayerPrefsUtil::CUR_SAVEVAL.reset();
+    std::optional<float> coverAtAnswer;
+    win->m_kickcb = [&](const std::string& b) {
+        answers.push_back(b);
+        coverAtAnswer = Fade::Alpha();
+    };
     Tap("Button_Exit", 1);
     ASSERT_TRUE(RunTo("S_WAIT_KICK", 60));
+    EXPECT_EQ(coverAtAnswer, std::optional<float>(1.0f)) << "the answer comes under the cover";
+    Step(12);
+    EXPECT_EQ(Fade::Alpha(), 0.0f) << "and the cover goes after it";
     EXPECT_EQ(G::mission().m_itemlist[0].userchecked, kNow) << "looked at, so checked";
     EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL);
     EXPECT_NE(SettingsSaves::MISSIONDATA().value_or("").find("userchecked"), std::string::npos);
@@ -589,7 +601,6 @@ TEST_F(Missions, ClosingStampsSavesFadesAndAnswersOnce) {
     Tap("Button_Exit");
     ASSERT_TRUE(RunTo("S_WAIT_KICK", 60));
     EXPECT_EQ(win->m_received_task, 0);
-    LogicCalcControl::V = nullptr;
 }
 
 // --- Bad input.
