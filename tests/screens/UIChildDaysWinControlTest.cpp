@@ -18,12 +18,8 @@ class ChildDays : public UIWindowTestWorld {
 protected:
     void SetUp() override {
         UIWindowTestWorld::SetUp();
-        PreparedSave::Write();
-        TP::CreateList();
-        TP::Lang(Lang::ENG);
-        AddTemplate(UIChildDaysWinControl::TEMPLATE_NAME);
-        win = Create<UIChildDaysWinControl>("UIChildDaysWinControl");
-        Step(6);
+        PreparedSaveInEnglish();
+        win = CreateWindow<UIChildDaysWinControl>();
     }
     static PP& pp() { return *G::pp(); }
     bool Shown(const std::string& name) const {

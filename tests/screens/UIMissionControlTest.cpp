@@ -25,7 +25,6 @@
 #include "screens/UIMissionControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
 #include "tests/support/AchievedRecord.h"
-#include "tests/support/PreparedSave.h"
 #include "util/EnumUtil.h"
 
 namespace {
@@ -45,11 +44,9 @@ protected:
     void SetUp() override {
         UIWindowTestWorld::SetUp();
         DateTime::SetNowOverride(kNow);
-        PreparedSave::Write();
+        PreparedSaveInEnglish();
         GameTime::set_timezone(kZone);
         UISceneSetup::BuildSprites(root);
-        TP::CreateList();
-        TP::Lang(Lang::ENG);
         G::mono = engine::Ref<engine::Component>(root->AddComponent<engine::Component>());
         G::mission().Clear();
         SetHelpFlag(1);

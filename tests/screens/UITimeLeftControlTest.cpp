@@ -6,7 +6,6 @@
 #include "model/PP.h"
 #include "screens/UITimeLeftControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
-#include "tests/support/PreparedSave.h"
 
 namespace {
 
@@ -14,12 +13,8 @@ class TimeLeft : public UIWindowTestWorld {
 protected:
     void SetUp() override {
         UIWindowTestWorld::SetUp();
-        PreparedSave::Write();
-        TP::CreateList();
-        TP::Lang(Lang::ENG);
-        AddTemplate(UITimeLeftControl::TEMPLATE_NAME);
-        win = Create<UITimeLeftControl>("UITimeLeftControl");
-        Step(6);
+        PreparedSaveInEnglish();
+        win = CreateWindow<UITimeLeftControl>();
     }
     std::string Text(const char* name) const { return TextOf(win->m_panel.get(), name); }
     UITimeLeftControl* win = nullptr;
