@@ -35,6 +35,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
+                                                   "MissionUI",     "FoodStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
                                                    "subCageUI"};

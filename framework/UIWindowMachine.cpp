@@ -49,6 +49,11 @@ void UIWindowParts::SetEvent(engine::Node* panel, engine::Object* owner, const s
     }
 }
 
+std::set<std::string>& UIWindowParts::HeldCreations() {
+    static std::set<std::string> held;
+    return held;
+}
+
 void UIWindowParts::ListPanel(engine::Node* panel) {
     if (panel) UIMainControl::panel_list.push_back(engine::Ref<engine::Node>(panel));
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/Node.h"
@@ -78,6 +79,15 @@ public:
     static void ListPanel(engine::Node* panel);
     // Activates or deactivates the named node below the panel; nothing when absent.
     static void ShowNode(engine::Node* panel, const std::string& name, bool b);
+
+    // Windows of these class names do not report their creation until released (a test's hold).
+    static void HoldCreation(const std::string& className) { HeldCreations().insert(className); }
+    static void ReleaseCreation(const std::string& className) { HeldCreations().erase(className); }
+    static void ReleaseAllCreations() { HeldCreations().clear(); }
+    static bool CreationHeld(const std::string& className) { return HeldCreations().count(className) != 0; }
+
+private:
+    static std::set<std::string>& HeldCreations();
 };
 
 template <class Contract>
@@ -133,6 +143,7 @@ public:
         GoNow(ST(S_CREATE_DONE));
     }
     virtual void S_CREATE_DONE(bool) {
+        if (UIWindowParts::CreationHeld(GetClassName())) return;  // a test holds the report
         send_creation_done();
         GoNextFrame(ST(S_HIDE1));
     }

@@ -17,6 +17,17 @@ HAM_REGISTER_MACHINE(UIChildDaysWinControl);
 
 namespace {
 
+// The span plus whole days; a sum past the span's range stays at the end of the range, so a
+// time stop past the largest span reads as the never-ending one.
+__extension__ typedef __int128 WideTicks;  // the sum's range is beyond 64 bits
+
+TimeSpan PlusDaysSaturated(TimeSpan span, long long days) {
+    const WideTicks ticks = static_cast<WideTicks>(span.Ticks()) + static_cast<WideTicks>(days) * TimeSpan::TicksPerDay;
+    if (ticks >= TimeSpan::MaxValue().Ticks()) return TimeSpan::MaxValue();
+    if (ticks <= TimeSpan::MinValue().Ticks()) return TimeSpan::MinValue();
+    return TimeSpan(static_cast<long long>(ticks));
+}
+
 TimeSpan TimeLeft() {
     const PP* pp = G::pp();
     if (!pp) return TimeSpan();
@@ -27,8 +38,9 @@ TimeSpan TimeLeft() {
     } else if (form == KohamForm::child) {
         const int add = SettingsSaves::TOKITOMERU_ADDDAYS();
         if (add == std::numeric_limits<int>::max()) return TimeSpan::MaxValue();
-        left = pp->cur_koham_childdate().AddDays(static_cast<double>(add) + UIChildDaysWinControl::CHILD_DAYS) -
-               GameTime::now();
+        // As a span, never as a date: a large stored count would pass the calendar's end.
+        left = PlusDaysSaturated(pp->cur_koham_childdate() - GameTime::now(),
+                                 static_cast<long long>(add) + UIChildDaysWinControl::CHILD_DAYS);
     }
     return left < TimeSpan() ? TimeSpan() : left;
 }

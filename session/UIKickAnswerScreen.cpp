@@ -11,11 +11,6 @@
 #include "util/HierarchyUtility.h"
 #include "util/UGuiUtil.h"
 
-std::set<std::string>& UIKickAnswerScreen::HeldCreations() {
-    static std::set<std::string> held;
-    return held;
-}
-
 void UIKickAnswerScreen::LiftCoverUnlessTearingDown() {
     if (G::sig_destroy != DestroyMode::none || Fade::IsDoneFadeIn()) return;
     Fade::FadeInSmooth();
@@ -43,7 +38,7 @@ void UIKickAnswerScreen::S_START(bool) {
 }
 
 void UIKickAnswerScreen::S_CREATE_DONE(bool) {
-    if (HeldCreations().count(GetClassName())) return;  // a test holds the report
+    if (UIWindowParts::CreationHeld(GetClassName())) return;  // a test holds the report
     if (auto* host = static_cast<UICmnEventMachine*>(m_parent); host && host->m_create_done_cb)
         host->m_create_done_cb();
     if (engine::Node* p = m_panel.get()) p->SetActive(false);

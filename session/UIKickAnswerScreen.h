@@ -19,6 +19,7 @@
 #include "engine/Node.h"
 #include "framework/StateManager.h"
 #include "framework/UIWindowInterface.h"
+#include "framework/UIWindowMachine.h"
 
 // The kick protocol is the windows' own (UIKickInterface), so callers reach a stand-in and its
 // finished window the same way.
@@ -38,10 +39,11 @@ public:
     // Kicks taken so far.
     int m_kick_count = 0;
 
-    // Screens of these class names do not report their creation until released.
-    static void HoldCreation(const std::string& className) { HeldCreations().insert(className); }
-    static void ReleaseCreation(const std::string& className) { HeldCreations().erase(className); }
-    static void ReleaseAllCreations() { HeldCreations().clear(); }
+    // Screens of these class names do not report their creation until released; the same hold
+    // as the windows' chain, so a test holds a stand-in and a finished window alike.
+    static void HoldCreation(const std::string& className) { UIWindowParts::HoldCreation(className); }
+    static void ReleaseCreation(const std::string& className) { UIWindowParts::ReleaseCreation(className); }
+    static void ReleaseAllCreations() { UIWindowParts::ReleaseAllCreations(); }
 
     void S_START(bool bFirst);
     void S_CREATE_DONE(bool bFirst);
@@ -61,6 +63,5 @@ protected:
     virtual void OnAnswer() {}
 
 private:
-    static std::set<std::string>& HeldCreations();
     void BuildPanel();
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/TP.h"
 #include "engine/Camera.h"
 #include "engine/Node.h"
 #include "engine/UiTemplate.h"
@@ -24,6 +25,7 @@
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "session/UIMainControl.h"
+#include "tests/support/PreparedSave.h"
 #include "tests/support/TestWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -63,6 +65,21 @@ protected:
         UICmnEventMachine* host = UIUtil::Create(name, std::move(cb));
         host->Kick();
         return dynamic_cast<T*>(host->m_statemachine);
+    }
+
+    // The prepared save and the English message list, as a window of the game reads them.
+    static void PreparedSaveInEnglish() {
+        PreparedSave::Write();
+        TP::CreateList();
+        TP::Lang(Lang::ENG);
+    }
+    // Adds the window's packaged template, creates the window and runs its creation chain.
+    template <class T>
+    T* CreateWindow() {
+        AddTemplate(T::TEMPLATE_NAME);
+        T* w = Create<T>(T::ClassName);
+        Step(6);
+        return w;
     }
 
     // A button event addressed to the machine, exposed at its next step.

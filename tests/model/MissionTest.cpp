@@ -9,6 +9,7 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "tests/support/AchievedRecord.h"
 #include "tests/support/TestWorld.h"
 #include "util/DateTime.h"
 #include "util/TimeSpan.h"
@@ -42,13 +43,7 @@ protected:
     // An achieved record, as the stroking session or a loaded save would hold it.
     static Mission::Item Achieved(ITID id, AnimalType type, int closeness, int coin = 0, int ticket = 0,
                                   DateTime when = kNow) {
-        Mission::Item item = Mission::create_initial_item(id);
-        item.timestamp = when;
-        item.animaltype = type;
-        item.closeness = closeness;
-        item.coin = coin;
-        item.ticket = ticket;
-        return item;
+        return AchievedRecord(id, type, closeness, coin, ticket, when);
     }
     void AchieveDaily(const std::vector<ITID>& ids) {
         for (ITID id : ids) m_mission.Register(id);

@@ -18,12 +18,8 @@ class ChildDays : public UIWindowTestWorld {
 protected:
     void SetUp() override {
         UIWindowTestWorld::SetUp();
-        PreparedSave::Write();
-        TP::CreateList();
-        TP::Lang(Lang::ENG);
-        AddTemplate(UIChildDaysWinControl::TEMPLATE_NAME);
-        win = Create<UIChildDaysWinControl>("UIChildDaysWinControl");
-        Step(6);
+        PreparedSaveInEnglish();
+        win = CreateWindow<UIChildDaysWinControl>();
     }
     static PP& pp() { return *G::pp(); }
     bool Shown(const std::string& name) const {
@@ -61,13 +57,24 @@ TEST_F(ChildDays, TheTimeLeftByFormAndStoppedDays) {
         {"doping baby", KohamForm::doping_baby, [] { pp().set_cur_koham_date(GameTime::now()); }, "00:00"},
         {"doping child", KohamForm::doping_child, [] { pp().set_cur_koham_childdate(GameTime::now()); }, "00:00"},
         {"no child", KohamForm::none, [] {}, "00:00"},
+        // Time-stop days past the calendar's end count as a span, saturating at its largest.
+        {"child stopped one day short of for good", KohamForm::child,
+         [] { pp().set_cur_koham_childdate(Ago(1, 0, 0)); SettingsSaves::set_TOKITOMERU_ADDDAYS(2147483646); },
+         TP::Get(TID::ksw_forever)},
+        {"child stopped 3,000,000 days", KohamForm::child,
+         [] { pp().set_cur_koham_childdate(Ago(1, 0, 0)); SettingsSaves::set_TOKITOMERU_ADDDAYS(3000000); },
+         "3000006 " + day + " 00:00"},
+        {"child with days taken away", KohamForm::child,
+         [] { pp().set_cur_koham_childdate(Ago(1, 0, 0)); SettingsSaves::set_TOKITOMERU_ADDDAYS(-10); }, "00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsSaves::set_TOKITOMERU_ADDDAYS(0);
         pp().set_cur_koham_form(c.form);
         c.set();
-        EXPECT_EQ(UIChildDaysWinControl::MakeLeftStr(), c.text);
+        std::string text;
+        EXPECT_NO_THROW(text = UIChildDaysWinControl::MakeLeftStr());
+        EXPECT_EQ(text, c.text);
     }
 }
 

@@ -720,19 +720,21 @@ TEST_F(HomeFeatures, StatusWindowsAndTheirMissionPoints) {
     G::mission().Clear();
     UITimeLeftControl* timeleft = Flow()->m_uitimeleftsm();
 
-    PlayerPrefsUtil::CUR_SAVEVAL.reset();
-    Press("Button_FoodArea");
-    ASSERT_TRUE(Home(60)) << State();
-    EXPECT_EQ(timeleft->m_kick_count, 1);
-    EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1);
-    EXPECT_TRUE(PlayerPrefsUtil::CUR_SAVEVAL);
-
-    PlayerPrefsUtil::CUR_SAVEVAL.reset();
-    Press("Button_FoodArea");
-    ASSERT_TRUE(Home(60)) << State();
-    EXPECT_EQ(timeleft->m_kick_count, 2);
-    EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1) << "once a day";
-    EXPECT_FALSE(PlayerPrefsUtil::CUR_SAVEVAL) << "nothing saved";
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        PlayerPrefsUtil::CUR_SAVEVAL.reset();
+        Press("Button_FoodArea");
+        ASSERT_TRUE(RunTo("S_FOOD_TIMELEFT", 10)) << State();
+        Run(5);
+        EXPECT_EQ(State(), "S_FOOD_TIMELEFT") << "the time-left window is open";
+        EXPECT_TRUE(timeleft->m_panel->activeSelf());
+        EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), visit - 1) << "recorded once the window has closed";
+        PressOn("UITimeLeftControl", "Button_WindowClose");
+        ASSERT_TRUE(Home(60)) << State();
+        EXPECT_FALSE(timeleft->m_panel->activeSelf());
+        EXPECT_EQ(Records(GAD::ITID::item_mission_fw_d), 1) << "once a day";
+        EXPECT_EQ(PlayerPrefsUtil::CUR_SAVEVAL.has_value(), visit == 1) << "saved when the task was recorded only";
+    }
 
     Press("Button_LevelArea");
     ASSERT_TRUE(RunTo("S_LEVEL_WIN_DIALOG", 10)) << State();
@@ -758,25 +760,43 @@ TEST_F(HomeFeatures, MissionsSnapshotAtOpeningRuleAtClosingHeaderThenMark) {
     ASSERT_TRUE(Loop()) << State();
     G::mission().Clear();
     UIMissionControl* missions = Flow()->m_uimissionsm();
-    missions->m_hold = true;
+    // The help pages were read before, so the window takes presses at once.
+    engine::Engine::Current().prefs().SetInt(UIMissionControl::NORMALSAVE_HINT_DONE, 1);
+    auto waitsForAPress = [&] {
+        for (int i = 0; i < 300 && missions->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+        return missions->GetStateName() == "S_WAIT_EVENT";
+    };
+    Mission::Item reward = Mission::create_initial_item(GAD::ITID::item_mission_newalbum);
+    reward.timestamp = GameTime::now();
+    reward.animaltype = G::pp()->animal_type();
+    reward.coin = 321;
+    G::mission().Register(reward);
     const int coinAtOpening = G::pp()->coin();
     Press("Button_Mission");
     ASSERT_TRUE(RunTo("S_SHOW_MISSIONLIST", 10)) << State();
-    Run(2);
+    ASSERT_TRUE(waitsForAPress()) << missions->GetStateName();
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
     EXPECT_EQ(Flow()->m_save.coin, coinAtOpening);
-    // A reward is received in the window: coins, an unreceived record, a request of another screen.
-    G::pp()->set_coin(coinAtOpening + 321);
+    // The reward is received in the window; meanwhile another record comes and another screen asks
+    // for an interstitial.
+    PressOn("UIMissionControl", "Button_Repeat");
+    Run(2);
+    ASSERT_TRUE(waitsForAPress()) << missions->GetStateName();
+    PressOn("UIMissionControl", "button_receive_0");
+    Run(2);
+    ASSERT_TRUE(waitsForAPress()) << missions->GetStateName();
+    EXPECT_EQ(missions->m_received_task, 1);
+    EXPECT_EQ(G::pp()->coin(), coinAtOpening + 321);
     Mission::Item item = Mission::create_initial_item(GAD::ITID::item_mission_syashin);
     item.timestamp = GameTime::now();
     item.animaltype = G::pp()->animal_type();
     item.coin = 3;
     G::mission().Register(item);
     G::request_interstation_on_uihome = true;
-    missions->m_received_task = 1;
     const std::string shownBefore = HeaderMoney();
-    missions->m_hold = false;
-    ASSERT_TRUE(RunTo("S_CHECK_NEW_MISSION1", 10)) << State();
+    PressOn("UIMissionControl", "Button_Exit");
+    ASSERT_TRUE(RunTo("S_CHECK_NEW_MISSION1", 120)) << State();
+    EXPECT_EQ(missions->m_received_task, 1) << "read by the flow after the answer";
     EXPECT_NE(HeaderMoney(), shownBefore) << "the header is refreshed before home";
     EXPECT_FALSE(G::request_interstation_on_uihome) << "the rule overwrites the request";
     EXPECT_EQ(Flow()->m_save.coin, coinAtOpening);
@@ -784,7 +804,9 @@ TEST_F(HomeFeatures, MissionsSnapshotAtOpeningRuleAtClosingHeaderThenMark) {
     ASSERT_NE(mark, nullptr);
     Step();
     EXPECT_TRUE(mark->activeSelf());
-    ASSERT_TRUE(Home(60)) << State();
+    // The window asked for the full away-time run on the next arrival home.
+    ASSERT_TRUE(Home()) << State();
+    EXPECT_TRUE(Visited("S_CALL_AIPLAY"));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "session/UIHomeControl.h"
 #include "session/UIUpdateShowControl.h"
 #include "screens/UIChildDaysWinControl.h"
+#include "screens/UIMissionControl.h"
+#include "screens/UITimeLeftControl.h"
 #include "shop/UIFoodControl.h"
 #include "shop/UIShopControl.h"
 #include "framework/UI2BtnwinControl.h"
@@ -66,6 +68,15 @@ protected:
     }
     // Closes the windows a branch opened that wait for the player: the level window, the special
     // menu, and the update notice's pages with its tips offer.
+    // The missions window pages through its help pages first, when they are due.
+    void CloseMissions() {
+        const UIMissionControl* missions = Flow()->m_uimissionsm();
+        if (missions && missions->GetStateName() == "S_ShowOnesan")
+            UIUtil::PushEvent_BUTTON(MainEventMachine::GetStateManager("UIOnesanControl"), "Button_TutorialTextNext",
+                                     std::nullopt);
+        else
+            UIUtil::PushEvent_BUTTON(Flow()->m_uimissionsm(), "Button_Exit", std::nullopt);
+    }
     void CloseWaitingWindows() {
         for (int i = 0; i < 60 && State() != "S_GAMEPLAY"; ++i) {
             const auto& stack = G::current_ui_list();
@@ -78,6 +89,10 @@ protected:
                 UIUtil::PushEvent_BUTTON(Flow()->m_uiupdtshowsm(), "Button_UpdateTextNext", std::nullopt);
             else if (State() == "S_CHILDDAYS")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uichilddyassm(), "Button_WindowClose", std::nullopt);
+            else if (State() == "S_FOOD_TIMELEFT")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uitimeleftsm(), "Button_WindowClose", std::nullopt);
+            else if (State() == "S_SHOW_MISSIONLIST")
+                CloseMissions();
             else if (State() == "S_SHOW_UIFOOD")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uifoodsm(), "Button_Exit", std::nullopt);
             else if (State() == "S_SHOW_UISHOP")
