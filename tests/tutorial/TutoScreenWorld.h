@@ -8,11 +8,13 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
 #include "framework/UIButtonEvent.h"
 #include "framework/UICmnEventMachine.h"
 #include "framework/UIUtil.h"
 #include "tests/support/BootScreenWorld.h"
+#include "session/UIMainControl.h"
 #include "tutorial/UITutoControl.h"
 #include "tutorial/UITutoImgControl.h"
 #include "tutorial/UITutoWinControl.h"
@@ -23,9 +25,12 @@ protected:
     void SetUp() override {
         BootScreenWorld::SetUp();
         if (HasFatalFailure()) return;
+        // Error lines go to the engine's log instead of the dialog, where the tests read them.
+        if (ErrorDlg::V) engine::Component::Destroy(ErrorDlg::V);
         engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType t) {
             if (t == engine::LogType::Error) errors.push_back(m);
         });
+        BeforeScreens();
         tuto = Open<UITutoControl>("UITutoControl");
         help = Open<UITutoImgControl>("UITutoImgControl");
         win = Open<UITutoWinControl>("UITutoWinControl");
@@ -33,6 +38,9 @@ protected:
         ASSERT_TRUE(Waiting(tuto) && Waiting(help) && Waiting(win));
         errors.clear();
     }
+
+    // Runs after the boot and before the screens are made.
+    virtual void BeforeScreens() {}
 
     template <class T>
     T* Open(const char* name) {
