@@ -7,6 +7,7 @@
 #include "data/TP.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "framework/Debug.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
@@ -149,7 +150,14 @@ int UITutoControl::get_namelen(engine::Node* input) {
 
 void UITutoControl::enable_okbtn(bool ok) {
     engine::Node* n = Find("Button_NamingOK");
-    if (auto* button = n ? n->GetComponent<engine::Button>() : nullptr) button->interactable = ok;
+    auto* button = n ? n->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->interactable = ok;
+    // The toolkit draws no tint for a disabled button: the greyed look is the button's own sprite.
+    UIUtil::FindAndSetSprite(n, "Button_NamingOK", ok ? "btn_positive" : "btn_positive_disabled");
+    engine::Node* caption = HierarchyUtility::FindGameObject(n, "Text_NamingOK");
+    if (auto* text = caption ? caption->GetComponent<engine::Text>() : nullptr)
+        text->color = UIUtil::HtmlColor(ok ? "#FFFFFF" : "#5E5A55");
 }
 
 std::string UITutoControl::FitName(const std::string& text) {

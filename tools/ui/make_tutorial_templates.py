@@ -91,16 +91,16 @@ def canvas_root(name, panel):
 # ---- tutorialUI -------------------------------------------------------------------------------
 
 def episode():
-    # Line centres of the two texts: three lines from y 348, four from y 12, 48 apart. The masks
+    # Line centres of the two texts (rows of 45 at size 30): three about y 300, four about y -60. The masks
     # (the episode's own colour) start at a common x and slide right off their lines.
     masks = []
-    ys = [348, 300, 252, 12, -36, -84, -132]
+    ys = [345, 300, 255, 7.5, -37.5, -82.5, -127.5]
     for i, y in enumerate(ys, start=1):
-        masks.append(deco("Image_TextFade%d" % i, (0, y), (760, 50), None, color="#FFF8ECFF"))
+        masks.append(deco("Image_TextFade%d" % i, (0, y), (760, 46), None, color="#FFF8ECFF"))
     return node("Image_TutorialEpisode", stretch(), [image(None, "#FFF8ECFF")], [
         deco("Image_EpisodeHam", (0, 500), (160, 160), "item_hamster_golden"),
-        node("Text_Episode1", rect((0, 300), (680, 150)), [dict(text_comp("", 30), lineSpacing=1.6)]),
-        node("Text_Episode2", rect((0, -60), (680, 200)), [dict(text_comp("", 30), lineSpacing=1.6)]),
+        node("Text_Episode1", rect((0, 300), (680, 150)), [text_comp("", 30)]),
+        node("Text_Episode2", rect((0, -60), (680, 200)), [text_comp("", 30)]),
     ] + masks, active=False)
 
 
@@ -119,7 +119,7 @@ def staff_window_button():
         node("Image_Box", rect((0, 0), (720, 270)), [image("balloon_guide", WHITE, True, raycast=False)], [
             deco("Image_Staff", (-282, 26), (140, 186), "tutorial_staff"),
             node("Text_TutorialWindow", rect((68, 36), (540, 170)), [text_comp("", 30, "MiddleLeft")]),
-            button("Button_TutorialTextBack", (-210, -84), (96, 96), "btn_back", sliced=False),
+            button("Button_TutorialTextBack", (-110, -84), (96, 96), "btn_back", sliced=False),
             button("Button_TutorialTextNext", (240, -84), (200, 80), "btn_positive", "Text_TutorialTextNext", "▶", 36),
         ]),
     ], active=False)
@@ -161,8 +161,8 @@ def type_select_panel():
         ]))
     return box("Image_TypeSelectBG", (0, 40), (680, 900), icons + [
         button("Button_ChangeHam", (0, -320), (540, 96), "select_djang", sliced=False, extra=[
-            text("Text_ChangeHam", (36, 4), (440, 70), "", 28, color=WHITE)]),
-    ], text("Text_TypeSelectInfo", (0, 394), (600, 84), "", 32, color=TITLE_INK), backdrop="#00000000")
+            text("Text_ChangeHam", (60, 4), (400, 70), "", 28, color=WHITE)]),
+    ], text("Text_TypeSelectInfo", (0, 394), (580, 84), "", 26, color=TITLE_INK), backdrop="#00000000")
 
 
 def type_decide_panel():
@@ -234,7 +234,7 @@ TOP_MARKERS = [("Day", (-240, -236)), ("Level", (-40, -236)), ("Gauge", (150, -2
 def markers():
     children = []
     for t, x in BOTTOM_MARKERS:
-        children.append(deco("Image_TutorialMaker" + t, (x, 180), (56, 64), "tutorial_marker", amin=(0.5, 0), active=False))
+        children.append(deco("Image_TutorialMaker" + t, (x, 196), (56, 64), "tutorial_marker", amin=(0.5, 0), active=False))
     children.append(deco("Image_TutorialMakerZoomIn", (-146, 410), (56, 64), "tutorial_marker", amin=(1, 0), rotation=90, active=False))
     children.append(deco("Image_TutorialMakerZoomOut", (-146, 300), (56, 64), "tutorial_marker", amin=(1, 0), rotation=90, active=False))
     top = []
