@@ -10,7 +10,6 @@
 #include "engine/Camera.h"
 #include "framework/BG.h"
 #include "framework/Fade.h"
-#include "framework/UH.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/PP.h"
@@ -48,17 +47,9 @@ protected:
     void ShowHome() {
         for (int i = 0; i < 20 && home->GetStateName() != "S_0007"; ++i) Step();
         G::pp()->set_animal_type(AnimalType::HAMSTER);
+        G::pp()->set_name("Kinako");
         UIUtil::HomeShow(true);
-        UH::HeaderValues v;
-        v.name = "Kinako";
-        v.sex = Sex::FEMALE;
-        v.staying_days = 3.0f;
-        v.closenessLevel = 2;
-        v.coin = 1200;
-        v.hunger = 6.0f;
-        v.thirsty = 5.0f;
-        v.hicon = GAD::HIcon::good;
-        UH::affect_param(v);
+        UIUtil::affect_param_im();
     }
     // The tutorial panel with the given parts over a fresh screen, texts in the language.
     void Screen(Lang lang, const std::vector<std::string>& parts) {
