@@ -136,8 +136,8 @@ def language_panel():
 
 def agree_panel():
     return box("Image_AgreeBG", (0, 0), (660, 620), [
-        text("Text_AgreeInfo", (0, 100), (580, 220), "", 30),
-        button("Button_AgreeShow", (0, -60), (360, 84), "btn_neutral", "Text_AgreeShow", "", 32, INK),
+        text("Text_AgreeInfo", (0, 140), (580, 220), "", 30),
+        button("Button_AgreeShow", (0, -40), (360, 84), "btn_neutral", "Text_AgreeShow", "", 32, INK),
         button("Button_AgreeNO", (-150, -214), (260, 90), "btn_negative", "Text_AgreeNO", "", 32),
         button("Button_AgreeYES", (150, -214), (260, 90), "btn_positive", "Text_AgreeYES", "", 32),
     ], backdrop="#00000060")
