@@ -12,6 +12,8 @@
 #include "data/TID.h"
 #include "data/TP.h"
 #include "util/EnumUtil.h"
+#include "util/StringUtil.h"
+#include "engine/ui/Sprite.h"
 #include "engine/UiTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -506,4 +508,21 @@ TEST_F(TutoScreen, TheEpisodeWipesItsThreeGroupsInTurnAndEndsWhileThePanelIsHidd
     const int endFrames = frame - lastMove[7];
     EXPECT_GE(endFrames, 74);
     EXPECT_LE(endFrames, 80);
+}
+
+// ---- Pictures the screen names in code.
+
+TEST_F(TutoScreen, EverySpriteTheScreenNamesHasAPicture) {
+    std::vector<std::string> names = {"select_djang", "select_goldenh", "tutorial_btn_male", "tutorial_btn_female",
+                                      "help_option_jp", "help_option_en", "help_option_cn", "help_option_cn2",
+                                      "help_option_kr", "btn_positive", "btn_positive_disabled"};
+    for (const std::string& breed : EnumUtil::GetNames<HAMSTERTYPE>()) {
+        if (breed == "NONE") continue;
+        const std::string lower = StringUtil::ToLower(breed);
+        names.push_back(lower.rfind("djan_", 0) == 0 ? lower : "ham_" + lower);
+    }
+    for (const std::string& n : names) {
+        const engine::SpriteRef s = engine::SpriteRegistry::Get().Find(n);
+        EXPECT_TRUE(s && !s->texturePath.empty() && s->rect.width > 0.0f) << n;
+    }
 }
