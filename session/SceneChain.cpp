@@ -55,6 +55,7 @@
 #include "tutorial/FureaiTutoControl.h"
 #include "tutorial/TutoAdvControl.h"
 #include "tutorial/TutoFlowControl.h"
+#include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "util/StaticObj.h"
 
@@ -73,6 +74,7 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<Stage>()->m_root = engine::Node::Create("Stage", root);
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
+    root->AddComponent<TutoFlow_StaffSay_Control>();
     root->AddComponent<TutoAdvControl>();
     root->AddComponent<AdMobRewardControl>();
     root->AddComponent<AdMobInterstitialControl>();

@@ -21,6 +21,11 @@ void UITutoWinControl::show(bool b) {
     if (engine::Node* panel = m_panel.get()) panel->SetActive(b);
 }
 
+void UITutoWinControl::TSet_Text_WarningWindow(const std::vector<UIUtil::TEXTDATA>& td) {
+    if (!m_Text_WarningWindow && m_panel) m_Text_WarningWindow.emplace(m_panel.get());
+    if (m_Text_WarningWindow) m_Text_WarningWindow->SetText(td);
+}
+
 void UITutoWinControl::S_START(bool) { GoNow(ST(S_INIT)); }
 
 void UITutoWinControl::S_INIT(bool) {
