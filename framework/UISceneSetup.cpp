@@ -33,7 +33,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
     static const std::vector<std::string> names = {"MessageWindow", "2ButtonWindow", "WarningWindow", "LevelWindow",
                                                    "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
-                                                   "StandInScreen", "TutorialWindow",
+                                                   "StandInScreen", "TutorialWindow", "birthUI",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6"};
     return names;
