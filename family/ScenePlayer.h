@@ -17,7 +17,6 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "family/SceneBlocks.h"
-#include "framework/FlagRaiser.h"
 #include "framework/Fade.h"
 #include "framework/StateStepper.h"
 #include "framework/UIUtil.h"
@@ -40,6 +39,8 @@ public:
     // Raised when the pause, respectively the resume, of scripted motion has answered.
     bool m_bS_MAIN_ANIMAL_RENDER_OFF1 = false;
     bool m_bS_MAIN_ANIMAL_RENDER_ON1 = false;
+    // The last answer of scripted motion: true while the scene holds it paused.
+    bool m_bCmdpaused = false;
 
     ~ScenePlayer() override {
         // Compared by address: the derived part is gone when this runs.
@@ -79,8 +80,7 @@ protected:
     void RenderOff(bool bFirst, bool withFamily, const State& next) {
         if (bFirst) {
             SceneBlocks::SetCageRenders(false, withFamily);
-            m_bS_MAIN_ANIMAL_RENDER_OFF1 = false;
-            SceneBlocks::PauseOrResumeScript(RaiseFlag(this, &ScenePlayer::m_bS_MAIN_ANIMAL_RENDER_OFF1));
+            AskScript(&ScenePlayer::m_bS_MAIN_ANIMAL_RENDER_OFF1);
         }
         if (!m_bS_MAIN_ANIMAL_RENDER_OFF1) return;  // the script finishes its command
         this->GoNextFrame(next);
@@ -89,8 +89,7 @@ protected:
     void RenderOn(bool bFirst, bool withFamily, const State& next) {
         if (bFirst) {
             SceneBlocks::SetCageRenders(true, withFamily);
-            m_bS_MAIN_ANIMAL_RENDER_ON1 = false;
-            SceneBlocks::PauseOrResumeScript(RaiseFlag(this, &ScenePlayer::m_bS_MAIN_ANIMAL_RENDER_ON1));
+            AskScript(&ScenePlayer::m_bS_MAIN_ANIMAL_RENDER_ON1);
         }
         if (!m_bS_MAIN_ANIMAL_RENDER_ON1) return;  // the script takes the resume
         this->GoNextFrame(next);
@@ -153,6 +152,18 @@ protected:
     }
 
 private:
+    // Pauses or resumes scripted motion; the flag rises with the answer.
+    void AskScript(bool ScenePlayer::*flag) {
+        this->*flag = false;
+        engine::Ref<ScenePlayer> self(this);
+        SceneBlocks::PauseOrResumeScript([self, flag](bool paused) {
+            if (ScenePlayer* s = self.get()) {
+                s->m_bCmdpaused = paused;
+                s->*flag = true;
+            }
+        });
+    }
+
     const void* m_asV = nullptr;
     Owner* self() { return static_cast<Owner*>(this); }
 };
