@@ -21,6 +21,7 @@
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
 #include "model/G.h"
+#include "session/UIHomeControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/behaviour/TouchSceneWorld.h"
 #include "util/HierarchyUtility.h"
@@ -86,6 +87,11 @@ protected:
                 t && t->m_root && t->m_root->activeSelf(),
                 G::ui_cam() && G::ui_cam()->enabled(),
                 Cafe() && Cafe()->m_bCmdpaused};
+    }
+
+    static bool HomeShown() {
+        UIHomeControl* h = UIUtil::GetHomeControl();
+        return h && h->m_panel && h->m_panel->activeSelf();
     }
 
     static bool Near(const engine::Vec3& a, const engine::Vec3& b, float tol = 0.01f) { return glm::length(a - b) < tol; }
