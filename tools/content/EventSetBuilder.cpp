@@ -27,7 +27,8 @@ void NoShadows(TemplateKit& kit, std::initializer_list<int> nodes) {
 
 // The studio: the circle's centre (the baby stands 0.33 behind it) and its heights.
 const Vec3 kStudioCentre(0.0f, -9.9f, -14.67f);
-constexpr float kStudioFloorY = -10.6f;
+// Just below the camera's eye (y -10): the floor reaches to the horizon behind the baby.
+constexpr float kStudioFloorY = -10.05f;
 constexpr float kBackdropRadius = 11.0f;
 constexpr float kBackdropHeight = 6.0f;
 constexpr int kBackdropPanels = 32;
@@ -50,12 +51,13 @@ engine::ModelData EventSetBuilder::CafeTable() {
     const int cl = kit.AddMeshNode("cafe_table_cloth", 0, cloth.Finish(), "cafe_table_cloth", centre);
 
     ProceduralMesh china("cafe_table_china");
-    // A cup with its handle on the right, and a sugar pot with a knob on the left.
-    china.AddCylinder(Vec3(2.35f, 0.02f, -1.5f), 0.34f, 0.62f, kAll, 16, IdentityQuat(), Vec4(1.0f), 0.4f);
-    china.AddTorus(Vec3(2.78f, 0.34f, -1.5f), 0.16f, 0.05f, kAll, 12, 6, EulerToQuat(Vec3(0, 90.0f, 0)));
-    china.AddCylinder(Vec3(2.35f, 0.0f, -1.5f), 0.55f, 0.04f, kAll, 20);
-    china.AddEllipsoid(Vec3(-2.45f, 0.32f, -1.3f), Vec3(0.4f, 0.32f, 0.4f), kAll, 8, 14);
-    china.AddEllipsoid(Vec3(-2.45f, 0.7f, -1.3f), Vec3(0.09f), kAll, 4, 8);
+    // Behind the pair, where the meeting's camera sees them: a cup on its saucer with the handle
+    // to one side, and a sugar pot with a knob.
+    china.AddCylinder(Vec3(0.75f, 0.02f, -1.5f), 0.19f, 0.3f, kAll, 16, IdentityQuat(), Vec4(1.0f), 0.23f);
+    china.AddTorus(Vec3(0.99f, 0.17f, -1.5f), 0.08f, 0.03f, kAll, 12, 6, EulerToQuat(Vec3(0, 90.0f, 0)));
+    china.AddCylinder(Vec3(0.75f, 0.0f, -1.5f), 0.3f, 0.03f, kAll, 20);
+    china.AddEllipsoid(Vec3(-0.85f, 0.18f, -1.35f), Vec3(0.21f, 0.18f, 0.21f), kAll, 8, 14);
+    china.AddEllipsoid(Vec3(-0.85f, 0.39f, -1.35f), Vec3(0.05f), kAll, 4, 8);
     const int ch = kit.AddMeshNode("cafe_table_china", 0, china.Finish(), "cafe_table_china", centre);
     NoShadows(kit, {wood, cl, ch});
     return kit.Take();
@@ -64,8 +66,11 @@ engine::ModelData EventSetBuilder::CafeTable() {
 engine::ModelData EventSetBuilder::BirthStudio() {
     TemplateKit kit(kBirthStudio);
     Define(kit, "birth_studio_floor", Surface::Wood, Rgb(236, 214, 186), Rgb(214, 186, 152), 41u);
-    Define(kit, "birth_studio_backdrop", Surface::Dots, Rgb(255, 228, 236), Rgb(255, 248, 250), 42u);
-    Define(kit, "birth_studio_cushion", Surface::Stripes, Rgb(186, 222, 250), Rgb(240, 248, 255), 43u);
+    // Unlit, as is the cushion: the studio is evenly lit all round, whichever way the camera faces.
+    kit.DefineMaterial("birth_studio_backdrop", "Unlit/Texture", Vec4(1.0f),
+                       SurfacePainter::Paint(Surface::Dots, Rgb(255, 224, 232), Rgb(255, 246, 248), kTexture, "birth_studio_backdrop", 42u));
+    kit.DefineMaterial("birth_studio_cushion", "Unlit/Texture", Vec4(1.0f),
+                       SurfacePainter::Paint(Surface::Stripes, Rgb(196, 228, 250), Rgb(244, 250, 255), kTexture, "birth_studio_cushion", 43u));
 
     ProceduralMesh floor("birth_studio_floor");
     floor.AddCylinder(Vec3(0, kStudioFloorY - 0.1f, 0), kBackdropRadius + 0.5f, 0.1f, kAll, 48);
@@ -83,10 +88,10 @@ engine::ModelData EventSetBuilder::BirthStudio() {
     }
     const int bd = kit.AddMeshNode("birth_studio_backdrop", 0, back.Finish(), "birth_studio_backdrop", Vec3(kStudioCentre.x, 0, kStudioCentre.z));
 
-    // The cushion's top is the baby's floor; the camera's eye (y -10) is just below it, so the
-    // player sees its round side with the baby on it.
+    // A low round cushion whose top is the baby's floor; the camera's eye is just below that top,
+    // so the player sees its rim with the baby on it.
     ProceduralMesh cushion("birth_studio_cushion");
-    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.8f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(), Vec4(1.0f), 0.78f);
+    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.62f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(), Vec4(1.0f), 0.58f);
     const int cu = kit.AddMeshNode("birth_studio_cushion", 0, cushion.Finish(), "birth_studio_cushion", Vec3(kStudioCentre.x, 0, kStudioCentre.z));
     NoShadows(kit, {fl, bd, cu});
     return kit.Take();

@@ -12,11 +12,12 @@ public:
     static constexpr const char* kCafeTable = "cafe_table";
     static constexpr const char* kBirthStudio = "birth_studio";
 
-    // A round wooden table top with a checked cloth just above the cage floor (y = 1), under
+    // A round wooden table top with a striped cloth just above the cage floor (y = 1), under
     // the meeting places (x -1.7 .. 1.4, z 0 .. 1), with a cup and a sugar pot behind them.
     static engine::ModelData CafeTable();
-    // Around the baby's place (0, -9.9, -15): a cushion whose top is the baby's floor, a wide
-    // floor below the camera's eye and a backdrop all round, since the camera turns a full circle.
+    // Around the baby's place (0, -9.9, -15): a low cushion whose top is the baby's floor, a wide
+    // floor just below the camera's eye and a backdrop all round, since the camera turns a full
+    // circle.
     static engine::ModelData BirthStudio();
 };
 
