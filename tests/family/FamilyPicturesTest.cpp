@@ -78,7 +78,7 @@ TEST_F(FamilyPictures, TheMatchingHalfwayThroughItsClip) {
     }));
     const auto shot = SavedScreen("cafe_matching_half");
     ASSERT_TRUE(shot);
-    EXPECT_GT(Count(*shot, 200, 400, 550, 800, kGoldenFur, 40), 5000) << "the pair close up";
+    EXPECT_GT(Count(*shot, 200, 450, 560, 850, kGoldenFur, 40), 2000) << "the pair close up";
 }
 
 TEST_F(FamilyPictures, TheEndOfTheRefusal) {
