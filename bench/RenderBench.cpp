@@ -329,16 +329,20 @@ struct FamilyWorld {
             camNode->SetPosition(Vec3(0.0f, 5.76f, 9.83f));
             camNode->SetLocalEulerAngles(Vec3(23.12f, 180.0f, 0.0f));
             cam->fieldOfView = 22.0f;
-            complete = Instance("ham_bg_model/cage_a.fbx", "cage_a") && Instance("ham_stage/event_sets.fbx", "cafe_table") &&
-                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01", Vec3(1.4f, 1.0f, 0.8f), -30.0f, 1.0f) &&
-                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01", Vec3(-1.7f, 1.0f, 1.0f), 60.0f, 1.0f);
+            complete = Instance("ham_bg_model/cage_a.fbx", "cage_a") &&
+                       Instance("ham_stage/event_sets.fbx", "cafe_table") &&
+                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01",
+                              Vec3(1.4f, 1.0f, 0.8f), -30.0f, 1.0f) &&
+                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01",
+                              Vec3(-1.7f, 1.0f, 1.0f), 60.0f, 1.0f);
         } else {
             camNode->SetPosition(Vec3(0.0f, -10.0f, -10.0f));
             camNode->SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
             cam->fieldOfView = 10.0f;
             circling = true;
             complete = Instance("ham_stage/event_sets.fbx", "birth_studio") &&
-                       Idling(model + "ham_gold_baby.fbx", "ham_gold_baby", "ham_gold_animclips_set/set_baby0", "n_idle_01-b", Vec3(0.0f, -9.9f, -15.0f), 0.0f, 0.3f);
+                       Idling(model + "ham_gold_baby.fbx", "ham_gold_baby", "ham_gold_animclips_set/set_baby0",
+                              "n_idle_01-b", Vec3(0.0f, -9.9f, -15.0f), 0.0f, 0.3f);
         }
         FullScreenUi();
         e->Step();
@@ -376,7 +380,13 @@ void BM_FamilySceneDrawnFrame(benchmark::State& state) {
     state.counters["all_threads_ms"] =
         benchmark::Counter(ProcessCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FamilySceneDrawnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(2.0);
+BENCHMARK(BM_FamilySceneDrawnFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -23,9 +23,12 @@ const engine::Vec3 kAfterRefusalRot{0.0f, -30.0f, 0.0f};
 
 std::optional<float> AnimalCafeControl::SpouseShapeWeight(AnimalType player, Sex spouse) {
     switch (player) {
-        case AnimalType::HAMSTER: return spouse == Sex::MALE ? SHAPE_golden_male : SHAPE_golden_other;
-        case AnimalType::JUNGARIAN: return SHAPE_djungarian;
-        default: return std::nullopt;
+        case AnimalType::HAMSTER:
+            return spouse == Sex::MALE ? SHAPE_golden_male : SHAPE_golden_other;
+        case AnimalType::JUNGARIAN:
+            return SHAPE_djungarian;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -46,9 +49,12 @@ void AnimalCafeControl::ShowTable(bool on) {
 
 void AnimalCafeControl::S_0001(bool) {
     switch (mtype) {
-        case MotionType::Watch: return GoNextFrame(ST(S_MAIN_ANIMAL_RENDER_OFF1));
-        case MotionType::Matching: return GoNextFrame(ST(S_FADEOUT1));
-        default: return GoNextFrame(ST(S_PLAY_STOP));
+        case MotionType::Watch:
+            return GoNextFrame(ST(S_MAIN_ANIMAL_RENDER_OFF1));
+        case MotionType::Matching:
+            return GoNextFrame(ST(S_FADEOUT1));
+        default:
+            return GoNextFrame(ST(S_PLAY_STOP));
     }
 }
 
@@ -57,10 +63,12 @@ void AnimalCafeControl::S_0001(bool) {
 void AnimalCafeControl::S_SET_SPOUSE_TEX(bool) {
     engine::Node* spouse = G::spouse_animal.get();
     for (const char* name : COAT_NODES)
-        RemoteSkin::SetHamsterTextureThis(spouse ? HierarchyUtility::FindGameObject(spouse, name) : nullptr, m_spouse_tex);
+        RemoteSkin::SetHamsterTextureThis(spouse ? HierarchyUtility::FindGameObject(spouse, name) : nullptr,
+                                          m_spouse_tex);
     engine::Node* body = spouse ? HierarchyUtility::FindGameObject(spouse, COAT_NODES[0]) : nullptr;
     auto* skin = body ? body->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
-    const std::optional<float> w = SpouseShapeWeight(G::pp() ? G::pp()->animal_type() : AnimalType::none, G::spouse_sex);
+    const std::optional<float> w =
+        SpouseShapeWeight(G::pp() ? G::pp()->animal_type() : AnimalType::none, G::spouse_sex);
     if (skin && w) skin->SetBlendShapeWeight(SEX_SHAPE, *w);
     GoNextFrame(ST(S_DISABLE_MAINCAMERA));
 }
@@ -116,7 +124,8 @@ engine::Routine AnimalCafeControl::MatingRoutine(engine::Ref<AnimalCafeControl> 
     clip->SetNormalizedTime(0.0);
     s->Sa()->Play(CLIP_mating_own);
     SceneBlocks::PlayIfAny(s->SaSpo(), CLIP_mating_spouse);
-    engine::Ref<engine::Node> follow(G::event_animal ? HierarchyUtility::FindGameObject(G::event_animal.get(), NODE_follow) : nullptr);
+    engine::Ref<engine::Node> follow(
+        G::event_animal ? HierarchyUtility::FindGameObject(G::event_animal.get(), NODE_follow) : nullptr);
     if (engine::Camera* cam = G::event_cam.get()) cam->SetFocalLength(MATING_focal);
     while ((s = self.get())) {
         engine::AnimationState* now = s->Sa() ? s->Sa()->GetState(CLIP_mating_own) : nullptr;

@@ -106,7 +106,8 @@ protected:
         SceneBlocks::ShowToilets(on);
         this->GoNextFrame(next);
     }
-    void SetupCam(engine::Camera* cam, const engine::Vec3& pos, const engine::Vec3& euler, float fov, const State& next) {
+    void SetupCam(engine::Camera* cam, const engine::Vec3& pos, const engine::Vec3& euler, float fov,
+                  const State& next) {
         SceneBlocks::SetupCamera(cam, pos, euler, fov);
         this->GoNextFrame(next);
     }

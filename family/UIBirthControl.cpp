@@ -29,8 +29,10 @@ void UIBirthControl::show(bool b) {
 
 void UIBirthControl::SetActive(const char* node, bool on) {
     engine::Node* n = m_panel ? HierarchyUtility::FindGameObject(m_panel.get(), node) : nullptr;
-    if (n) n->SetActive(on);
-    else if (m_panel) Debug::LogError(std::string("UIBirthControl: no node ") + node + " in " + TEMPLATE_NAME);
+    if (n)
+        n->SetActive(on);
+    else if (m_panel)
+        Debug::LogError(std::string("UIBirthControl: no node ") + node + " in " + TEMPLATE_NAME);
 }
 
 // ---- Pages
@@ -99,7 +101,8 @@ void UIBirthControl::check_birth(std::function<void(std::optional<bool>)> answer
     if (G::mono) G::mono->StartRoutine(CheckBirth(engine::Ref<UIBirthControl>(this), std::move(answer)));
 }
 
-engine::Routine UIBirthControl::CheckBirth(engine::Ref<UIBirthControl> self, std::function<void(std::optional<bool>)> answer) {
+engine::Routine UIBirthControl::CheckBirth(engine::Ref<UIBirthControl> self,
+                                           std::function<void(std::optional<bool>)> answer) {
     co_await engine::WaitSeconds{CHECK_BIRTH_DELAY};
     auto done = std::make_shared<bool>(false);
     auto tex = std::make_shared<std::shared_ptr<engine::Texture>>();

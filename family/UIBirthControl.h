@@ -39,7 +39,8 @@ public:
     // A page count that is no number counts as this many pages.
     static constexpr int FALLBACK_PAGES = 2;
     static constexpr double CHECK_BIRTH_DELAY = 1.0;
-    static constexpr const char* BIRTH_ERR = "子ハムのスキンデータの取得に失敗しました。ネットワークに問題が発生しました。";
+    static constexpr const char* BIRTH_ERR =
+        "子ハムのスキンデータの取得に失敗しました。ネットワークに問題が発生しました。";
 
     static constexpr const char* IMAGE_STORY = "Image_BirthRepletion";
     static constexpr const char* TEXT_STORY = "Text_BirthRepletion";
@@ -121,7 +122,8 @@ private:
     void ShowAboutWindow(bool on);
     // The button event of this frame whose name is one of the two; null for any other.
     std::shared_ptr<MainStateEvent> TakeButton(const char* a, const char* b = nullptr);
-    static engine::Routine CheckBirth(engine::Ref<UIBirthControl> self, std::function<void(std::optional<bool>)> answer);
+    static engine::Routine CheckBirth(engine::Ref<UIBirthControl> self,
+                                      std::function<void(std::optional<bool>)> answer);
 
     TextPageRun m_story{STORY_BASE, FALLBACK_PAGES, TextPageRun::Missing::NoneText};
     TextPageRun m_details{DETAILS_BASE, FALLBACK_PAGES, TextPageRun::Missing::NoneText};

@@ -40,7 +40,8 @@ protected:
         return skin ? skin->GetBlendShapeWeight(AnimalCafeControl::SEX_SHAPE) : -1.0f;
     }
     static bool StageBack(const Stage& s) {
-        return s.mainRenders && s.childRenders && s.babyRenders && s.touch && s.rig && s.fade3db && s.toilets && s.uiCam && !s.paused;
+        return s.mainRenders && s.childRenders && s.babyRenders && s.touch && s.rig && s.fade3db && s.toilets &&
+               s.uiCam && !s.paused;
     }
 };
 
@@ -116,7 +117,8 @@ TEST_F(CafeScene, ThePartnersBodyShapeFollowsThePlayersTypeAndThePartnersSex) {
         EXPECT_FLOAT_EQ(SexShape(), c.weight);
         ASSERT_TRUE(Fin());
     }
-    EXPECT_EQ(AnimalCafeControl::SpouseShapeWeight(AnimalType::none, Sex::MALE), std::nullopt) << "other types: unchanged";
+    EXPECT_EQ(AnimalCafeControl::SpouseShapeWeight(AnimalType::none, Sex::MALE), std::nullopt)
+        << "other types: unchanged";
 }
 
 TEST_F(CafeScene, MatchingWithABabyFollowsTheMatingThenPutsTheStageBackUnderTheCover) {
@@ -220,7 +222,8 @@ TEST_F(CafeScene, AMissingClipIsReportedAndTheSceneGoesOn) {
         std::vector<std::string> lines;
     };
     const std::string head = SceneBlocks::kAnimationNotFound;
-    const Case cases[] = {{true, true, {head + "u_mating_01-f"}}, {false, false, {head + "s_slap_01", head + "u_mating_02"}}};
+    const Case cases[] = {{true, true, {head + "u_mating_01-f"}},
+                          {false, false, {head + "s_slap_01", head + "u_mating_02"}}};
     ASSERT_TRUE(BootToHome()) << FlowState();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.born);

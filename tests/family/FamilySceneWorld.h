@@ -13,11 +13,11 @@
 #include "engine/Renderer.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/assets/PackageFolders.h"
+#include "engine/ui/Text.h"
 #include "family/AnimalCafeControl.h"
 #include "family/AnimalGrowthControl.h"
 #include "family/UIBirthControl.h"
 #include "family/UICafeControl.h"
-#include "engine/ui/Text.h"
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
 #include "model/G.h"
@@ -76,7 +76,8 @@ protected:
     Stage Now() const {
         bool fade3db = false;
         if (engine::Node* n = Fade3Db::m_obj.get())
-            HierarchyUtility::TraverseComponent<engine::Renderer>(n, [&](engine::Renderer* r) { fade3db = fade3db || r->enabled(); });
+            HierarchyUtility::TraverseComponent<engine::Renderer>(
+                n, [&](engine::Renderer* r) { fade3db = fade3db || r->enabled(); });
         const ToiletControl* t = ToiletControl::V;
         return {G::main_animal_renders_onoff(),
                 G::child_animal_renders_onoff(),
@@ -94,7 +95,9 @@ protected:
         return h && h->m_panel && h->m_panel->activeSelf();
     }
 
-    static bool Near(const engine::Vec3& a, const engine::Vec3& b, float tol = 0.01f) { return glm::length(a - b) < tol; }
+    static bool Near(const engine::Vec3& a, const engine::Vec3& b, float tol = 0.01f) {
+        return glm::length(a - b) < tol;
+    }
     // Angles compared as directions, so that 180 and -180 agree.
     static bool SameAngles(const engine::Vec3& a, const engine::Vec3& b) {
         const engine::Quat qa = engine::EulerToQuat(a), qb = engine::EulerToQuat(b);

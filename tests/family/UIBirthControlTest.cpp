@@ -200,10 +200,13 @@ TEST_F(BirthScreen, PageCountsComeFromTheListsWithTwoForTextThatIsNoNumber) {
 
 TEST_F(BirthScreen, AReadyMadePanelIsReusedAndExitButtonsSoundCancel) {
     engine::Node* ready = engine::Node::Create("Panel_birthUI", root);
-    for (const char* b : {"Button_Exit", "Button_TapTranslate", "Button_NO"}) engine::Node::Create(b, ready)->AddComponent<engine::Button>();
+    for (const char* b : {"Button_Exit", "Button_TapTranslate", "Button_NO"})
+        engine::Node::Create(b, ready)->AddComponent<engine::Button>();
     UIBirthControl* s = Make();
     EXPECT_EQ(s->m_panel.get(), ready);
-    auto se = [&](const char* b) { return HierarchyUtility::FindGameObject(ready, b)->GetComponent<UIButtonEvent>()->m_se; };
+    auto se = [&](const char* b) {
+        return HierarchyUtility::FindGameObject(ready, b)->GetComponent<UIButtonEvent>()->m_se;
+    };
     EXPECT_EQ(se("Button_Exit"), SoundManager::SE_KIND::CANCEL);
     EXPECT_EQ(se("Button_TapTranslate"), SoundManager::SE_KIND::ENTER_S);
     EXPECT_EQ(se("Button_NO"), SoundManager::SE_KIND::ENTER_S) << "only Exit in the name means cancel";
@@ -272,7 +275,8 @@ TEST_F(BirthScreenInProgram, TheCoatFetchWaitsASecondAndAnswersWithTheCoatOrTheE
             EXPECT_NE(UIBirthControl::m_child_tex, before);
             EXPECT_TRUE(UIBirthControl::m_child_tex);
         } else {
-            EXPECT_EQ(Birth()->m_birth_err, "子ハムのスキンデータの取得に失敗しました。ネットワークに問題が発生しました。");
+            EXPECT_EQ(Birth()->m_birth_err,
+                      "子ハムのスキンデータの取得に失敗しました。ネットワークに問題が発生しました。");
             EXPECT_EQ(UIBirthControl::m_child_tex, before) << "unchanged";
         }
     }

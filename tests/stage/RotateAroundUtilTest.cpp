@@ -22,10 +22,8 @@ TEST_F(TurnAbout, PositionAndOrientationTurnTogetherAboutTheAxisThroughThePoint)
     };
     // A node at (0, 0, 5) looking at the origin (its +z towards -z).
     const Case cases[] = {
-        {{0, 0, 0}, {0, 1, 0}, 90.0f, {5, 0, 0}},
-        {{0, 0, 0}, {0, 1, 0}, -90.0f, {-5, 0, 0}},
-        {{0, 0, 0}, {0, 1, 0}, 360.0f, {0, 0, 5}},
-        {{0, 0, 2}, {0, 1, 0}, 180.0f, {0, 0, -1}},
+        {{0, 0, 0}, {0, 1, 0}, 90.0f, {5, 0, 0}},  {{0, 0, 0}, {0, 1, 0}, -90.0f, {-5, 0, 0}},
+        {{0, 0, 0}, {0, 1, 0}, 360.0f, {0, 0, 5}}, {{0, 0, 2}, {0, 1, 0}, 180.0f, {0, 0, -1}},
         {{0, 0, 0}, {1, 0, 0}, 90.0f, {0, -5, 0}},
     };
     for (const Case& c : cases) {

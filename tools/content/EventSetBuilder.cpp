@@ -16,7 +16,8 @@ constexpr int kTexture = 128;
 
 Vec3 Rgb(int r, int g, int b) { return Vec3(r / 255.0f, g / 255.0f, b / 255.0f); }
 
-void Define(TemplateKit& kit, const std::string& name, Surface s, const Vec3& base, const Vec3& detail, std::uint32_t seed) {
+void Define(TemplateKit& kit, const std::string& name, Surface s, const Vec3& base, const Vec3& detail,
+            std::uint32_t seed) {
     kit.DefineMaterial(name, "Diffuse", Vec4(1.0f), SurfacePainter::Paint(s, base, detail, kTexture, name, seed));
 }
 
@@ -68,13 +69,16 @@ engine::ModelData EventSetBuilder::BirthStudio() {
     Define(kit, "birth_studio_floor", Surface::Wood, Rgb(236, 214, 186), Rgb(214, 186, 152), 41u);
     // Unlit, as is the cushion: the studio is evenly lit all round, whichever way the camera faces.
     kit.DefineMaterial("birth_studio_backdrop", "Unlit/Texture", Vec4(1.0f),
-                       SurfacePainter::Paint(Surface::Dots, Rgb(255, 224, 232), Rgb(255, 246, 248), kTexture, "birth_studio_backdrop", 42u));
+                       SurfacePainter::Paint(Surface::Dots, Rgb(255, 224, 232), Rgb(255, 246, 248), kTexture,
+                                             "birth_studio_backdrop", 42u));
     kit.DefineMaterial("birth_studio_cushion", "Unlit/Texture", Vec4(1.0f),
-                       SurfacePainter::Paint(Surface::Stripes, Rgb(196, 228, 250), Rgb(244, 250, 255), kTexture, "birth_studio_cushion", 43u));
+                       SurfacePainter::Paint(Surface::Stripes, Rgb(196, 228, 250), Rgb(244, 250, 255), kTexture,
+                                             "birth_studio_cushion", 43u));
 
     ProceduralMesh floor("birth_studio_floor");
     floor.AddCylinder(Vec3(0, kStudioFloorY - 0.1f, 0), kBackdropRadius + 0.5f, 0.1f, kAll, 48);
-    const int fl = kit.AddMeshNode("birth_studio_floor", 0, floor.Finish(), "birth_studio_floor", Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    const int fl = kit.AddMeshNode("birth_studio_floor", 0, floor.Finish(), "birth_studio_floor",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
 
     // Inner faces only: the camera is always inside the circle.
     ProceduralMesh back("birth_studio_backdrop");
@@ -86,13 +90,16 @@ engine::ModelData EventSetBuilder::BirthStudio() {
                       kBackdropRadius * std::cos(glm::radians(a)));
         back.AddQuad(at, Vec2(width, kBackdropHeight), EulerToQuat(Vec3(0, a, 0)), kAll);
     }
-    const int bd = kit.AddMeshNode("birth_studio_backdrop", 0, back.Finish(), "birth_studio_backdrop", Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    const int bd = kit.AddMeshNode("birth_studio_backdrop", 0, back.Finish(), "birth_studio_backdrop",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
 
     // A low round cushion whose top is the baby's floor; the camera's eye is just below that top,
     // so the player sees its rim with the baby on it.
     ProceduralMesh cushion("birth_studio_cushion");
-    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.62f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(), Vec4(1.0f), 0.58f);
-    const int cu = kit.AddMeshNode("birth_studio_cushion", 0, cushion.Finish(), "birth_studio_cushion", Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.62f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(),
+                        Vec4(1.0f), 0.58f);
+    const int cu = kit.AddMeshNode("birth_studio_cushion", 0, cushion.Finish(), "birth_studio_cushion",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
     NoShadows(kit, {fl, bd, cu});
     return kit.Take();
 }
