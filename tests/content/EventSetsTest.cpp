@@ -68,7 +68,8 @@ TEST_F(EventSets, TheCafeTableLiesJustAboveTheCageFloorUnderTheMeetingPlaces) {
                                  engine::Vec3(1.2f, 1, 1), engine::Vec3(-1.2f, 1, 1)}) {
         EXPECT_TRUE(p.x > top.min.x && p.x < top.max.x && p.z > top.min.z && p.z < top.max.z) << p.x << " " << p.z;
     }
-    for (auto* r : table->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->castShadows) << r->node()->name();
+    for (auto* r : table->GetComponentsInChildren<engine::MeshRenderer>(true))
+        EXPECT_FALSE(r->castShadows) << r->node()->name();
 }
 
 TEST_F(EventSets, TheStudioCarriesTheBabyAndSurroundsTheCirclingCamera) {
