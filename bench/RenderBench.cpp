@@ -5,7 +5,12 @@
 // Take the medians of the repetitions. The counter "all_threads_ms" is the processor time of
 // every thread (the rasterizer's included) per frame: on a busy machine it moves less than
 // the wall time, so compare it too. With HAMSTER_BENCH_PICTURES set to a folder, the first drawn
-// frame of each level is saved there as render_<level>.png. With HAMSTER_BENCH_COUNT=N the
+// frame of each level is saved there as render_<level>.png. The family scenes are timed on the
+// generated content at "High" under the same UI: the cafe meeting (the cage shell, the cafe
+// table and two idling hamsters under the event camera at field of view 22) and the birth
+// studio (the studio set and the idling baby under the circling birth camera at field of view
+// 10); their first frames are saved as render_cafe_watch.png and render_birth_studio.png.
+// With HAMSTER_BENCH_COUNT=N the
 // program draws N frames of the first level asked for and stops, for valgrind to count:
 //   HAMSTER_BENCH_COUNT=2 valgrind --tool=callgrind --instr-atstart=no
 //     bench_render --benchmark_filter='Drawn.*/1/'
@@ -24,6 +29,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Layers.h"
@@ -35,6 +42,9 @@
 #include "engine/Screen.h"
 #include "engine/Shader.h"
 #include "engine/Texture.h"
+#include "engine/assets/AssetPackage.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/PackageFolders.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -266,6 +276,117 @@ BENCHMARK(BM_FrameLoopWithoutDrawing)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->MinTime(1.0);
+
+// The generated packages of the family scenes, opened from the build's packed folder.
+std::shared_ptr<engine::AssetPackage> Packed(const std::string& path) {
+    const auto file = engine::PackageFolders::Default("/tmp/hamster-render-bench").LocatePacked(path);
+    return file ? engine::AssetPackage::OpenFile(*file, path) : nullptr;
+}
+
+Node* Instance(const std::string& package, const std::string& asset) {
+    const auto pkg = Packed(package);
+    const auto tpl = pkg ? pkg->LoadAsset<engine::ObjectTemplate>(asset) : nullptr;
+    return tpl ? tpl->Instantiate(nullptr) : nullptr;
+}
+
+// A model idling in a clip of its set, as the scene players leave it.
+Node* Idling(const std::string& package, const std::string& asset, const std::string& clipSet, const std::string& clip,
+             const Vec3& at, float yaw, float scale) {
+    Node* n = Instance(package, asset);
+    if (!n) return nullptr;
+    n->SetPosition(at);
+    n->SetLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
+    n->SetLocalScale(Vec3(scale));
+    auto* anim = n->AddComponent<engine::Animation>();
+    if (const auto set = Packed(clipSet))
+        if (const auto c = set->LoadAsset<engine::AnimationClip>(clip)) {
+            anim->AddClip(c, clip);
+            anim->Play(clip);
+        }
+    return n;
+}
+
+// The two family scenes: 0 the cafe meeting, 1 the birth studio.
+struct FamilyWorld {
+    std::unique_ptr<engine::Engine> e;
+    Node* camNode = nullptr;
+    bool circling = false;
+    bool complete = false;
+
+    explicit FamilyWorld(int scene) {
+        engine::EngineOptions o;
+        o.resourcesRoot = HAMSTER_RESOURCES_DIR;
+        o.dataDir = "/tmp/hamster-render-bench";
+        e = std::make_unique<engine::Engine>(std::move(o));
+        engine::Screen::SetSize(750, 1334);
+        engine::QualitySettings::Get().SetQualityLevel("High");
+        camNode = Node::Create("EventCamera");
+        auto* cam = camNode->AddComponent<engine::Camera>();
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = Vec4(0.55f, 0.62f, 0.7f, 1.0f);
+        const std::string model = "ham_gold_model/";
+        if (scene == 0) {
+            camNode->SetPosition(Vec3(0.0f, 5.76f, 9.83f));
+            camNode->SetLocalEulerAngles(Vec3(23.12f, 180.0f, 0.0f));
+            cam->fieldOfView = 22.0f;
+            complete = Instance("ham_bg_model/cage_a.fbx", "cage_a") &&
+                       Instance("ham_stage/event_sets.fbx", "cafe_table") &&
+                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01",
+                              Vec3(1.4f, 1.0f, 0.8f), -30.0f, 1.0f) &&
+                       Idling(model + "ham_gold_a.fbx", "ham_gold_a", "ham_gold_animclips_set/set0", "n_idle_01",
+                              Vec3(-1.7f, 1.0f, 1.0f), 60.0f, 1.0f);
+        } else {
+            camNode->SetPosition(Vec3(0.0f, -10.0f, -10.0f));
+            camNode->SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+            cam->fieldOfView = 10.0f;
+            circling = true;
+            complete = Instance("ham_stage/event_sets.fbx", "birth_studio") &&
+                       Idling(model + "ham_gold_baby.fbx", "ham_gold_baby", "ham_gold_animclips_set/set_baby0",
+                              "n_idle_01-b", Vec3(0.0f, -9.9f, -15.0f), 0.0f, 0.3f);
+        }
+        FullScreenUi();
+        e->Step();
+    }
+    ~FamilyWorld() { engine::Screen::Reset(); }
+
+    // The birth camera's turn: one degree a frame about the world up axis through the centre.
+    void Animate() {
+        if (!circling) return;
+        const Vec3 centre(0.0f, -9.9f, -14.67f);
+        const engine::Quat q = glm::angleAxis(glm::radians(-1.0f), Vec3(0.0f, 1.0f, 0.0f));
+        camNode->SetPosition(centre + q * (camNode->position() - centre));
+        camNode->SetRotation(glm::normalize(q * camNode->rotation()));
+    }
+};
+
+void BM_FamilySceneDrawnFrame(benchmark::State& state) {
+    FamilyWorld w(static_cast<int>(state.range(0)));
+    if (!w.complete) {
+        state.SkipWithError("the generated content is missing: build the target content first");
+        return;
+    }
+    engine::ScreenRenderer& r = engine::ScreenRenderer::Get();
+    if (const char* dir = std::getenv("HAMSTER_BENCH_PICTURES")) {
+        std::string error;
+        const std::string name = state.range(0) == 0 ? "cafe_watch" : "birth_studio";
+        if (!r.SaveScreenshot(std::string(dir) + "/render_" + name + ".png", error)) state.SkipWithError(error.c_str());
+    }
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        w.Animate();
+        w.e->Step();
+        benchmark::DoNotOptimize(r.ReadScreen());
+    }
+    state.counters["all_threads_ms"] =
+        benchmark::Counter(ProcessCpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FamilySceneDrawnFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(2.0);
 
 }  // namespace
 

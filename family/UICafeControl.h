@@ -21,6 +21,9 @@ public:
     static constexpr int DISPLAY_GROUP = 4;
     static constexpr int VALID_DAYS = 7;
 
+    // The visit's birth draw gave a baby; read by the matching scene.
+    static inline bool m_born_ok = false;
+
     // The expiry of the code made last by get_qrstring.
     static inline DateTime m_qrcode_limit;
 

@@ -34,6 +34,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow", "tutorialUI", "HelpUI",
+                                                   "birthUI",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
                                                    "MissionUI",     "FoodStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",

@@ -2,6 +2,8 @@
 
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "family/AnimalCafeControl.h"
+#include "family/AnimalGrowthControl.h"
 #include "framework/BG.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
@@ -193,6 +195,9 @@ void SceneChain::BuildApp(engine::Engine&) {
     scene->AddComponent<ModelCreate>();
     scene->AddComponent<RemoteSkinSaveControl>();
     scene->AddComponent<LateTextureControl>();
+    // The cafe's meeting and matching scenes and the newborn baby's scene.
+    scene->AddComponent<AnimalCafeControl>();
+    scene->AddComponent<AnimalGrowthControl>();
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");

@@ -14,6 +14,7 @@
 #include "model/SettingsSaves.h"
 #include "stage/Cage3CreateControl.h"
 #include "stage/PinchInOutControl.h"
+#include "stage/RotateAroundUtil.h"
 #include "util/InputTouchUtil.h"
 
 namespace {
@@ -27,13 +28,6 @@ constexpr float kHamPivotHeight = 1.0f;
 
 engine::Camera* Cam() { return G::main_cam.get(); }
 engine::Node* CamNode() { return Cam() ? Cam()->node() : nullptr; }
-
-// Turns the node about the world axis through the point by the angle in degrees.
-void RotateAround(engine::Node* n, const engine::Vec3& point, const engine::Vec3& axis, float degrees) {
-    const engine::Quat q = glm::angleAxis(glm::radians(degrees), axis);
-    n->SetPosition(point + q * (n->position() - point));
-    n->SetRotation(glm::normalize(q * n->rotation()));
-}
 
 // Turns the node's +z axis towards the point, keeping world up.
 void LookAt(engine::Node* n, const engine::Vec3& target) {
@@ -161,7 +155,7 @@ void Camera2Control::cam_move(const engine::Vec3& d) {
     if (d.y != 0.0f) {
         const engine::Vec3 p = n->position();
         const float a = std::clamp(std::atan2(p.y - kTiltAxisHeight, p.z) + KA * d.y, -kTiltStepLimit, kTiltStepLimit);
-        RotateAround(n, engine::Vec3(p.x, kTiltAxisHeight, 0.0f), engine::Vec3(1.0f, 0.0f, 0.0f), a);
+        RotateAroundUtil::RotateAround(n, engine::Vec3(p.x, kTiltAxisHeight, 0.0f), engine::Vec3(1.0f, 0.0f, 0.0f), a);
     }
     if (d.x != 0.0f) n->SetPosition(n->position() + engine::Vec3(KH * d.x, 0.0f, 0.0f));
 }
@@ -178,7 +172,7 @@ void Camera2Control::cam_move3(const engine::Vec3& d) {
     if (b + yaw <= rightRot) b = rightRot - yaw;
     const float leftPos = SettingIni::camera_limit_leftpos();
     const engine::Vec3 axis(p.x >= 0.0f ? leftPos : -leftPos, kTiltAxisHeight, 0.0f);
-    RotateAround(n, axis, engine::Vec3(0.0f, 1.0f, 0.0f), std::clamp(b, -kSwingStepLimit, kSwingStepLimit));
+    RotateAroundUtil::RotateAround(n, axis, engine::Vec3(0.0f, 1.0f, 0.0f), std::clamp(b, -kSwingStepLimit, kSwingStepLimit));
 }
 
 void Camera2Control::cam_move4(const engine::Vec3& d) {
@@ -188,7 +182,7 @@ void Camera2Control::cam_move4(const engine::Vec3& d) {
         const engine::Vec3 p = n->position();
         const engine::Vec3 ham = HamsterPos();
         const float a = std::clamp(std::atan2(p.y - kTiltAxisHeight, p.z) + KA * d.y, -kTiltStepLimit, kTiltStepLimit);
-        RotateAround(n, engine::Vec3(ham.x, ham.y + kHamPivotHeight, ham.z), engine::Vec3(1.0f, 0.0f, 0.0f), a);
+        RotateAroundUtil::RotateAround(n, engine::Vec3(ham.x, ham.y + kHamPivotHeight, ham.z), engine::Vec3(1.0f, 0.0f, 0.0f), a);
     }
     if (d.x != 0.0f) n->SetPosition(n->position() + engine::Vec3(KH * d.x, 0.0f, 0.0f));
 }

@@ -149,6 +149,11 @@ void RemoteSkin::change_all_unit_texture() {
     }
 }
 
+void RemoteSkin::SetHamsterTextureThis(engine::Node* node, const std::shared_ptr<engine::Texture>& tex) {
+    auto* r = node ? node->GetComponent<engine::Renderer>() : nullptr;
+    if (auto m = r ? r->material() : nullptr) m->SetTexture(engine::Material::kMainTex, tex);
+}
+
 namespace {
 
 engine::Routine Preview(std::string path) {

@@ -45,6 +45,9 @@ public:
     static engine::Routine GetTexture(std::string filepath);
     // Every unit below the stage root, in pre-order, gets m_tex on its first renderer's material.
     static void change_all_unit_texture();
+    // Puts the texture as "_MainTex" on the material of the node's own renderer (not a child's);
+    // nothing for a null node or one without a renderer.
+    static void SetHamsterTextureThis(engine::Node* node, const std::shared_ptr<engine::Texture>& tex);
     static inline std::shared_ptr<engine::Texture> m_tex;
     static inline std::optional<std::string> m_err;
     static inline std::string m_file;

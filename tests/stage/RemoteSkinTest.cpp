@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "engine/Shader.h"
+#include "engine/Texture.h"
 #include "model/JungSkinTable.h"
 #include "stage/RemoteSkin.h"
 #include "tests/support/TestWorld.h"
@@ -118,4 +122,35 @@ TEST_F(CoatSets, ThePackagedListHasUniqueNamesAndEveryDjungarianCoatOfTheTable) 
     for (int row = 0; row < JungSkinTable::kColours; ++row)
         for (int col = 0; col < JungSkinTable::kColours; ++col)
             EXPECT_TRUE(names.count(JungSkinTable::TextureOf(row, col))) << JungSkinTable::TextureOf(row, col);
+}
+
+namespace {
+
+class NodeCoat : public TestWorld {};
+
+}  // namespace
+
+TEST_F(NodeCoat, TheCoatGoesOnTheNodesOwnMaterialAndNowhereElse) {
+    const auto coat = engine::Texture::Solid(engine::Color32{200, 120, 40, 255});
+    const auto old = engine::Texture::Solid(engine::Color32{10, 10, 10, 255});
+    auto shared = std::make_shared<engine::Material>(engine::Shader::Find("Diffuse"));
+    shared->SetMainTexture(old);
+    engine::Node* body = engine::Node::Create("ham_gold_body");
+    auto* r = body->AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterials({shared});
+    engine::Node* eye = engine::Node::Create("ham_gold_eye_L", body);
+    auto* eyeR = eye->AddComponent<engine::MeshRenderer>();
+    eyeR->SetSharedMaterials({shared});
+
+    RemoteSkin::SetHamsterTextureThis(body, coat);
+    EXPECT_EQ(r->material()->GetTexture(engine::Material::kMainTex), coat);
+    EXPECT_EQ(shared->mainTexture(), old) << "the shared material stays as it was";
+    EXPECT_EQ(eyeR->material()->mainTexture(), old) << "a child's renderer is not the node's own";
+
+    // A node without a renderer, and no node: nothing happens.
+    engine::Node* bare = engine::Node::Create("bare");
+    engine::Node::Create("child", bare)->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({shared});
+    RemoteSkin::SetHamsterTextureThis(bare, coat);
+    EXPECT_EQ(bare->GetChild(0)->GetComponent<engine::MeshRenderer>()->material()->mainTexture(), old);
+    RemoteSkin::SetHamsterTextureThis(nullptr, coat);
 }

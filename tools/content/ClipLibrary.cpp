@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "tools/content/HamsterBuilder.h"
 
@@ -42,7 +43,25 @@ struct Pose {
     std::map<std::string, Vec3> angles;
     Vec3 root{0.0f};
     std::map<int, float> shapes;
+    // The scene anchor's place below "All_Ctrl", for the clips that move it.
+    std::optional<Vec3> object;
 };
+
+// The mating scene's camera stands at the anchor and keeps its preset turn (23.12 degrees down,
+// looking along -z): the anchor rides in front of and above the pair, on the line through the
+// pair's middle at that pitch, and closes in from kMateCamFar to kMateCamNear units.
+constexpr float kMateCamPitch = 23.12f;
+constexpr float kMateCamFar = 7.0f;
+constexpr float kMateCamNear = 4.6f;
+constexpr float kMatePairMiddle = 0.25f;
+
+Vec3 MateCamAnchor(float u) {
+    const float ease = u * u * (3.0f - 2.0f * u);
+    const float d = kMateCamFar + (kMateCamNear - kMateCamFar) * ease;
+    const float pitch = glm::radians(kMateCamPitch);
+    const Vec3 world(0.0f, kMatePairMiddle + d * std::sin(pitch), d * std::cos(pitch));
+    return world / HamsterBuilder::kModelScale;
+}
 
 enum Shape { EyeClose = 0, Cheek = 1, MouthOpen = 4, EarDown = 5, TailUp = 6 };
 
@@ -206,6 +225,7 @@ Pose Sample(Motion m, float t, float L) {
             p.shapes[EyeClose] = 40.0f * Bell(u, 0.3f, 0.5f, 0.6f, 0.8f);
             // The scene's anchor follows the pair's dance.
             p.angles[kObject].y = 25.0f * Wave(t, hz);
+            if (m == Motion::MateFemale) p.object = MateCamAnchor(u);
             break;
         case Motion::MateRefused:
             p.angles[kRoot].y = -30.0f * Ramp(u, 0.2f, 0.5f);
@@ -311,6 +331,7 @@ std::shared_ptr<engine::AnimationClip> Build(const ClipSpec& s, const std::strin
     for (const Pose& p : poses) {
         for (const auto& [path, a] : p.angles) tracks[path].path = path;
         for (const auto& [index, w] : p.shapes) shapes[index] = engine::BlendShapeTrack{bodyPath, index, {}, {}};
+        if (p.object) tracks[kObject].path = kObject;
     }
     for (int k = 0; k < keys; ++k) {
         const float t = s.length * static_cast<float>(k) / static_cast<float>(keys - 1);
@@ -320,6 +341,7 @@ std::shared_ptr<engine::AnimationClip> Build(const ClipSpec& s, const std::strin
             track.rotation.push_back(engine::QuatKey{t, engine::EulerToQuat(it == p.angles.end() ? Vec3(0.0f) : it->second)});
         }
         tracks[kRoot].translation.push_back(engine::Vec3Key{t, p.root});
+        if (p.object) tracks[kObject].translation.push_back(engine::Vec3Key{t, *p.object});
         for (auto& [index, track] : shapes) {
             auto it = p.shapes.find(index);
             track.weights.push_back(engine::FloatKey{t, it == p.shapes.end() ? 0.0f : it->second});

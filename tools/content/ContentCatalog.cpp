@@ -13,6 +13,7 @@
 #include "tools/content/CageBuilder.h"
 #include "tools/content/ClipLibrary.h"
 #include "tools/content/CoatPainter.h"
+#include "tools/content/EventSetBuilder.h"
 #include "tools/content/HamsterBuilder.h"
 #include "tools/content/MaterialLooks.h"
 #include "tools/content/PropBuilder.h"
@@ -281,6 +282,12 @@ private:
             Put("ham_stage/touch_icons.png", w);
         }
         PutObject("ham_stage/camera_plane.fbx", "camera_plane", PropBuilder::CameraPlane());
+        {
+            AssetPackageWriter w;
+            w.AddObject(EventSetBuilder::kCafeTable, EventSetBuilder::CafeTable());
+            w.AddObject(EventSetBuilder::kBirthStudio, EventSetBuilder::BirthStudio());
+            Put(EventSetBuilder::kPackage, w);
+        }
     }
 
     void WriteList() {

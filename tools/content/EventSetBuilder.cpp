@@ -1,0 +1,107 @@
+#include "tools/content/EventSetBuilder.h"
+
+#include <cmath>
+
+#include "tools/content/SurfacePainter.h"
+#include "tools/content/TemplateKit.h"
+
+namespace content {
+namespace {
+
+using engine::EulerToQuat;
+using engine::IdentityQuat;
+
+constexpr UvRect kAll{0, 0, 1, 1};
+constexpr int kTexture = 128;
+
+Vec3 Rgb(int r, int g, int b) { return Vec3(r / 255.0f, g / 255.0f, b / 255.0f); }
+
+void Define(TemplateKit& kit, const std::string& name, Surface s, const Vec3& base, const Vec3& detail,
+            std::uint32_t seed) {
+    kit.DefineMaterial(name, "Diffuse", Vec4(1.0f), SurfacePainter::Paint(s, base, detail, kTexture, name, seed));
+}
+
+// Nothing in a set casts: the cage's light would throw the table's shadow over the hamsters.
+void NoShadows(TemplateKit& kit, std::initializer_list<int> nodes) {
+    for (int n : nodes) kit.node(n).castShadows = false;
+}
+
+// The studio: the circle's centre (the baby stands 0.33 behind it) and its heights.
+const Vec3 kStudioCentre(0.0f, -9.9f, -14.67f);
+// Just below the camera's eye (y -10): the floor reaches to the horizon behind the baby.
+constexpr float kStudioFloorY = -10.05f;
+constexpr float kBackdropRadius = 11.0f;
+constexpr float kBackdropHeight = 6.0f;
+constexpr int kBackdropPanels = 32;
+
+}  // namespace
+
+engine::ModelData EventSetBuilder::CafeTable() {
+    TemplateKit kit(kCafeTable);
+    Define(kit, "cafe_table_wood", Surface::Wood, Rgb(176, 122, 78), Rgb(140, 92, 56), 31u);
+    Define(kit, "cafe_table_cloth", Surface::Stripes, Rgb(255, 250, 240), Rgb(214, 96, 96), 32u);
+    Define(kit, "cafe_table_china", Surface::Plastic, Rgb(250, 250, 246), Rgb(230, 226, 220), 33u);
+    const Vec3 centre(-0.15f, 1.0f, 0.6f);
+
+    ProceduralMesh top("cafe_table_top");
+    top.AddCylinder(Vec3(0, -0.06f, 0), 3.0f, 0.07f, kAll, 40);
+    const int wood = kit.AddMeshNode("cafe_table_top", 0, top.Finish(), "cafe_table_wood", centre);
+
+    ProceduralMesh cloth("cafe_table_cloth");
+    cloth.AddBox(Vec3(0, 0.015f, 0), Vec3(3.6f, 0.01f, 2.4f), kAll, EulerToQuat(Vec3(0, 8.0f, 0)), Vec4(1.0f), 6);
+    const int cl = kit.AddMeshNode("cafe_table_cloth", 0, cloth.Finish(), "cafe_table_cloth", centre);
+
+    ProceduralMesh china("cafe_table_china");
+    // Behind the pair, where the meeting's camera sees them: a cup on its saucer with the handle
+    // to one side, and a sugar pot with a knob.
+    china.AddCylinder(Vec3(0.75f, 0.02f, -1.5f), 0.19f, 0.3f, kAll, 16, IdentityQuat(), Vec4(1.0f), 0.23f);
+    china.AddTorus(Vec3(0.99f, 0.17f, -1.5f), 0.08f, 0.03f, kAll, 12, 6, EulerToQuat(Vec3(0, 90.0f, 0)));
+    china.AddCylinder(Vec3(0.75f, 0.0f, -1.5f), 0.3f, 0.03f, kAll, 20);
+    china.AddEllipsoid(Vec3(-0.85f, 0.18f, -1.35f), Vec3(0.21f, 0.18f, 0.21f), kAll, 8, 14);
+    china.AddEllipsoid(Vec3(-0.85f, 0.39f, -1.35f), Vec3(0.05f), kAll, 4, 8);
+    const int ch = kit.AddMeshNode("cafe_table_china", 0, china.Finish(), "cafe_table_china", centre);
+    NoShadows(kit, {wood, cl, ch});
+    return kit.Take();
+}
+
+engine::ModelData EventSetBuilder::BirthStudio() {
+    TemplateKit kit(kBirthStudio);
+    Define(kit, "birth_studio_floor", Surface::Wood, Rgb(236, 214, 186), Rgb(214, 186, 152), 41u);
+    // Unlit, as is the cushion: the studio is evenly lit all round, whichever way the camera faces.
+    kit.DefineMaterial("birth_studio_backdrop", "Unlit/Texture", Vec4(1.0f),
+                       SurfacePainter::Paint(Surface::Dots, Rgb(255, 224, 232), Rgb(255, 246, 248), kTexture,
+                                             "birth_studio_backdrop", 42u));
+    kit.DefineMaterial("birth_studio_cushion", "Unlit/Texture", Vec4(1.0f),
+                       SurfacePainter::Paint(Surface::Stripes, Rgb(196, 228, 250), Rgb(244, 250, 255), kTexture,
+                                             "birth_studio_cushion", 43u));
+
+    ProceduralMesh floor("birth_studio_floor");
+    floor.AddCylinder(Vec3(0, kStudioFloorY - 0.1f, 0), kBackdropRadius + 0.5f, 0.1f, kAll, 48);
+    const int fl = kit.AddMeshNode("birth_studio_floor", 0, floor.Finish(), "birth_studio_floor",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+
+    // Inner faces only: the camera is always inside the circle.
+    ProceduralMesh back("birth_studio_backdrop");
+    const float step = 360.0f / kBackdropPanels;
+    const float width = 2.0f * kBackdropRadius * std::tan(glm::radians(step / 2.0f)) + 0.02f;
+    for (int k = 0; k < kBackdropPanels; ++k) {
+        const float a = step * static_cast<float>(k);
+        const Vec3 at(kBackdropRadius * std::sin(glm::radians(a)), kStudioFloorY + kBackdropHeight / 2.0f,
+                      kBackdropRadius * std::cos(glm::radians(a)));
+        back.AddQuad(at, Vec2(width, kBackdropHeight), EulerToQuat(Vec3(0, a, 0)), kAll);
+    }
+    const int bd = kit.AddMeshNode("birth_studio_backdrop", 0, back.Finish(), "birth_studio_backdrop",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+
+    // A low round cushion whose top is the baby's floor; the camera's eye is just below that top,
+    // so the player sees its rim with the baby on it.
+    ProceduralMesh cushion("birth_studio_cushion");
+    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.62f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(),
+                        Vec4(1.0f), 0.58f);
+    const int cu = kit.AddMeshNode("birth_studio_cushion", 0, cushion.Finish(), "birth_studio_cushion",
+                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    NoShadows(kit, {fl, bd, cu});
+    return kit.Take();
+}
+
+}  // namespace content
