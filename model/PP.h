@@ -60,6 +60,7 @@ public:
     static constexpr int kClosenessMax = 7938819;
     static constexpr int kCoinMax = 99999;
     static constexpr int kTicketMax = 9999;
+    static constexpr int kNameMaxLength = 10;
     static constexpr int kPelletMax = 9999;
     // What the stress counters hold for a fresh dish or bottle and a clean cage.
     static constexpr int kFreshStress = -99;

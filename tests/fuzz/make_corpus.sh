@@ -39,6 +39,8 @@ for f in resources/EventInfo/event_list_info.ini resources/EventInfo/attach_obj_
   sed -n "s/^data *= *//p" "$f" >"$corpus/json_list/$(basename "$f" .ini).json"
 done
 copy msgcond resources/TextProvider_condition/msgcond.ini '\003'
+seed exchange_code pasted '\001hi\n=^x^=\nab cd\r\nef\n>^*^<\n'
+seed exchange_code old-markers '\001** kivoral-data-begin **\nxyz\n**  kivoral-data-end  **'
 seed msgcond faults '\205[Control]\npriority=status, feed,MAX,none,,etc\nmsg_sec=x\nrepeat_def_sec=-5\n[Condition]\ndata=[{"type":"status","message_id":"she_is_hungry","check_timing":"ai_check","program":"param_rgroup"},{"type":"etc","message_id":"x","check_timing":"purchased","program":"motion,(a"},{"type":"status","message_id":"baby_in_house","check_timing":"ai_check","program":"param_toiletnum,<x,=3"}]\n'
 seed msgcond broken-json '\001[Control]\npriority=status\n[Condition]\ndata=[{\n'
 for f in MessageWindow 2ButtonWindow Test_Buttons Test_Broken; do copy ui_template "resources/UI/$f.json"; done
