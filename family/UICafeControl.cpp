@@ -98,6 +98,13 @@ void UICafeControl::S_CHECK_EXIST(bool) {
     GoNow(m_panel ? WINDOW_ST(S_SETEVENT) : WINDOW_ST(S_LOAD));
 }
 
+void UICafeControl::S_COPY(bool) {
+    m_panel = engine::Ref<engine::Node>(copy());
+    // Named as a ready-made panel is, so a path names it among the screens' panels.
+    if (engine::Node* p = m_panel.get()) p->SetName(std::string("Panel_") + TEMPLATE_NAME);
+    GoNextFrame(WINDOW_ST(S_SETEVENT));
+}
+
 void UICafeControl::S_SETEVENT(bool) {
     set_event(m_panel.get());
     UIWindowParts::ListPanel(m_panel.get());

@@ -138,6 +138,7 @@ public:
 
     // ---- Creation and opening.
     void S_CHECK_EXIST(bool bFirst) override;
+    void S_COPY(bool bFirst) override;
     void S_SETEVENT(bool bFirst) override;
     void S_0016(bool bFirst);
     void S_CREATE_DONE(bool bFirst) override;
