@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kSelectWindow = "Image_MatchingSelectWindow";
 constexpr const char* kShowCodeWindow = "Image_ShowCodeWindow";
 constexpr const char* kCodeWindow = "Image_InputCodeWindow";
+// The template's backing of the info line: shown with the text and paste views' explanations.
+constexpr const char* kInfoPlate = "Image_InfoPlate";
 
 }  // namespace
 
@@ -204,6 +206,7 @@ void UICafeControl::QrViewOn() {
         window->SetActive(true);
     }
     ShowIn(kCodeWindow, "Image_InputArea", false);
+    ShowIn(kCodeWindow, kInfoPlate, false);
     SetButtonText("Button_Cancel", TP::Get(TID::qr_totext));
     ShowIn(kCodeWindow, "Button_Camera", true);
     SetButtonText("Button_OK", TP::Get(TID::qr_end));
@@ -264,6 +267,7 @@ void UICafeControl::TextViewOn() {
         date->SetActive(true);
     }
     SetTextIn(kCodeWindow, "Text_InputInfo", TP::Get(TID::qr_exphowcopy));
+    ShowIn(kCodeWindow, kInfoPlate, true);
     ShowIn(kCodeWindow, "Image_InputArea", true);
     SetButtonText("Button_Cancel", TP::Get(TID::qr_toqr));
     SetButtonText("Button_OK", TP::Get(TID::qr_copy));
@@ -283,6 +287,7 @@ void UICafeControl::PasteViewOn() {
     if (engine::Node* date = OwnExpiryLine()) date->SetActive(false);
     SetTextIn(kCodeWindow, "Text_InputDataInfo", TP::Get(TID::qr_readfrienddata));
     SetTextIn(kCodeWindow, "Text_InputInfo", TP::Get(TID::qr_paste_exp));
+    ShowIn(kCodeWindow, kInfoPlate, true);
     SetButtonText("Button_Cancel", TP::Get(TID::qr_paste));
     ShowIn(kCodeWindow, "Button_Cancel", true);
     SetButtonText("Button_OK", TP::Get(TID::qr_next));

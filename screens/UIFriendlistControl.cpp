@@ -78,6 +78,7 @@ void UIFriendlistControl::OnKick() {
         return;
     }
     BuildListView();
+    m_coverLifted = false;
     SetNextState(ST(S_VIEW));
 }
 
@@ -110,6 +111,12 @@ void UIFriendlistControl::S_SELECT_ANSWER(bool) {
 void UIFriendlistControl::S_VIEW(bool bFirst) {
     if (bFirst && m_panel) m_panel->SetActive(true);
     if (m_hold) return;  // a test holds the list
+    if (!m_coverLifted) {
+        // The list is the player's screen now: the main flow's cover goes, as the finished
+        // list's does when it has built its rows.
+        m_coverLifted = true;
+        LiftCoverUnlessTearingDown();
+    }
     MainStateEvent* e = UIUtil::GetStateEvent(this);
     if (!e) return;  // waits for a button
     Debug::Log(e->name);

@@ -53,5 +53,6 @@ private:
 
     bool m_tutoDone = false;
     bool m_cafeDone = false;
+    bool m_coverLifted = false;
     int m_cafe_mode = 0;
 };
