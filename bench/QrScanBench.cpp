@@ -4,7 +4,8 @@
 // Two frames: one with a 280-pixel QR code of a real exchange code's length (94 characters) in
 // the middle of a light ground, and an empty one of the same ground. The goal is at most 15 ms
 // each on one core (half a frame at 30 frames per second); over it, the decode moves off the
-// main thread, one frame at a time.
+// main thread, one frame at a time. It is over it, so the scanner decodes on a worker and the
+// main thread keeps only the grey copy of the frame, timed last.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -51,6 +52,13 @@ void BM_ScanEmptyFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::CameraQRScanner::Decode(*frame));
 }
 BENCHMARK(BM_ScanEmptyFrame)->Unit(benchmark::kMillisecond);
+
+// What stays on the main thread per frame: the frame's grey copy for the worker.
+void BM_GreyCopyOnTheMainThread(benchmark::State& state) {
+    const auto frame = Frame(nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::CameraQRScanner::GrayOf(*frame));
+}
+BENCHMARK(BM_GreyCopyOnTheMainThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -54,6 +54,7 @@ void UISceneSetup::Build(engine::Node* root, engine::Node* frame) {
 void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
     const int qr = engine::Layers::NameToLayer("QR");
     engine::Node* holder = engine::Node::Create("ui_QR", ui);
+    holder->SetActive(false);  // the set-up wakes once its canvas and camera are given
     engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
     canvasNode->SetLayer(qr);
     auto* canvas = canvasNode->AddComponent<engine::Canvas>();
@@ -64,6 +65,7 @@ void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
     auto* setup = holder->AddComponent<UICanvasCameraSetup>();
     setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
     setup->m_cam = engine::Ref<engine::Camera>(cam);
+    holder->SetActive(true);
 }
 
 void UISceneSetup::BuildTemplates(engine::Node* ui) {

@@ -1,15 +1,21 @@
 #pragma once
 // The platform's QR code scanner over the live camera, as a scene component: when it starts it
 // opens device camera 0, shows its picture in the image it is given (stretched over the image's
-// rectangle) and reads every new frame with zbar; each code it finds goes to the handlers of
-// its scan-finished notice, on the main thread, in the frame it was seen. Stop ends the reading
-// and releases the camera. Without a camera the picture stays dark and one error line says why.
+// rectangle) and reads the frames with zbar; each code it finds goes to the handlers of its
+// scan-finished notice, on the main thread. Stop ends the reading and releases the camera.
+// Without a camera the picture stays dark and one error line says why.
+//
+// zbar takes longer over a camera frame than half a frame (bench/QrScanBench.cpp), so the
+// decode runs on a worker, one frame at a time: a frame's grey copy is handed over in one frame
+// and its codes are reported in the next, before the next frame is handed over.
 //
 //   scanner->m_picture = image;                      // before the first frame
 //   int id = scanner->onScanFinished.AddListener([](const std::string& text) { ... });
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Texture.h"
@@ -43,13 +49,22 @@ public:
     // The texts of the QR symbols zbar finds in the picture, in zbar's order (the raw bytes of
     // each, no guess of a text encoding).
     static std::vector<std::string> Decode(const Texture& picture);
+    // The same over a grey picture, top row first.
+    static std::vector<std::string> DecodeGray(const std::vector<unsigned char>& gray, int width, int height);
+    // The picture's luminance, top row first.
+    static std::vector<unsigned char> GrayOf(const Texture& picture);
 
 private:
     void ShowPicture(const std::shared_ptr<Texture>& tex);
 
     std::unique_ptr<LiveCameraPicture> m_camera;
+    // Reports the codes of the frame on the worker, once it is done.
+    void Collect();
+
     // The picture's version last read, so a frame is decoded once.
     std::optional<unsigned> m_lastVersion;
+    // The frame on the worker.
+    std::future<std::vector<std::string>> m_decoding;
     std::string m_error;
 };
 
