@@ -45,6 +45,9 @@ void QRScanner::Start() {
         }
     }
     UIUtil::UICameraOnOff(false);
+    // A canvas whose camera is off is drawn over the whole screen instead: the screens' canvas
+    // goes too, so nothing of the screens lies over the camera's picture.
+    UIUtil::ShowCanvas(false);
     if (engine::CameraQRScanner* scanner = m_decodeController.get()) {
         if (engine::Node* pic = HierarchyUtility::FindGameObject(panel, PICTURE))
             scanner->m_picture = engine::Ref<engine::Image>(pic->GetComponent<engine::Image>());
@@ -74,6 +77,7 @@ void QRScanner::backtoapp() {
     // At the end of the frame: the cancel button may be the caller.
     if (engine::Node* panel = m_QRUI.get()) engine::Node::Destroy(panel);
     m_QRUI = nullptr;
+    UIUtil::ShowCanvas(true);
     UIUtil::UICameraOnOff(true);
     if (engine::Engine::HasCurrent()) engine::Engine::Current().scenes().LoadScene(AppScenenManager::APP);
 }

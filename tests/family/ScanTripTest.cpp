@@ -107,6 +107,9 @@ TEST_F(ScanTrip, AScannedCodeComesBackPassesAndTheGameOfBeforeGoesOn) {
     ASSERT_TRUE(StartScan());
     EXPECT_EQ(doneAtLoad, std::nullopt) << "the old result is cleared before the load";
     EXPECT_FALSE(G::ui_cam()->enabled()) << "the screens are not drawn over the camera";
+    engine::Node* screens = HierarchyUtility::FindGameObjectByUncPath(nullptr, "Static/UI/ui_space/Canvas");
+    ASSERT_NE(screens, nullptr);
+    EXPECT_FALSE(screens->activeSelf());
     ASSERT_NE(QRCanvas(), nullptr);
     EXPECT_EQ(QRCanvas()->childCount(), 1);
     ASSERT_TRUE(RunToCafe("S_SHOW_REGOK", 300)) << CafeState();
@@ -114,6 +117,7 @@ TEST_F(ScanTrip, AScannedCodeComesBackPassesAndTheGameOfBeforeGoesOn) {
     EXPECT_EQ(G::QRScan_text, std::optional<std::string>(code));
     EXPECT_EQ(HierarchyUtility::FindGameObject(nullptr, "QRScan"), nullptr) << "the scan scene went with the return";
     EXPECT_TRUE(G::ui_cam()->enabled());
+    EXPECT_TRUE(screens->activeSelf());
     EXPECT_EQ(QRCanvas()->childCount(), 0);
     EXPECT_EQ(HierarchyUtility::FindGameObject(nullptr, "stage"), stage);
     EXPECT_EQ(AnimalManager::V, models);
