@@ -239,6 +239,14 @@ private:
     static bool IsGuidedVisit();
     static void EndGuidedVisit();
     engine::Routine ScanRoutine();
+    // The steps both reading roads share, each with the states it goes on to.
+    void SelectRoad(bool bFirst, const State& scan, const State& paste);
+    void ReadScanned(bool bFirst, const State& check);
+    void WaitPasteOrNext(bool bFirst, const State& paste, const State& next);
+    void PasteClipboard(const State& back);
+    void HideCodeWindow(const State& next);
+    void ReadPasted(const State& check);
+    void ShowReadError(bool bFirst);
     // The read part of check_qrcode; throws on data that does not read.
     bool ReadCode(const std::string& code);
 

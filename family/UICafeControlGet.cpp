@@ -40,6 +40,65 @@ engine::Routine UICafeControl::ScanRoutine() {
     }
 }
 
+// ==== The steps both reading roads share ====
+
+void UICafeControl::SelectRoad(bool bFirst, const State& scan, const State& paste) {
+    if (bFirst) {
+        ShowIn(kSelectWindow, "Button_InputData", true);
+        Show(kSelectWindow, true);
+        m_evt.reset();
+    }
+    if (!TakeButton()) return;
+    const std::string name = EvtName();
+    if (name == "Button_ScanCode") SetNextState(scan);
+    else if (name == "Button_InputData") SetNextState(paste);
+    else if (name == "Button_Cancel") SetNextState(ST(S_HIDE_ROOT));
+    else return;  // no button of this window
+    Show(kSelectWindow, false);
+    GoNextState();
+}
+
+void UICafeControl::ReadScanned(bool bFirst, const State& check) {
+    if (bFirst) {
+        m_scanDone = false;
+        start_scan(RaiseFlag(this, &UICafeControl::m_scanDone));
+    }
+    if (!m_scanDone) return;  // the scan scene is open
+    m_qrtext = G::QRScan_text;
+    GoNextFrame(check);
+}
+
+void UICafeControl::WaitPasteOrNext(bool bFirst, const State& paste, const State& next) {
+    if (bFirst) m_evt.reset();
+    if (!TakeButton()) return;
+    GoNextFrame(EvtName() == "Button_Cancel" ? paste : next);
+}
+
+void UICafeControl::PasteClipboard(const State& back) {
+    if (engine::InputField* field = CodeField()) field->SetText(engine::Clipboard::GetText());
+    GoNextFrame(back);
+}
+
+void UICafeControl::HideCodeWindow(const State& next) {
+    Show(kCodeWindow, false);
+    GoNextFrame(next);
+}
+
+void UICafeControl::ReadPasted(const State& check) {
+    engine::InputField* field = CodeField();
+    m_qrtext = decode_qrtext_for_inputfield(field ? field->text() : std::string());
+    GoNextFrame(check);
+}
+
+void UICafeControl::ShowReadError(bool bFirst) {
+    if (bFirst) {
+        m_msgDone = false;
+        UIUtil::ShowMsgwin(m_spouse_err.value_or(TP::Get(TID::qr_errdata)), RaiseFlag(this, &UICafeControl::m_msgDone));
+    }
+    if (!m_msgDone) return;  // the message is up
+    GoNextFrame(ST(S_HIDE_ROOT));
+}
+
 // ==== GET_CODE ====
 
 void UICafeControl::S_GET_CODE(bool) {
@@ -52,58 +111,18 @@ void UICafeControl::S_SHOW_ROOT2(bool) {
     GoNow(ST(S_SHOW_SELECT1));
 }
 
-void UICafeControl::S_SHOW_SELECT1(bool bFirst) {
-    if (bFirst) {
-        ShowIn(kSelectWindow, "Button_InputData", true);
-        Show(kSelectWindow, true);
-        m_evt.reset();
-    }
-    if (!TakeButton()) return;
-    const std::string name = EvtName();
-    if (name == "Button_ScanCode") SetNextState(ST(S_READ_QRCODE1));
-    else if (name == "Button_InputData") SetNextState(ST(S_SHOW_INPUTDATADLG6));
-    else if (name == "Button_Cancel") SetNextState(ST(S_HIDE_ROOT));
-    else return;  // no button of this window
-    Show(kSelectWindow, false);
-    GoNextState();
-}
-
-void UICafeControl::S_READ_QRCODE1(bool bFirst) {
-    if (bFirst) {
-        m_scanDone = false;
-        start_scan(RaiseFlag(this, &UICafeControl::m_scanDone));
-    }
-    if (!m_scanDone) return;  // the scan scene is open
-    m_qrtext = G::QRScan_text;
-    GoNextFrame(ST(S_CHECK_QRCODE2));
-}
+void UICafeControl::S_SHOW_SELECT1(bool bFirst) { SelectRoad(bFirst, ST(S_READ_QRCODE1), ST(S_SHOW_INPUTDATADLG6)); }
+void UICafeControl::S_READ_QRCODE1(bool bFirst) { ReadScanned(bFirst, ST(S_CHECK_QRCODE2)); }
 
 void UICafeControl::S_SHOW_INPUTDATADLG6(bool) {
     PasteViewOn();
     GoNextFrame(ST(S_SHOW_INPUTDATADLG7));
 }
 
-void UICafeControl::S_SHOW_INPUTDATADLG7(bool bFirst) {
-    if (bFirst) m_evt.reset();
-    if (!TakeButton()) return;
-    GoNextFrame(EvtName() == "Button_Cancel" ? ST(S_PSTE1) : ST(S_SHOW_INPUTDATADLG9));
-}
-
-void UICafeControl::S_PSTE1(bool) {
-    if (engine::InputField* field = CodeField()) field->SetText(engine::Clipboard::GetText());
-    GoNextFrame(ST(S_SHOW_INPUTDATADLG7));
-}
-
-void UICafeControl::S_SHOW_INPUTDATADLG9(bool) {
-    Show(kCodeWindow, false);
-    GoNextFrame(ST(S_CHECK_QRCODE3));
-}
-
-void UICafeControl::S_CHECK_QRCODE3(bool) {
-    engine::InputField* field = CodeField();
-    m_qrtext = decode_qrtext_for_inputfield(field ? field->text() : std::string());
-    GoNextFrame(ST(S_CHECK_QRCODE2));
-}
+void UICafeControl::S_SHOW_INPUTDATADLG7(bool bFirst) { WaitPasteOrNext(bFirst, ST(S_PSTE1), ST(S_SHOW_INPUTDATADLG9)); }
+void UICafeControl::S_PSTE1(bool) { PasteClipboard(ST(S_SHOW_INPUTDATADLG7)); }
+void UICafeControl::S_SHOW_INPUTDATADLG9(bool) { HideCodeWindow(ST(S_CHECK_QRCODE3)); }
+void UICafeControl::S_CHECK_QRCODE3(bool) { ReadPasted(ST(S_CHECK_QRCODE2)); }
 
 void UICafeControl::S_CHECK_QRCODE2(bool) {
     m_bYesNo = check_qrcode();
@@ -150,14 +169,7 @@ void UICafeControl::S_SHOW_REGOK(bool bFirst) {
     GoNextFrame(ST(S_HIDE_ROOT));
 }
 
-void UICafeControl::S_SHOWERROR10(bool bFirst) {
-    if (bFirst) {
-        m_msgDone = false;
-        UIUtil::ShowMsgwin(m_spouse_err.value_or(TP::Get(TID::qr_errdata)), RaiseFlag(this, &UICafeControl::m_msgDone));
-    }
-    if (!m_msgDone) return;  // the message is up
-    GoNextFrame(ST(S_HIDE_ROOT));
-}
+void UICafeControl::S_SHOWERROR10(bool bFirst) { ShowReadError(bFirst); }
 
 // ==== TUTO_GET_CODE: the same roads, the friend list untouched ====
 
@@ -171,58 +183,18 @@ void UICafeControl::S_SHOW_ROOT4(bool) {
     GoNow(ST(S_SHOW_SELECT2));
 }
 
-void UICafeControl::S_SHOW_SELECT2(bool bFirst) {
-    if (bFirst) {
-        ShowIn(kSelectWindow, "Button_InputData", true);
-        Show(kSelectWindow, true);
-        m_evt.reset();
-    }
-    if (!TakeButton()) return;
-    const std::string name = EvtName();
-    if (name == "Button_ScanCode") SetNextState(ST(S_READ_QRCODE2));
-    else if (name == "Button_InputData") SetNextState(ST(S_SHOW_INPUTDATADLG10));
-    else if (name == "Button_Cancel") SetNextState(ST(S_HIDE_ROOT));
-    else return;  // no button of this window
-    Show(kSelectWindow, false);
-    GoNextState();
-}
-
-void UICafeControl::S_READ_QRCODE2(bool bFirst) {
-    if (bFirst) {
-        m_scanDone = false;
-        start_scan(RaiseFlag(this, &UICafeControl::m_scanDone));
-    }
-    if (!m_scanDone) return;  // the scan scene is open
-    m_qrtext = G::QRScan_text;
-    GoNextFrame(ST(S_CHECK_QRCODE4));
-}
+void UICafeControl::S_SHOW_SELECT2(bool bFirst) { SelectRoad(bFirst, ST(S_READ_QRCODE2), ST(S_SHOW_INPUTDATADLG10)); }
+void UICafeControl::S_READ_QRCODE2(bool bFirst) { ReadScanned(bFirst, ST(S_CHECK_QRCODE4)); }
 
 void UICafeControl::S_SHOW_INPUTDATADLG10(bool) {
     PasteViewOn();
     GoNextFrame(ST(S_SHOW_INPUTDATADLG8));
 }
 
-void UICafeControl::S_SHOW_INPUTDATADLG8(bool bFirst) {
-    if (bFirst) m_evt.reset();
-    if (!TakeButton()) return;
-    GoNextFrame(EvtName() == "Button_Cancel" ? ST(S_PSTE2) : ST(S_SHOW_INPUTDATADLG11));
-}
-
-void UICafeControl::S_PSTE2(bool) {
-    if (engine::InputField* field = CodeField()) field->SetText(engine::Clipboard::GetText());
-    GoNextFrame(ST(S_SHOW_INPUTDATADLG8));
-}
-
-void UICafeControl::S_SHOW_INPUTDATADLG11(bool) {
-    Show(kCodeWindow, false);
-    GoNextFrame(ST(S_CHECK_QRCODE5));
-}
-
-void UICafeControl::S_CHECK_QRCODE5(bool) {
-    engine::InputField* field = CodeField();
-    m_qrtext = decode_qrtext_for_inputfield(field ? field->text() : std::string());
-    GoNextFrame(ST(S_CHECK_QRCODE4));
-}
+void UICafeControl::S_SHOW_INPUTDATADLG8(bool bFirst) { WaitPasteOrNext(bFirst, ST(S_PSTE2), ST(S_SHOW_INPUTDATADLG11)); }
+void UICafeControl::S_PSTE2(bool) { PasteClipboard(ST(S_SHOW_INPUTDATADLG8)); }
+void UICafeControl::S_SHOW_INPUTDATADLG11(bool) { HideCodeWindow(ST(S_CHECK_QRCODE5)); }
+void UICafeControl::S_CHECK_QRCODE5(bool) { ReadPasted(ST(S_CHECK_QRCODE4)); }
 
 void UICafeControl::S_CHECK_QRCODE4(bool) {
     m_bYesNo = check_qrcode();
@@ -235,11 +207,4 @@ void UICafeControl::S_SUCCESS(bool) {
     GoNextFrame(ST(S_HIDE_ROOT));
 }
 
-void UICafeControl::S_SHOWERROR11(bool bFirst) {
-    if (bFirst) {
-        m_msgDone = false;
-        UIUtil::ShowMsgwin(m_spouse_err.value_or(TP::Get(TID::qr_errdata)), RaiseFlag(this, &UICafeControl::m_msgDone));
-    }
-    if (!m_msgDone) return;  // the message is up
-    GoNextFrame(ST(S_HIDE_ROOT));
-}
+void UICafeControl::S_SHOWERROR11(bool bFirst) { ShowReadError(bFirst); }
