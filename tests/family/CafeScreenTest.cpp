@@ -29,6 +29,7 @@
 #include "session/TipsControl.h"
 #include "session/UIMainControl.h"
 #include "stage/SocialConnectUtil.h"
+#include "tests/family/CafeRecords.h"
 #include "tests/stage/PhotoWorld.h"
 #include "util/DateTimeUtil.h"
 
@@ -48,12 +49,7 @@ protected:
         DateTime::SetNowOverride(kNow);
         GameTime::set_timezone(TimeSpan::FromHours(0));
         PP::current = &pp;
-        pp.set_name("Mochi");
-        pp.set_sex(Sex::MALE);
-        pp.set_ham_type(HAMSTERTYPE::GOLDEN);
-        pp.set_ham_skin("");
-        pp.set_date(GameTime::now().AddDays(-2));
-        pp.set_closenessLevel(12);
+        CafeRecords::Mochi(pp, GameTime::now().AddDays(-2));
         G::friend_list.reset();
         G::friend_list_max = 10;
         G::isSafeArea = false;
@@ -168,16 +164,7 @@ protected:
         Button("Button_InputData");
         ASSERT_TRUE(RunTo(mode == MODE::GET_CODE ? "S_SHOW_INPUTDATADLG7" : "S_SHOW_INPUTDATADLG8")) << cafe->GetStateName();
     }
-    static FriendList::Item Friend(const std::string& name, bool locked) {
-        FriendList::Item f;
-        f.name = name;
-        f.sex = Sex::FEMALE;
-        f.type = HAMSTERTYPE::PANDA;
-        f.skin = "none";
-        f.date = DateTime(2025, 1, 1, DateTimeKind::Utc);
-        f.locked = locked;
-        return f;
-    }
+    static FriendList::Item Friend(const std::string& name, bool locked = false) { return CafeRecords::Friend(name, locked); }
 
     static inline const DateTime kNow = DateTime(2026, 3, 10, 12, 0, 0, DateTimeKind::Utc);
     PP pp;

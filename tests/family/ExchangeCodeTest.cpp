@@ -19,6 +19,7 @@
 #include "model/PlayerPrefsUtil.h"
 #include "model/SP.h"
 #include "model/SettingsSaves.h"
+#include "tests/family/CafeRecords.h"
 #include "tests/framework/UIWindowTestWorld.h"
 #include "util/DateTimeUtil.h"
 #include "util/EncriptUtil.h"
@@ -38,12 +39,7 @@ protected:
         DateTime::SetNowOverride(kNow);
         GameTime::set_timezone(TimeSpan::FromHours(0));
         PP::current = &pp;
-        pp.set_name("Mochi");
-        pp.set_sex(Sex::MALE);
-        pp.set_ham_type(HAMSTERTYPE::GOLDEN);
-        pp.set_ham_skin("");
-        pp.set_date(kBirth);
-        pp.set_closenessLevel(12);
+        CafeRecords::Mochi(pp, kBirth);
         G::friend_list.reset();
         G::friend_list_max = 10;
         G::sp().m_itemlist.clear();
@@ -102,17 +98,7 @@ protected:
             if (l.rfind(start, 0) == 0) return true;
         return false;
     }
-    // A friend record of the given name, unlocked.
-    static FriendList::Item Friend(const std::string& name, bool locked = false) {
-        FriendList::Item f;
-        f.name = name;
-        f.sex = Sex::FEMALE;
-        f.type = HAMSTERTYPE::PANDA;
-        f.skin = "none";
-        f.date = DateTime(2025, 1, 1, DateTimeKind::Utc);
-        f.locked = locked;
-        return f;
-    }
+    static FriendList::Item Friend(const std::string& name, bool locked = false) { return CafeRecords::Friend(name, locked); }
 
     static inline const DateTime kNow = DateTime(2026, 3, 10, 12, 34, 56, DateTimeKind::Utc);
     static inline const DateTime kBirth = DateTime(2026, 2, 1, 8, 0, 0, DateTimeKind::Utc);
