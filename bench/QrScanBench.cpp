@@ -36,8 +36,8 @@ const std::string kCode =
     "aBq3N0v8cY1r2XJkWm5ZpL7tH9sGdF4eC6uA0oI2yT8wQ1xR3zV5bK7nM9jE1hU3gS5fD7lP9iO1kJ3mN5bV7cX9zA1sD3fG5hJ7kL9qW1eR3tY5=";
 
 void BM_ScanFrameWithCode(benchmark::State& state) {
-    const auto qr = QRCodeEncoder::MakeTexture(kCode, kCodeSide, QRCodeEncoder::Level::M,
-                                               engine::Color32{0, 0, 0, 255}, engine::Color32{255, 255, 255, 255});
+    const auto qr = QRCodeEncoder::MakeTexture(kCode, kCodeSide, QRCodeEncoder::Level::M, engine::Color32{0, 0, 0, 255},
+                                               engine::Color32{255, 255, 255, 255});
     const auto frame = Frame(qr);
     if (engine::CameraQRScanner::Decode(*frame) != std::vector<std::string>{kCode}) {
         state.SkipWithError("the frame does not read back as the code");

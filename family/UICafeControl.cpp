@@ -147,11 +147,21 @@ void UICafeControl::S_LOCALIZE2(bool) {
 void UICafeControl::S_SELECT_MODE(bool) {
     m_code_shared = false;
     switch (m_mode) {
-    case MODE::CAFE_MODE: GoNextFrame(ST(S_CHECK_TUTO)); break;
-    case MODE::GET_CODE: GoNextFrame(ST(S_GET_CODE)); break;
-    case MODE::SHOW_CODE: GoNextFrame(ST(S_SHOW_CODE)); break;
-    case MODE::TUTO_GET_CODE: GoNextFrame(ST(S_GET_CODE1)); break;
-    default: GoNextFrame(ST(S_OBS)); break;
+        case MODE::CAFE_MODE:
+            GoNextFrame(ST(S_CHECK_TUTO));
+            break;
+        case MODE::GET_CODE:
+            GoNextFrame(ST(S_GET_CODE));
+            break;
+        case MODE::SHOW_CODE:
+            GoNextFrame(ST(S_SHOW_CODE));
+            break;
+        case MODE::TUTO_GET_CODE:
+            GoNextFrame(ST(S_GET_CODE1));
+            break;
+        default:
+            GoNextFrame(ST(S_OBS));
+            break;
     }
 }
 
@@ -202,7 +212,8 @@ void UICafeControl::QrViewOn() {
     if (engine::Node* list = FriendlistPanel()) list->SetActive(false);
     engine::Node* window = Find(kCodeWindow);
     if (window) {
-        if (auto* image = window->GetComponent<engine::Image>()) image->color = engine::Vec4(1.0f, 1.0f, 1.0f, QR_ALPHA);
+        if (auto* image = window->GetComponent<engine::Image>())
+            image->color = engine::Vec4(1.0f, 1.0f, 1.0f, QR_ALPHA);
         window->SetActive(true);
     }
     ShowIn(kCodeWindow, "Image_InputArea", false);

@@ -57,7 +57,8 @@ bool IsPlainName(const std::string& name) {
 bool IsPlainSkin(const std::string& skin) {
     if (skin.empty()) return false;
     for (char c : skin) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -107,14 +108,14 @@ std::optional<std::string> UICafeControl::qrstring() {
         if (s_fail_qrstring) throw std::runtime_error("The code writer is set to fail.");
         const PP* pp = G::pp();
         if (!pp) throw std::runtime_error("No hamster record.");
-        const long long hours =
-            CeilDiv(m_qrcode_limit.Ticks() - G::QRScan_ref_time().Ticks(), TimeSpan::TicksPerHour);
+        const long long hours = CeilDiv(m_qrcode_limit.Ticks() - G::QRScan_ref_time().Ticks(), TimeSpan::TicksPerHour);
         long long seconds = CeilDiv(pp->date().Ticks() - G::QRScan_date_ref().Ticks(), TimeSpan::TicksPerSecond);
         // Dates outside the field's range are kept at its ends rather than wrapped.
         seconds = std::clamp<long long>(seconds, 0, std::numeric_limits<std::uint32_t>::max());
         std::vector<unsigned char> payload;
         payload.push_back(VERSION);
-        payload.push_back(static_cast<unsigned char>(static_cast<int>(pp->ham_type()) * 4 + static_cast<int>(pp->sex())));
+        payload.push_back(
+            static_cast<unsigned char>(static_cast<int>(pp->ham_type()) * 4 + static_cast<int>(pp->sex())));
         Put(payload, static_cast<std::uint64_t>(seconds), 4);
         Put(payload, static_cast<std::uint64_t>(hours) & 0xFFFF, 2);
         const std::string skin = pp->ham_skin().empty() ? std::string("none") : pp->ham_skin();
@@ -198,7 +199,8 @@ bool UICafeControl::ReadCode(const std::string& code) {
     }
     if (!usable) {
         m_spouse_timeout = true;
-        m_spouse_err = TP::Get(TID::qr_timeout) + "\n(" + DateTimeUtil::ToLocalString(m_spouse_expired.ToLocalTime()) + ")";
+        m_spouse_err =
+            TP::Get(TID::qr_timeout) + "\n(" + DateTimeUtil::ToLocalString(m_spouse_expired.ToLocalTime()) + ")";
         return false;
     }
     // Only a code that passes reaches the partner record.
@@ -243,7 +245,8 @@ bool UICafeControl::add_friendlist() {
     }
     for (const SP::Item& slot : G::sp().m_itemlist) {
         if (!slot.inuse || slot.sex != G::spouse_sex || slot.date != G::spouse_date) continue;
-        const bool skinMatch = G::spouse_type == HAMSTERTYPE::NONE && slot.hamtype == HAMSTERTYPE::NONE && slot.skin == skin;
+        const bool skinMatch =
+            G::spouse_type == HAMSTERTYPE::NONE && slot.hamtype == HAMSTERTYPE::NONE && slot.skin == skin;
         const bool breedMatch = G::spouse_type != HAMSTERTYPE::NONE && slot.hamtype == G::spouse_type;
         if (skinMatch || breedMatch) {
             m_spouse_err = TP::Get("fl_itsamechildren");

@@ -50,10 +50,14 @@ void UICafeControl::SelectRoad(bool bFirst, const State& scan, const State& past
     }
     if (!TakeButton()) return;
     const std::string name = EvtName();
-    if (name == "Button_ScanCode") SetNextState(scan);
-    else if (name == "Button_InputData") SetNextState(paste);
-    else if (name == "Button_Cancel") SetNextState(ST(S_HIDE_ROOT));
-    else return;  // no button of this window
+    if (name == "Button_ScanCode")
+        SetNextState(scan);
+    else if (name == "Button_InputData")
+        SetNextState(paste);
+    else if (name == "Button_Cancel")
+        SetNextState(ST(S_HIDE_ROOT));
+    else
+        return;  // no button of this window
     Show(kSelectWindow, false);
     GoNextState();
 }
@@ -119,7 +123,9 @@ void UICafeControl::S_SHOW_INPUTDATADLG6(bool) {
     GoNextFrame(ST(S_SHOW_INPUTDATADLG7));
 }
 
-void UICafeControl::S_SHOW_INPUTDATADLG7(bool bFirst) { WaitPasteOrNext(bFirst, ST(S_PSTE1), ST(S_SHOW_INPUTDATADLG9)); }
+void UICafeControl::S_SHOW_INPUTDATADLG7(bool bFirst) {
+    WaitPasteOrNext(bFirst, ST(S_PSTE1), ST(S_SHOW_INPUTDATADLG9));
+}
 void UICafeControl::S_PSTE1(bool) { PasteClipboard(ST(S_SHOW_INPUTDATADLG7)); }
 void UICafeControl::S_SHOW_INPUTDATADLG9(bool) { HideCodeWindow(ST(S_CHECK_QRCODE3)); }
 void UICafeControl::S_CHECK_QRCODE3(bool) { ReadPasted(ST(S_CHECK_QRCODE2)); }
@@ -191,7 +197,9 @@ void UICafeControl::S_SHOW_INPUTDATADLG10(bool) {
     GoNextFrame(ST(S_SHOW_INPUTDATADLG8));
 }
 
-void UICafeControl::S_SHOW_INPUTDATADLG8(bool bFirst) { WaitPasteOrNext(bFirst, ST(S_PSTE2), ST(S_SHOW_INPUTDATADLG11)); }
+void UICafeControl::S_SHOW_INPUTDATADLG8(bool bFirst) {
+    WaitPasteOrNext(bFirst, ST(S_PSTE2), ST(S_SHOW_INPUTDATADLG11));
+}
 void UICafeControl::S_PSTE2(bool) { PasteClipboard(ST(S_SHOW_INPUTDATADLG8)); }
 void UICafeControl::S_SHOW_INPUTDATADLG11(bool) { HideCodeWindow(ST(S_CHECK_QRCODE5)); }
 void UICafeControl::S_CHECK_QRCODE5(bool) { ReadPasted(ST(S_CHECK_QRCODE4)); }

@@ -80,8 +80,10 @@ void UICafeControl::S_SHOW_CODEDLG2(bool) {
 void UICafeControl::S_SHOWTIPS(bool bFirst) {
     if (bFirst) {
         m_tipsDone = false;
-        if (TipsControl* t = TipsControl::V) t->m_reqcb = RaiseFlag(this, &UICafeControl::m_tipsDone);
-        else m_tipsDone = true;
+        if (TipsControl* t = TipsControl::V)
+            t->m_reqcb = RaiseFlag(this, &UICafeControl::m_tipsDone);
+        else
+            m_tipsDone = true;
     }
     if (!m_tipsDone) return;  // the tip is up
     GoNextFrame(ST(S_WAIT_ACTION2));
@@ -91,9 +93,12 @@ void UICafeControl::S_WAIT_ACTION2(bool bFirst) {
     if (bFirst) m_evt.reset();
     if (!TakeButton()) return;
     const std::string name = EvtName();
-    if (name == "Button_Cancel") GoNextFrame(ST(S_SHOW_CODEDLG3));
-    else if (name == "Button_Camera") GoNextFrame(ST(S_SCREENSHOT_PREWORK));
-    else GoNextFrame(ST(S_CLOSE1));
+    if (name == "Button_Cancel")
+        GoNextFrame(ST(S_SHOW_CODEDLG3));
+    else if (name == "Button_Camera")
+        GoNextFrame(ST(S_SCREENSHOT_PREWORK));
+    else
+        GoNextFrame(ST(S_CLOSE1));
 }
 
 void UICafeControl::S_SHOW_CODEDLG3(bool) {

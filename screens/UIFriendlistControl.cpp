@@ -17,7 +17,9 @@ HAM_REGISTER_MACHINE(UIFriendlistControl);
 
 namespace {
 
-UICafeControl* Cafe() { return dynamic_cast<UICafeControl*>(MainEventMachine::GetStateManager(UICafeControl::ClassName)); }
+UICafeControl* Cafe() {
+    return dynamic_cast<UICafeControl*>(MainEventMachine::GetStateManager(UICafeControl::ClassName));
+}
 
 }  // namespace
 
@@ -86,8 +88,10 @@ void UIFriendlistControl::S_TUTO(bool bFirst) {
     if (bFirst) {
         m_tutoDone = false;
         G::tutoadv_mode = TutoAdvMode::GO_FRIEND_LIST;
-        if (TutoAdvControl* t = TutoAdvControl::V) t->m_reqcb = RaiseFlag(this, &UIFriendlistControl::m_tutoDone);
-        else m_tutoDone = true;
+        if (TutoAdvControl* t = TutoAdvControl::V)
+            t->m_reqcb = RaiseFlag(this, &UIFriendlistControl::m_tutoDone);
+        else
+            m_tutoDone = true;
     }
     if (!m_tutoDone) return;  // the guide speaks
     GoNextFrame(ST(S_SELECT_ANSWER));

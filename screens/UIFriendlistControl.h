@@ -49,7 +49,9 @@ private:
     // The list view's buttons and scroll view on the stand-in panel, made once.
     void BuildListView();
     engine::Node* AddButton(engine::Node* parent, const std::string& name, const std::string& caption, float y);
-    State Answer() { return MakeStateRef(static_cast<UIKickAnswerScreen*>(this), &UIKickAnswerScreen::S_ANSWER, "S_ANSWER"); }
+    State Answer() {
+        return MakeStateRef(static_cast<UIKickAnswerScreen*>(this), &UIKickAnswerScreen::S_ANSWER, "S_ANSWER");
+    }
 
     bool m_tutoDone = false;
     bool m_cafeDone = false;

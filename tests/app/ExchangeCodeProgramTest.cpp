@@ -79,7 +79,8 @@ TEST_F(ExchangeCodeProgram, TheOwnCodeIsShownCopiedSharedAndRefusedWhenPasted) {
     script += "screenshot " + shots + "/text-view.png\n";
     script += "tap " + Cafe("Image_InputCodeWindow/Button_OK") + "\nwaitfor Button_WindowClose 120\nwait 10\n";
     script += "tap Button_WindowClose\nwaitfor Button_AddFriend 300\nwait 20\n";
-    script += "tap Button_AddFriend\nwaitfor " + Cafe("Image_MatchingSelectWindow/Button_InputData") + " 300\nwait 10\n";
+    script +=
+        "tap Button_AddFriend\nwaitfor " + Cafe("Image_MatchingSelectWindow/Button_InputData") + " 300\nwait 10\n";
     script += "tap " + Cafe("Image_MatchingSelectWindow/Button_InputData") + "\nwait 20\n";
     script += "tap " + Cafe("Image_InputCodeWindow/Button_Cancel") + "\nwait 10\n";
     script += "tap " + Cafe("Image_InputCodeWindow/Button_OK") + "\nwaitfor Button_WindowClose 120\nwait 10\n";
@@ -125,7 +126,8 @@ TEST_F(ExchangeCodeProgram, AFriendsCodeHeldUpToTheCameraRegistersTheFriend) {
     // The camera's frames: the code slides in from the right edge and is whole in the last one,
     // so the scan scene is seen before the code reads.
     const std::string camera = TempDir("camera");
-    const auto qr = QRCodeEncoder::MakeTexture(code, 280, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
+    const auto qr =
+        QRCodeEncoder::MakeTexture(code, 280, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
     constexpr int kFrames = 9, kW = 640, kH = 480;
     for (int f = 0; f < kFrames; ++f) {
         engine::Texture frame(kW, kH, engine::Color32{150, 140, 128, 255});

@@ -119,7 +119,9 @@ protected:
         Send(cafe, name);
         Step();
     }
-    engine::Node* Node(const std::string& name) const { return HierarchyUtility::FindGameObject(cafe->m_panel.get(), name); }
+    engine::Node* Node(const std::string& name) const {
+        return HierarchyUtility::FindGameObject(cafe->m_panel.get(), name);
+    }
     engine::Node* CodeWindow() const { return Node("Image_InputCodeWindow"); }
     std::string Text(const std::string& name) const { return TextOf(cafe->m_panel.get(), name); }
     std::string TextIn(const std::string& window, const std::string& name) const { return TextOf(Node(window), name); }
@@ -133,7 +135,9 @@ protected:
         engine::Node* n = HierarchyUtility::FindGameObject(CodeWindow(), "InputField_Code");
         return n ? n->GetComponent<engine::InputField>() : nullptr;
     }
-    std::string ExpiryLine(const DateTime& t) const { return TP::Get(TID::qr_expired, {DateTimeUtil::ToLocalShortString(t)}); }
+    std::string ExpiryLine(const DateTime& t) const {
+        return TP::Get(TID::qr_expired, {DateTimeUtil::ToLocalShortString(t)});
+    }
     // A code of a female Kinako written by the cafe, in its text form.
     std::string KinakoText() {
         const std::string name = pp.name();
@@ -162,9 +166,12 @@ protected:
         ASSERT_TRUE(RunTo(mode == MODE::GET_CODE ? "S_SHOW_SELECT1" : "S_SHOW_SELECT2"));
         Step();
         Button("Button_InputData");
-        ASSERT_TRUE(RunTo(mode == MODE::GET_CODE ? "S_SHOW_INPUTDATADLG7" : "S_SHOW_INPUTDATADLG8")) << cafe->GetStateName();
+        ASSERT_TRUE(RunTo(mode == MODE::GET_CODE ? "S_SHOW_INPUTDATADLG7" : "S_SHOW_INPUTDATADLG8"))
+            << cafe->GetStateName();
     }
-    static FriendList::Item Friend(const std::string& name, bool locked = false) { return CafeRecords::Friend(name, locked); }
+    static FriendList::Item Friend(const std::string& name, bool locked = false) {
+        return CafeRecords::Friend(name, locked);
+    }
 
     static inline const DateTime kNow = DateTime(2026, 3, 10, 12, 0, 0, DateTimeKind::Utc);
     PP pp;
@@ -194,13 +201,34 @@ TEST_F(CafeScreen, CreationListsThePanelWiresItsButtonsAndHidesIt) {
         EXPECT_EQ(relay->m_se, SoundManager::SE_KIND::ENTER_S) << b;
     }
     // Every node the code roads use is in the template.
-    for (const char* n : {"Image_TransBG", "Image_MatchingSelectWindow", "Text_MatchingSelectInfo", "Text_ShowCode",
-                          "Text_ScanCode", "Text_InputData", "Button_ShowCode", "Button_ScanCode", "Image_ShowCodeWindow",
-                          "Image_InputCodeWindow", "Image_QRArea", "Text_ExpirationDate", "Image_InputArea",
-                          "Text_InputCode", "InputField_Code", "Text_InputDataInfo", "Text_InputInfo", "Button_OK",
-                          "Text_OK", "Button_Camera", "Image_FriendEntryWindow", "Text_FriendEntryInfo",
-                          "Text_FriendEntrySuccess", "Image_SocialCapBg", "Image_SocialCapBottom", "Text_ImageAnchor",
-                          "Image_MatchingTop", "Image_MatchingBottom"})
+    for (const char* n : {"Image_TransBG",
+                          "Image_MatchingSelectWindow",
+                          "Text_MatchingSelectInfo",
+                          "Text_ShowCode",
+                          "Text_ScanCode",
+                          "Text_InputData",
+                          "Button_ShowCode",
+                          "Button_ScanCode",
+                          "Image_ShowCodeWindow",
+                          "Image_InputCodeWindow",
+                          "Image_QRArea",
+                          "Text_ExpirationDate",
+                          "Image_InputArea",
+                          "Text_InputCode",
+                          "InputField_Code",
+                          "Text_InputDataInfo",
+                          "Text_InputInfo",
+                          "Button_OK",
+                          "Text_OK",
+                          "Button_Camera",
+                          "Image_FriendEntryWindow",
+                          "Text_FriendEntryInfo",
+                          "Text_FriendEntrySuccess",
+                          "Image_SocialCapBg",
+                          "Image_SocialCapBottom",
+                          "Text_ImageAnchor",
+                          "Image_MatchingTop",
+                          "Image_MatchingBottom"})
         EXPECT_NE(Node(n), nullptr) << n;
     EXPECT_NE(CodeWindow()->Find("Text_ExpirationDate"), nullptr) << "the window's own expiry line";
 }
@@ -309,7 +337,8 @@ TEST_F(CafeScreen, TheQrViewShowsThePictureTheExpiryAndRenewsTheShareCopy) {
     EXPECT_FALSE(Active(Node("Image_QRArea")));
     EXPECT_FALSE(Active(Node("Button_Camera")));
     EXPECT_TRUE(Active(Node("Image_InputArea")));
-    EXPECT_EQ(CodeWindow()->Find("Text_ExpirationDate")->GetComponent<engine::Text>()->text, ExpiryLine(kNow.AddHours(120)));
+    EXPECT_EQ(CodeWindow()->Find("Text_ExpirationDate")->GetComponent<engine::Text>()->text,
+              ExpiryLine(kNow.AddHours(120)));
     ASSERT_NE(Field(), nullptr);
     EXPECT_TRUE(Field()->readOnly);
     EXPECT_EQ(Field()->lineType, engine::InputField::LineType::MultiLineNewline);
@@ -362,8 +391,8 @@ TEST_F(CafeScreen, TheShareTakesTheCodeWindowAwaySharesTheTextAndComesBack) {
         engine::Node* copy = HierarchyUtility::FindGameObject(Node("Text_ImageAnchor"), "QRteximg2");
         const auto tex = copy->GetComponent<engine::Image>()->sprite->texture;
         const auto bytes = tex->EncodeToPNG();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     ASSERT_TRUE(ToQrView());
     Button("Button_Camera");
@@ -384,8 +413,9 @@ TEST_F(CafeScreen, TheShareTakesTheCodeWindowAwaySharesTheTextAndComesBack) {
     const int days = static_cast<int>(G::gp().staying_days());
     EXPECT_EQ(ReadText(entries[0] / "text.txt"),
               "Mochi ♂ " + std::to_string(days) + " days\n\n" + TP::Get(TID::share_mycode) + " " +
-                  ExpiryLine(kNow.AddHours(120)) + "\n" + UICafeControl::encode_qrtext_for_display_work(*cafe->m_qrtext) +
-                  "\n\n" + TP::Get(TID::share_dlmsg) + "\n" + StoreUrl::url() + "\n\n" + TP::Get(TID::share_tag));
+                  ExpiryLine(kNow.AddHours(120)) + "\n" +
+                  UICafeControl::encode_qrtext_for_display_work(*cafe->m_qrtext) + "\n\n" + TP::Get(TID::share_dlmsg) +
+                  "\n" + StoreUrl::url() + "\n\n" + TP::Get(TID::share_tag));
     EXPECT_EQ(ReadText(entries[0] / "link.txt"), "");
     std::ifstream in(entries[0] / "image.png", std::ios::binary);
     const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -421,7 +451,8 @@ TEST_F(CafeScreen, AFailedHealthCheckOrWriterClosesWithoutACode) {
     EXPECT_EQ(cafe->m_qrtex, nullptr);
     EXPECT_TRUE(OutboxEntries().empty());
     bool line = false;
-    for (const std::string& t : ErrorBoxTexts()) line = line || t.rfind("{4CFD6241-2E20-4E6E-ACB3-00D336082BF8}", 0) == 0;
+    for (const std::string& t : ErrorBoxTexts())
+        line = line || t.rfind("{4CFD6241-2E20-4E6E-ACB3-00D336082BF8}", 0) == 0;
     EXPECT_TRUE(line);
 }
 
@@ -446,7 +477,8 @@ TEST_F(CafeScreen, APastedCodeIsCheckedAndRegisteredWithItsExpiry) {
     EXPECT_EQ(Text("Text_FriendEntryInfo"), TP::Get(TID::fl_register_success_title));
     EXPECT_EQ(Text("Text_FriendEntrySuccess"),
               TP::Get(TID::fl_regerter_success, {DateTimeUtil::ToLocalShortString(cafe->m_spouse_expired)}));
-    EXPECT_EQ(DateTimeUtil::ToLocalShortString(cafe->m_spouse_expired), DateTimeUtil::ToLocalShortString(kNow.AddHours(120)));
+    EXPECT_EQ(DateTimeUtil::ToLocalShortString(cafe->m_spouse_expired),
+              DateTimeUtil::ToLocalShortString(kNow.AddHours(120)));
     Button("Button_EntryOK");
     ASSERT_TRUE(RunTo("S_WAIT_KICK"));
     EXPECT_TRUE(cafe->m_ok_getcode);

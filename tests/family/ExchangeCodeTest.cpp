@@ -48,9 +48,8 @@ protected:
         AddTemplate("matchingUI");
         cafe = Create<UICafeControl>("UICafeControl");
         Step(3);
-        m_logSub = engine().log().Subscribe([this](const std::string& m, const std::string&, engine::LogType) {
-            logs.push_back(m);
-        });
+        m_logSub = engine().log().Subscribe(
+            [this](const std::string& m, const std::string&, engine::LogType) { logs.push_back(m); });
     }
     void TearDown() override {
         engine().log().Unsubscribe(m_logSub);
@@ -98,7 +97,9 @@ protected:
             if (l.rfind(start, 0) == 0) return true;
         return false;
     }
-    static FriendList::Item Friend(const std::string& name, bool locked = false) { return CafeRecords::Friend(name, locked); }
+    static FriendList::Item Friend(const std::string& name, bool locked = false) {
+        return CafeRecords::Friend(name, locked);
+    }
 
     static inline const DateTime kNow = DateTime(2026, 3, 10, 12, 34, 56, DateTimeKind::Utc);
     static inline const DateTime kBirth = DateTime(2026, 2, 1, 8, 0, 0, DateTimeKind::Utc);
@@ -122,7 +123,8 @@ TEST_F(ExchangeCode, ThePayloadIsTheRecordByteForByteAndTheLimitIsNowPlus120Hour
     EXPECT_EQ(cafe->m_qrcode_limit, kNow.AddHours(120));
     // Seconds since 2019-01-01, hours since 2019-09-01 rounded up (now has minutes and seconds).
     const long long seconds = (pp.date().Ticks() - DateTime(2019, 1, 1).Ticks() + 9'999'999) / 10'000'000;
-    const long long hours = (kNow.AddHours(120).Ticks() - DateTime(2019, 9, 1).Ticks() + 36'000'000'000 - 1) / 36'000'000'000;
+    const long long hours =
+        (kNow.AddHours(120).Ticks() - DateTime(2019, 9, 1).Ticks() + 36'000'000'000 - 1) / 36'000'000'000;
     Bytes want = {4, 0 * 4 + 1};
     Put(want, static_cast<std::uint64_t>(seconds), 4);
     Put(want, static_cast<std::uint64_t>(hours) & 0xFFFF, 2);
@@ -219,7 +221,11 @@ TEST_F(ExchangeCode, TheCheckAnswersEveryCaseWithItsMessage) {
          },
          false, "ハムスターの種類が異なります。"},
         {"garbage", [] { return std::string("ab!!not base64!!"); }, false, errdata},
-        {"fewer than 8 bytes", [] { return Seal(Bytes{4, 1, 0, 0, 0}); }, false, errdata},
+        {"fewer than 8 bytes",
+         [] {
+             return Seal(Bytes{4, 1, 0, 0, 0});
+         },
+         false, errdata},
         {"no comma", [&] { return Seal(Changed([](Bytes& p) { SetText(p, "noneMochi"); })); }, false, errdata},
         {"empty", [] { return std::string(); }, false, errdata},
         {"none", [] { return std::nullopt; }, false, errdata},
@@ -243,14 +249,16 @@ TEST_F(ExchangeCode, ACodeExpiringNowPassesAndOneSecondLaterItTimesOut) {
     const std::string code = Write();
     const DateTime expiry = cafe->m_qrcode_limit;
     // The stored hours are rounded up: the code expires at the next whole hour.
-    const DateTime stored = DateTime(expiry.Year(), expiry.Month(), expiry.Day(), expiry.Hour() + 1, 0, 0, DateTimeKind::Utc);
+    const DateTime stored =
+        DateTime(expiry.Year(), expiry.Month(), expiry.Day(), expiry.Hour() + 1, 0, 0, DateTimeKind::Utc);
     SetNow(stored);
     EXPECT_TRUE(Check(code)) << Err();
     EXPECT_EQ(cafe->m_spouse_expired, DateTime(stored.Ticks()));
     SetNow(stored.AddSeconds(1));
     EXPECT_FALSE(Check(code));
     EXPECT_TRUE(cafe->m_spouse_timeout);
-    EXPECT_EQ(Err(), TP::Get(TID::qr_timeout) + "\n(" + DateTimeUtil::ToLocalString(cafe->m_spouse_expired.ToLocalTime()) + ")");
+    EXPECT_EQ(Err(), TP::Get(TID::qr_timeout) + "\n(" +
+                         DateTimeUtil::ToLocalString(cafe->m_spouse_expired.ToLocalTime()) + ")");
     // The switch's copy on: the expired code passes, with its log line.
     UICafeControl::s_ignore_qrcode_timeout = true;
     logs.clear();
@@ -286,7 +294,14 @@ TEST_F(ExchangeCode, BadValuesAreRefusedAsDataThatDoesNotRead) {
         {"over 4096 characters", [&] { return Write() + std::string(4100, 'A'); }},
         {"breed 17", [&] { return Seal(Changed([](Bytes& p) { p[1] = 17 * 4 + 1; })); }},
         {"sex 3", [&] { return Seal(Changed([](Bytes& p) { p[1] = 3; })); }},
-        {"control character in the name", [&] { return Seal(Changed([](Bytes& p) { SetText(p, "none,Mo\x01" "chi"); })); }},
+        {"control character in the name",
+         [&] {
+             return Seal(Changed([](Bytes& p) {
+                 SetText(p,
+                         "none,Mo\x01"
+                         "chi");
+             }));
+         }},
         {"name over the cap", [&] { return Seal(Changed([](Bytes& p) { SetText(p, "none,abcdefghijk"); })); }},
         {"skin as a path", [&] { return Seal(Changed([](Bytes& p) { SetText(p, "../../etc,Mochi"); })); }},
         {"empty skin", [&] { return Seal(Changed([](Bytes& p) { SetText(p, ",Mochi"); })); }},
@@ -300,7 +315,8 @@ TEST_F(ExchangeCode, BadValuesAreRefusedAsDataThatDoesNotRead) {
     EXPECT_TRUE(Check(Seal(Changed([](Bytes& p) {
         p[1] = 0;
         SetText(p, "Skin_01-b,abcdefghij");
-    })))) << Err();
+    }))))
+        << Err();
     EXPECT_EQ(G::spouse_name, std::optional<std::string>("abcdefghij"));
     EXPECT_EQ(G::spouse_sex, Sex::none);
 }

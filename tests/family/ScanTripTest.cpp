@@ -39,8 +39,8 @@ protected:
         return RunUntil([&] { return CafeState() == state; }, n);
     }
     static void Send(StateManager* sm, const std::string& name) {
-        sm->GetEventManager()->Push(
-            std::make_shared<MainStateEvent>(MainStateEventId::UI_BUTTON, engine::Ref<engine::Object>(sm), std::nullopt, name));
+        sm->GetEventManager()->Push(std::make_shared<MainStateEvent>(
+            MainStateEventId::UI_BUTTON, engine::Ref<engine::Object>(sm), std::nullopt, name));
     }
     // A code of a female partner of the given name, written by the cafe on this device.
     std::string PartnerCode(const std::string& name) {
@@ -56,9 +56,11 @@ protected:
     }
     // The QR picture of the text as a PNG file in the folder.
     static void WritePicture(const std::string& path, const std::string& text) {
-        const auto tex = QRCodeEncoder::MakeTexture(text, 280, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
+        const auto tex =
+            QRCodeEncoder::MakeTexture(text, 280, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
         const auto png = tex->EncodeToPNG();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
     // Opens GET_CODE and presses the scan button; steps until the scan scene's scanner runs.
     bool StartScan() {
@@ -73,13 +75,17 @@ protected:
         doneAtLoad = G::QRScan_done;
         return RunUntil([] { return HierarchyUtility::FindGameObject(nullptr, "QRScan") != nullptr; }, 10);
     }
-    engine::Node* QRCanvas() const { return HierarchyUtility::FindGameObjectByUncPath(nullptr, QRScanner::CANVAS_PATH); }
+    engine::Node* QRCanvas() const {
+        return HierarchyUtility::FindGameObjectByUncPath(nullptr, QRScanner::CANVAS_PATH);
+    }
     // The message of the window the cafe shows, once it is up.
     std::string Message() {
-        RunUntil([] {
-            auto* w = dynamic_cast<UIMsgwinControl*>(MainEventMachine::GetStateManager("UIMsgwinControl"));
-            return w && w->m_panel && w->m_panel->activeInHierarchy();
-        }, 120);
+        RunUntil(
+            [] {
+                auto* w = dynamic_cast<UIMsgwinControl*>(MainEventMachine::GetStateManager("UIMsgwinControl"));
+                return w && w->m_panel && w->m_panel->activeInHierarchy();
+            },
+            120);
         auto* w = dynamic_cast<UIMsgwinControl*>(MainEventMachine::GetStateManager("UIMsgwinControl"));
         engine::Node* t = w ? HierarchyUtility::FindGameObject(w->m_panel.get(), "Text_MessageWindow") : nullptr;
         auto* text = t ? t->GetComponent<engine::Text>() : nullptr;

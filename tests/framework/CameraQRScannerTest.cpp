@@ -1,7 +1,7 @@
 // The QR scanner over the device camera: with a stand-in camera it shows the camera's picture,
-// reports each code of a frame in the frame after it (the decode runs on a worker), and stops reading when told; without a
-// camera the picture stays dark and one error line says why. The screens' scene data holds the
-// scanner's own canvas on the layer "QR", drawn over the screens.
+// reports each code of a frame in the frame after it (the decode runs on a worker), and stops reading when told;
+// without a camera the picture stays dark and one error line says why. The screens' scene data holds the scanner's own
+// canvas on the layer "QR", drawn over the screens.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -41,13 +41,15 @@ protected:
     }
     // A PNG of the text's QR picture in the middle of a grey frame.
     std::string Picture(const std::string& name, const std::string& text) {
-        const auto qr = QRCodeEncoder::MakeTexture(text, 200, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
+        const auto qr =
+            QRCodeEncoder::MakeTexture(text, 200, QRCodeEncoder::Level::M, {0, 0, 0, 255}, {255, 255, 255, 255});
         engine::Texture frame(400, 300, engine::Color32{120, 120, 120, 255});
         for (int y = 0; y < qr->height(); ++y)
             for (int x = 0; x < qr->width(); ++x) frame.SetPixel32(100 + x, 50 + y, qr->GetPixel32(x, y));
         const std::string path = folder + "/" + name;
         const auto png = frame.EncodeToPNG();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         return path;
     }
     engine::CameraQRScanner* Scanner() {
@@ -108,7 +110,8 @@ TEST_F(CameraScanner, WithoutACameraThePictureStaysDarkAndOneLineSaysWhy) {
 }
 
 TEST_F(CameraScanner, AnEmptyOrCodelessPictureReadsNothing) {
-    EXPECT_TRUE(engine::CameraQRScanner::Decode(engine::Texture(320, 240, engine::Color32{200, 190, 180, 255})).empty());
+    EXPECT_TRUE(
+        engine::CameraQRScanner::Decode(engine::Texture(320, 240, engine::Color32{200, 190, 180, 255})).empty());
     EXPECT_TRUE(engine::CameraQRScanner::Decode(engine::Texture(1, 1)).empty());
 }
 

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (G::spouse_name) fuzz::Finding("a refused code reached the partner record");
         return 0;
     }
-    if (static_cast<int>(G::spouse_type) > 16 || static_cast<int>(G::spouse_sex) > 2) fuzz::Finding("an index out of the tables");
+    if (static_cast<int>(G::spouse_type) > 16 || static_cast<int>(G::spouse_sex) > 2)
+        fuzz::Finding("an index out of the tables");
     if (!PlainSkin(G::spouse_skin.value_or(""))) fuzz::Finding("a skin that is no plain name");
     const std::u16string name = Utf16::FromUtf8(G::spouse_name.value_or(""));
     if (name.size() > static_cast<size_t>(PP::kNameMaxLength)) fuzz::Finding("a name over the cap");

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "data/FriendList.h"
-#include "family/UICafeControl.h"
-#include "model/PP.h"
 #include "engine/PreferenceStore.h"
+#include "family/UICafeControl.h"
 #include "model/LogicUtil.h"
 #include "model/Mission.h"
+#include "model/PP.h"
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SP.h"
