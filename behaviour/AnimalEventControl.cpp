@@ -15,6 +15,7 @@
 #include "framework/Debug.h"
 #include "framework/Fade.h"
 #include "framework/FlagRaiser.h"
+#include "framework/MainEventMachine.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "model/GP.h"
@@ -175,13 +176,17 @@ std::string AnimalEventControl::MakeShareText(const std::string& title) {
     const std::string name = pp ? pp->name() : "";
     const bool male = pp && pp->sex() == Sex::MALE;
     const int days = static_cast<int>(G::gp().staying_days());
-    // The code is made first: making it sets the expiry that the text shows.
-    const std::string code = UICafeControl::get_qrstring();
-    const std::string expiry = DateTimeUtil::ToLocalShortString(UICafeControl::m_qrcode_limit);
-    return name + (male ? " ♂" : " ♀") + " " + std::to_string(days) + " days @ " + title + "\n\n" +
-           TP::Get(TID::share_mycode) + " " + TP::Get(TID::qr_expired, {expiry}) + "\n" +
-           UICafeControl::encode_qrtext_for_display_work(code) + "\n\n" + TP::Get(TID::share_dlmsg) + "\n" +
-           StoreUrl::url() + "\n\n" + TP::Get(TID::share_tag);
+    // The code is made first, on the cafe screen: making it sets the expiry that the text shows.
+    auto* cafe = dynamic_cast<UICafeControl*>(MainEventMachine::GetStateManager(UICafeControl::ClassName));
+    const std::optional<std::string> code = cafe ? cafe->qrstring() : std::nullopt;
+    // Without a code (no cafe screen, or the writer failed) the photo is shared without one.
+    const std::string codePart =
+        code ? TP::Get(TID::share_mycode) + " " +
+                   TP::Get(TID::qr_expired, {DateTimeUtil::ToLocalShortString(cafe->m_qrcode_limit)}) + "\n" +
+                   UICafeControl::encode_qrtext_for_display_work(*code) + "\n\n"
+             : std::string();
+    return name + (male ? " ♂" : " ♀") + " " + std::to_string(days) + " days @ " + title + "\n\n" + codePart +
+           TP::Get(TID::share_dlmsg) + "\n" + StoreUrl::url() + "\n\n" + TP::Get(TID::share_tag);
 }
 
 void AnimalEventControl::PlayMotion(const std::string& motion) {

@@ -9,6 +9,11 @@
 class UIFarewellControl : public UIKickAnswerScreen {
     HAM_WINDOW(UIFarewellControl)
 public:
+    // Which hamster stays after the adult ceremony: the parent or the child; none before any
+    // ceremony chose.
+    enum class HamBleedingType { none = 0, Parent = 1, Child = 2 };
+    static inline HamBleedingType bleedingtype = HamBleedingType::none;
+
     // The player's choice in the least form: put the ceremony off instead of holding it.
     bool m_postpone = false;
 

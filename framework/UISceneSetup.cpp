@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "framework/Debug.h"
+#include "framework/UICanvasCameraSetup.h"
 #include "framework/UIControl.h"
 #include "framework/UISpace.h"
 #include "framework/UISpriteManager.h"
@@ -18,6 +19,8 @@ namespace {
 
 // Below the fades (40), above the screens' camera.
 constexpr float kFrameCameraDepth = 30.0f;
+// The code scanner's layer: over the screens (20), under the letterbox bars.
+constexpr float kQRCameraDepth = 25.0f;
 
 engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 size) {
     auto* r = n->AddComponent<engine::RectTransform>();
@@ -39,7 +42,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "MissionUI",     "FoodStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
-                                                   "subCageUI"};
+                                                   "subCageUI",     "matchingUI",    "QRScanUI"};
     return names;
 }
 
@@ -47,7 +50,25 @@ void UISceneSetup::Build(engine::Node* root, engine::Node* frame) {
     const UISpace::SceneData space = UISpace::CreateSceneData(root);
     BuildTemplates(space.ui);
     BuildSprites(space.ui);
+    BuildQRCanvas(space.ui);
     if (frame) BuildFrame(frame);
+}
+
+void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
+    const int qr = engine::Layers::NameToLayer("QR");
+    engine::Node* holder = engine::Node::Create("ui_QR", ui);
+    holder->SetActive(false);  // the set-up wakes once its canvas and camera are given
+    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
+    canvasNode->SetLayer(qr);
+    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+    auto* cam = engine::Node::Create("QRCamera", holder)->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->depth = kQRCameraDepth;
+    cam->cullingMask = 1 << qr;
+    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
+    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    holder->SetActive(true);
 }
 
 void UISceneSetup::BuildTemplates(engine::Node* ui) {

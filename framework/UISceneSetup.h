@@ -1,7 +1,7 @@
 #pragma once
 // The screens' scene data below the persistent root: the shared space and manager
 // ("UI/ui_space/Canvas", UIManager), the screen templates (kept inactive under "UI/Templates"
-// for UIControl), the sprite manager with every sprite of the UI atlas, and the letterbox bars below
+// for UIControl), the code scanner's canvas ("UI/ui_QR/Canvas"), the sprite manager with every sprite of the UI atlas, and the letterbox bars below
 // "frame" that LayerFrame sizes.
 #include <string>
 #include <vector>
@@ -17,5 +17,8 @@ public:
     static void Build(engine::Node* root, engine::Node* frame);
     static void BuildTemplates(engine::Node* ui);
     static void BuildSprites(engine::Node* ui);
+    // The code scanner's canvas "ui_QR/Canvas" on the layer "QR", drawn by its own camera over
+    // the screens; empty until the scan scene puts its panel there.
+    static void BuildQRCanvas(engine::Node* ui);
     static void BuildFrame(engine::Node* frame);
 };

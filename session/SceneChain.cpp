@@ -43,6 +43,9 @@
 #include "debug/LogGUI.h"
 #include "debug/UIHomeDebugManager.h"
 #include "debug/UITitleDebugManager.h"
+#include "family/QRScanner.h"
+#include "framework/QRCodeEncoder.h"
+#include "framework/QRCodeGen.h"
 #include "stage/PreStageControl.h"
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ARCameraControl.h"
@@ -65,6 +68,12 @@ namespace {
 
 void BuildEmpty(engine::Engine&) {}
 
+bool HasTopLevel(const std::string& name) {
+    for (const auto& r : engine::Engine::Current().roots())
+        if (r->name() == name) return true;
+    return false;
+}
+
 // What the main flow talks to for the whole run: the stage's request side, the droppings, the
 // in-game camera, the tutorial pieces, the rewarded advertisement, the zoom buttons, and the
 // safe-area node it fits. The asset loader and the motion script live with the app scene.
@@ -83,6 +92,9 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<AdAIControl>();
     root->AddComponent<FureaiEnterTouchControl>();
     root->AddComponent<UIZoomButtonOnOff>();
+    // The QR pictures of exchange codes.
+    engine::Node* qr = engine::Node::Create("QRCodeGen", root);
+    qr->AddComponent<QRCodeGen>()->m_qrcon = engine::Ref<QRCodeEncoder>(qr->AddComponent<QRCodeEncoder>());
     engine::Node* adjuster = engine::Node::Create("ui_adjuster", root);
     adjuster->SetActive(false);
     engine::Node::Create("safeareaadjuster_obj", adjuster)->AddComponent<engine::RectTransform>();
@@ -116,6 +128,7 @@ engine::Camera* StageCamera(const char* name, engine::Node* parent, float depth)
 // The stage: the lifecycle host with its cameras, the cage builder and the props.
 void BuildStage() {
     engine::Node* stage = engine::Node::Create("stage");
+    stage->MarkPersistent();
     auto* host = stage->AddComponent<Stage2>();
     stage->AddComponent<Cage3CreateControl>();
     stage->AddComponent<AttachObjCreateControl>();
@@ -185,8 +198,11 @@ void SceneChain::BuildBoot(engine::Engine&) {
 void SceneChain::BuildPostBoot(engine::Engine&) { engine::Node::Create("postboot")->AddComponent<postboot>(); }
 
 void SceneChain::BuildApp(engine::Engine&) {
+    // A return from the code scanner loads this scene again: the game of before goes on.
+    if (HasTopLevel("app")) return;
     BuildStage();
     engine::Node* scene = engine::Node::Create("app");
+    scene->MarkPersistent();
     scene->AddComponent<app>();
     // The stage's one package loader and the owner of the hamster units live with the app scene.
     scene->AddComponent<ABControl>();
@@ -201,6 +217,7 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");
+    debug->MarkPersistent();
     debug->AddComponent<UITitleDebugManager>();
     debug->AddComponent<UIHomeDebugManager>();
     debug->AddComponent<LogGUI>();
@@ -216,6 +233,7 @@ void SceneChain::RegisterScenes(engine::Engine& e) {
     for (const char* path : {AppScenenManager::GAME, AppScenenManager::MODELTEST, AppScenenManager::AR_SI,
                              AppScenenManager::AR_MARKER, AppScenenManager::AR_GROUND})
         s.Register(path, BuildEmpty);
+    s.Register(QRScanner::SCENE, [](engine::Engine&) { QRScanner::BuildScene(); });
 }
 
 void SceneChain::Begin(engine::Engine& e) {

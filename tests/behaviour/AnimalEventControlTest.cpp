@@ -389,6 +389,9 @@ TEST_F(AnimalEventControlTest, ACaptureSharesTheTextInOrderAndRecordsTheMissions
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                      static_cast<std::streamsize>(bytes.size()));
     };
+    // The code comes from the cafe screen's writer, which keeps the expiry the text shows.
+    AddTemplate("matchingUI");
+    UICafeControl* cafe = Create<UICafeControl>("UICafeControl");
     Request("e_sleep_01", "Face Wash");
     ASSERT_TRUE(UntilPlaying());
     PressKey("Button_Camera");
@@ -396,11 +399,18 @@ TEST_F(AnimalEventControlTest, ACaptureSharesTheTextInOrderAndRecordsTheMissions
     const auto entries = OutboxEntries();
     ASSERT_EQ(entries.size(), 1u);
     const std::string text = ReadText(entries[0] / "text.txt");
-    const std::string code = UICafeControl::encode_qrtext_for_display_work(UICafeControl::get_qrstring());
-    const std::string expiry = DateTimeUtil::ToLocalShortString(UICafeControl::m_qrcode_limit);
+    const std::optional<std::string> shared = UICafeControl::decode_qrtext_for_inputfield(text);
+    ASSERT_TRUE(shared) << text;
+    const std::string code = UICafeControl::encode_qrtext_for_display_work(*shared);
+    const std::string expiry = DateTimeUtil::ToLocalShortString(cafe->m_qrcode_limit);
+    EXPECT_EQ(cafe->m_qrcode_limit, GameTime::now().AddHours(G::QRScanLimitSpan));
     EXPECT_EQ(text, "Mochi ♂ 3 days @ Face Wash\n\n" + TP::Get(TID::share_mycode) + " " +
                         TP::Get(TID::qr_expired, {expiry}) + "\n" + code + "\n\n" + TP::Get(TID::share_dlmsg) + "\n" +
                         StoreUrl::url() + "\n\n" + TP::Get(TID::share_tag));
+    // The shared code is the hamster's own: it reads back as Mochi.
+    cafe->m_qrtext = shared;
+    EXPECT_TRUE(cafe->check_qrcode()) << cafe->m_spouse_err.value_or("");
+    EXPECT_EQ(G::spouse_name, std::optional<std::string>("Mochi"));
     EXPECT_NE(TP::Get(TID::qr_expired, {expiry}).find(expiry), std::string::npos);
     EXPECT_EQ(ReadText(entries[0] / "link.txt"), "");
     EXPECT_TRUE(UIAlbumControl::m_need_ad);

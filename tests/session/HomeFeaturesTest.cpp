@@ -286,6 +286,11 @@ TEST_F(SpecialMenu, FriendListOpensCoveredOnTheHamsterCameraAndUncovers) {
     EXPECT_EQ(Camera2Control::V->m_mode, Camera2Control::MODE::HAMCAM);
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
     list->m_hold = false;
+    // The list waits for its exit button.
+    Run(2);
+    engine::Node* exit = HierarchyUtility::FindGameObject(list->m_panel.get(), UIFriendlistControl::BUTTON_EXIT);
+    ASSERT_NE(exit, nullptr);
+    exit->GetComponent<UIButtonEvent>()->PushDown();
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
     EXPECT_EQ(Fade::Alpha(), 0.0f);
 }

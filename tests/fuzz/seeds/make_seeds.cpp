@@ -11,8 +11,10 @@
 
 #include "data/FriendList.h"
 #include "engine/PreferenceStore.h"
+#include "family/UICafeControl.h"
 #include "model/LogicUtil.h"
 #include "model/Mission.h"
+#include "model/PP.h"
 #include "model/PPList.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SP.h"
@@ -144,6 +146,19 @@ void StoreSeeds() {
 
 } // namespace
 
+// A code the cafe's writer made, bare (as scanned) and in its text form (as pasted).
+void ExchangeCodeSeeds() {
+    static PP pp;
+    PP::current = &pp;
+    pp.set_name("Mochi");
+    pp.set_sex(Sex::MALE);
+    UICafeControl cafe;
+    const std::string code = cafe.qrstring().value_or("");
+    Seed("exchange_code", "scanned", std::string(1, '\0') + code);
+    Seed("exchange_code", "text-form", std::string(1, '\1') + UICafeControl::encode_qrtext_for_display_work(code));
+    PP::current = nullptr;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds CORPUS_FOLDER\n");
@@ -152,6 +167,7 @@ int main(int argc, char** argv) {
     g_root = argv[1];
     fuzz::World();
     CipherSeeds();
+    ExchangeCodeSeeds();
     RecordSeeds();
     SaveTextSeeds();
     StoreSeeds();
