@@ -137,6 +137,10 @@ void Node::MarkPersistent() {
     root()->m_persistent = true;
 }
 
+void Node::ClearPersistent() {
+    root()->m_persistent = false;
+}
+
 bool Node::persistent() const {
     const Node* n = this;
     while (n->m_parent) n = n->m_parent;

@@ -55,6 +55,8 @@ public:
 
     // Survives scene loads (only top-level nodes can be persistent).
     void MarkPersistent();
+    // Goes with the next scene load again.
+    void ClearPersistent();
     bool persistent() const;
     bool pendingDestroy() const { return m_pendingDestroy; }
 

@@ -9,6 +9,7 @@
 #include "family/UICafeControl.h"
 #include "framework/FlagRaiser.h"
 #include "model/G.h"
+#include "session/SceneChain.h"
 #include "util/DateTimeUtil.h"
 
 namespace {
@@ -32,7 +33,10 @@ void UICafeControl::start_scan(std::function<void()> cb) {
 engine::Routine UICafeControl::ScanRoutine() {
     const engine::Ref<UICafeControl> self(this);
     G::QRScan_done.reset();
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().scenes().LoadScene(SCAN_SCENE);
+    if (engine::Engine::HasCurrent()) {
+        SceneChain::KeepGameAcrossNextLoad();
+        engine::Engine::Current().scenes().LoadScene(SCAN_SCENE);
+    }
     while (!G::QRScan_done) co_await engine::NextFrame{};
     if (UICafeControl* c = self.get()) {
         auto cb = std::exchange(c->m_cb, nullptr);

@@ -68,11 +68,15 @@ namespace {
 
 void BuildEmpty(engine::Engine&) {}
 
-bool HasTopLevel(const std::string& name) {
+engine::Node* TopLevel(const std::string& name) {
     for (const auto& r : engine::Engine::Current().roots())
-        if (r->name() == name) return true;
-    return false;
+        if (r->name() == name) return r.get();
+    return nullptr;
 }
+
+// The top-level nodes of the app scene that hold the game: the stage, the app scene's units and
+// the debug hosts the title and the home loop consult.
+constexpr const char* kGameNodes[] = {"stage", "app", "debug"};
 
 // What the main flow talks to for the whole run: the stage's request side, the droppings, the
 // in-game camera, the tutorial pieces, the rewarded advertisement, the zoom buttons, and the
@@ -128,7 +132,6 @@ engine::Camera* StageCamera(const char* name, engine::Node* parent, float depth)
 // The stage: the lifecycle host with its cameras, the cage builder and the props.
 void BuildStage() {
     engine::Node* stage = engine::Node::Create("stage");
-    stage->MarkPersistent();
     auto* host = stage->AddComponent<Stage2>();
     stage->AddComponent<Cage3CreateControl>();
     stage->AddComponent<AttachObjCreateControl>();
@@ -197,12 +200,21 @@ void SceneChain::BuildBoot(engine::Engine&) {
 
 void SceneChain::BuildPostBoot(engine::Engine&) { engine::Node::Create("postboot")->AddComponent<postboot>(); }
 
+void SceneChain::KeepGameAcrossNextLoad() {
+    for (const char* name : kGameNodes)
+        if (engine::Node* n = TopLevel(name)) n->MarkPersistent();
+}
+
 void SceneChain::BuildApp(engine::Engine&) {
-    // A return from the code scanner loads this scene again: the game of before goes on.
-    if (HasTopLevel("app")) return;
+    // The return from a trip that kept the game (the code scanner's): the game of before goes on,
+    // and any later load of this scene (a game over's, for one) builds it afresh again.
+    if (TopLevel("app")) {
+        for (const char* name : kGameNodes)
+            if (engine::Node* n = TopLevel(name)) n->ClearPersistent();
+        return;
+    }
     BuildStage();
     engine::Node* scene = engine::Node::Create("app");
-    scene->MarkPersistent();
     scene->AddComponent<app>();
     // The stage's one package loader and the owner of the hamster units live with the app scene.
     scene->AddComponent<ABControl>();
@@ -217,7 +229,6 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");
-    debug->MarkPersistent();
     debug->AddComponent<UITitleDebugManager>();
     debug->AddComponent<UIHomeDebugManager>();
     debug->AddComponent<LogGUI>();

@@ -20,4 +20,8 @@ public:
     static void BuildBoot(engine::Engine& e);
     static void BuildPostBoot(engine::Engine& e);
     static void BuildApp(engine::Engine& e);
+    // Marks the game's top-level nodes (stage, app, debug) to survive the next scene load, for a
+    // trip to a scene of its own and back (the code scanner): the app scene's next build then
+    // keeps them and makes them ordinary again.
+    static void KeepGameAcrossNextLoad();
 };

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CoverLiftedProgram,
                          ::testing::Values(CoverCase{"options", "tap Button_Option\n"},
                                            CoverCase{"subcages",
                                                      "tap Button_Special\nwaitfor Button_Subcage 60\n"
-                                                     "wait 20\ntap Button_Subcage\n"}),
+                                                     "wait 20\ntap Button_Subcage\n"
+                                                     "waitfor Button_Add 300\nwait 40\ntap Button_Exit\n"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CoverProgram, AFreshStartShowsTheMakersLogoOnWhiteWhileItWaits) {

@@ -76,7 +76,7 @@ TEST_F(HomeLoopProgram, AGameOverFromALoadedSaveEndsOnTheTitle) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Image_TitleLogo [Image"), std::string::npos) << r.output;
     LoadSave();
-    EXPECT_EQ(G::pp()->name(), "");
+    EXPECT_EQ(G::pp()->name(), "") << r.output;
     EXPECT_EQ(G::play_mode(), PlayMode::TUTORIAL);
     EXPECT_EQ(G::pp()->toiletnum(), 0);
     EXPECT_NE(engine::Texture::FromImageBytes(Bytes(shot)), nullptr);
