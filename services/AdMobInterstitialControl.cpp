@@ -72,7 +72,9 @@ void AdMobInterstitialControl::S_WAIT_INITIALIZE(bool) {
 }
 
 void AdMobInterstitialControl::S_INIT_REQ(bool) {
-    m_reqcb = nullptr;
+    // A request written while the service was starting is kept, so that it is answered after the
+    // start-up; only a callback without a request kind goes.
+    if (m_req == REQ::none) m_reqcb = nullptr;
     m_loadreq = false;
     GoNextFrame(ST(S_WAIT_REQ));
 }
