@@ -69,7 +69,7 @@ engine::Routine AdBannerUtil::ShowRoutine(bool up_low) {
         v->m_termsig = true;
         co_await engine::NextFrame{};
         // The machine ends the waiting show (destroying its view) and comes back to its idle state.
-        while ((v = AdmobBannerControl::V) && !v->InState(&AdmobBannerControl::S_WAIT_REQ)) co_await engine::NextFrame{};
+        while ((v = AdmobBannerControl::V) && !v->Idle()) co_await engine::NextFrame{};
         if (!v) co_return;
         v->m_termsig = false;
     }

@@ -41,6 +41,8 @@ public:
     // The start-up component on the same node, looked up once.
     AdMobInitializer* m_adman();
     bool InState(void (AdmobBannerControl::*fn)(bool)) const { return m_curfunc.owner == this && m_curfunc.fn == fn; }
+    // Waiting in S_WAIT_REQ with no next state chosen: a termination signal it has taken is done.
+    bool Idle() const { return InState(&AdmobBannerControl::S_WAIT_REQ) && !m_nextfunc; }
 
     void S_START(bool bFirst);
     void S_INIT(bool bFirst);

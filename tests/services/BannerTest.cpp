@@ -97,6 +97,27 @@ TEST_F(Banner, AShowWhileAShowWaitsReplacesTheView) {
     EXPECT_TRUE(AdBannerUtil::m_busy);
 }
 
+// A new app scene brings a new machine while the facade still counts the old show as busy: the
+// next show ends the busy state through the new machine and its banner is drawn.
+TEST_F(Banner, AShowAfterTheMachineWasReplacedReachesTheNewOne) {
+    Ready();
+    AdBannerUtil::ShowBanner(true);
+    Step(2 * kFps);
+    engine::Node::DestroyImmediate(banner->node());
+    EXPECT_EQ(AdmobBannerControl::V, nullptr);
+    EXPECT_FALSE(StripShown()) << "the view went with its owner";
+    engine::Node* ads = engine::Node::Create("AdMobInitializer");
+    initializer = ads->AddComponent<AdMobInitializer>();
+    banner = ads->AddComponent<AdmobBannerControl>();
+    Step(3);
+    ASSERT_TRUE(AdBannerUtil::m_busy);
+    AdBannerUtil::ShowBanner(true);
+    Step(2 * kFps);
+    EXPECT_TRUE(InState(&AdmobBannerControl::S_CALL_REQUEST_BANNER));
+    EXPECT_TRUE(StripShown());
+    EXPECT_EQ(sim().LiveBannerViews(), 1);
+}
+
 TEST_F(Banner, AHideFromIdleWithoutAViewCallsBackAtOnce) {
     Ready();
     AdBannerUtil::HideBanner();
