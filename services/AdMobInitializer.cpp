@@ -54,8 +54,8 @@ void AdMobInitializer::RequestBanner(bool bUpOrLow) {
     if (DebugPrimary::USE_DISABLE_BANNER().m_use()) return;
     engine::ads::AdService& service = Service();
     if (m_bannerViewValid && bannerView != 0) service.DestroyBannerView(bannerView);
-    bannerView = service.CreateBannerView(AdSettings::UnitId(AdFormat::banner),
-                                          bUpOrLow ? AdPosition::top : AdPosition::bottom);
+    bannerView =
+        service.CreateBannerView(AdSettings::UnitId(AdFormat::banner), bUpOrLow ? AdPosition::top : AdPosition::bottom);
     service.LoadBannerView(bannerView, CreateAdRequest());
     m_bannerViewValid = true;
 }

@@ -70,7 +70,8 @@ void AdMobInterstitial2023::ShowInterstitialAd() {
 }
 
 bool AdMobInterstitial2023::IsLoaded() {
-    return m_interstitialAd != 0 && Service().CanShow(m_interstitialAd) && m_flags.Status() == std::optional<bool>(true);
+    return m_interstitialAd != 0 && Service().CanShow(m_interstitialAd) &&
+           m_flags.Status() == std::optional<bool>(true);
 }
 
 void AdMobInterstitial2023::ResetStatics() {

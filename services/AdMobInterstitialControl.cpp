@@ -92,9 +92,7 @@ void AdMobInterstitialControl::S_LOADINGBG(bool) {
     GoNextFrame(ST(S_CHECK_LOAD_REQ));
 }
 
-void AdMobInterstitialControl::S_CHECK_LOAD_REQ(bool) {
-    GoNextFrame(m_loadreq ? ST(S_WAIT_LOADREQ) : ST(S_DESTROY1));
-}
+void AdMobInterstitialControl::S_CHECK_LOAD_REQ(bool) { GoNextFrame(m_loadreq ? ST(S_WAIT_LOADREQ) : ST(S_DESTROY1)); }
 
 void AdMobInterstitialControl::S_WAIT_LOADREQ(bool) {
     if (!load_done()) return;  // no time limit: the load request's own load

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "framework/Debug.h"
-#include "services/AnalyticsLog.h"
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/PP.h"
+#include "services/AnalyticsLog.h"
 
 namespace {
 

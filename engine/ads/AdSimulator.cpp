@@ -61,9 +61,8 @@ void AdSimulator::PublishTime(double realSeconds) {
 
 void AdSimulator::Settle() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_settled.wait(lock, [this] {
-        return m_stop || (!m_delivering && (m_due.empty() || m_due.begin()->first.first > m_now));
-    });
+    m_settled.wait(
+        lock, [this] { return m_stop || (!m_delivering && (m_due.empty() || m_due.begin()->first.first > m_now)); });
 }
 
 void AdSimulator::PostToMain(std::function<void()> fn) {
@@ -312,9 +311,8 @@ void AdSimulator::Show(AdId ad, std::function<void(int amount)> reward) {
             if (events.impression) events.impression();
         });
         if (s.paidSeconds >= 0.0 && events.paid)
-            ScheduleLocked(s.paidSeconds, [events, value = s.paidValue, currency = s.paidCurrency] {
-                events.paid(value, currency);
-            });
+            ScheduleLocked(s.paidSeconds,
+                           [events, value = s.paidValue, currency = s.paidCurrency] { events.paid(value, currency); });
         if (a.format == AdFormat::rewarded && reward)
             ScheduleLocked(m_times.playSeconds, [this, reward, ad, token] {
                 {

@@ -31,7 +31,7 @@ namespace engine::ads {
 
 // The defaults of every call that has no script of its own, in seconds.
 struct AdTimes {
-    double initSeconds = 0.5;       // below 0: the initialisation never completes
+    double initSeconds = 0.5;  // below 0: the initialisation never completes
     double loadSeconds = 0.5;
     double playSeconds = 2.0;       // until a rewarded advertisement pays its reward
     double autoCloseSeconds = 3.0;  // 0: only the close button closes
@@ -46,9 +46,9 @@ struct LoadScript {
 };
 
 struct ShowScript {
-    std::string failText;         // not empty: the show fails with this text and opens nothing
-    double closeSeconds = -1.0;   // below 0: the default; 0: only the close button closes
-    double paidSeconds = -1.0;    // below 0: no paid event
+    std::string failText;        // not empty: the show fails with this text and opens nothing
+    double closeSeconds = -1.0;  // below 0: the default; 0: only the close button closes
+    double paidSeconds = -1.0;   // below 0: no paid event
     double paidValue = 0.01;
     std::string paidCurrency = "USD";
 };

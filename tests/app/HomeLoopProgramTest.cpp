@@ -14,15 +14,15 @@
 #include "engine/Texture.h"
 #include "framework/VersionInfo.h"
 #include "model/G.h"
+#include "model/GameTime.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
-#include "model/GameTime.h"
 #include "model/SettingsSaves.h"
 #include "services/AnalyticsLog.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -122,18 +122,26 @@ TEST_F(HomeLoopProgram, AfterTheShopAnAdvertisementPlaysAndHomeComesBackWithItsB
     PlayerPrefsUtil::Save();
     const std::string dir = TempDir("shots");
     const std::string home = dir + "/home.png", ad = dir + "/ad.png", back = dir + "/back.png";
-    const ProgramResult r = Run(Script(
-        "waitfor Image_HomeTop 600\nwait 120\nscreenshot " + home +
-        "\ntap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\n"
-        "tap Button_RentalItem@item_cage_sand_coin\nwait 10\ntap Button_RentalItem\n"
-        "waitfor Button_WindowClose 1200\nwait 10\ntap Button_WindowClose\n"
-        "waitfor Button_AdClose 300\nwait 10\nscreenshot " + ad + "\ntap Button_AdClose\n"
-        "waitfor Image_HomeTop 600\nwait 120\ndump\nscreenshot " + back + "\nquit\n"));
+    const ProgramResult r = Run(Script("waitfor Image_HomeTop 600\nwait 120\nscreenshot " + home +
+                                       "\ntap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\n"
+                                       "tap Button_RentalItem@item_cage_sand_coin\nwait 10\ntap Button_RentalItem\n"
+                                       "waitfor Button_WindowClose 1200\nwait 10\ntap Button_WindowClose\n"
+                                       "waitfor Button_AdClose 300\nwait 10\nscreenshot " +
+                                       ad +
+                                       "\ntap Button_AdClose\n"
+                                       "waitfor Image_HomeTop 600\nwait 120\ndump\nscreenshot " +
+                                       back + "\nquit\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const auto& [shot, name] : {std::pair{home, "home-before-shop.png"}, std::pair{ad, "interstitial.png"},
                                      std::pair{back, "home-after-interstitial.png"}})
         Keep(shot, name);
 
+    // Home first shows the banner's paper along the top edge.
+    const auto homePicture = engine::Texture::FromImageBytes(Bytes(home));
+    ASSERT_NE(homePicture, nullptr);
+    const engine::Color32 top = homePicture->GetPixel32(5, homePicture->height() - 5);
+    EXPECT_GT(top.r, 220);
+    EXPECT_GT(top.r, top.b + 8);
     // The advertisement covers the screen: its paper fills the middle and the corners.
     const auto adPicture = engine::Texture::FromImageBytes(Bytes(ad));
     ASSERT_NE(adPicture, nullptr);

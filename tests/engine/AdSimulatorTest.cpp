@@ -78,7 +78,9 @@ protected:
     }
     AdEvents Listen() {
         AdEvents e;
-        e.paid = [this](double v, const std::string& c) { heard.Add("paid " + std::to_string(v).substr(0, 4) + " " + c); };
+        e.paid = [this](double v, const std::string& c) {
+            heard.Add("paid " + std::to_string(v).substr(0, 4) + " " + c);
+        };
         e.impression = [this] { heard.Add("impression"); };
         e.opened = [this] { heard.Add("opened"); };
         e.closed = [this] { heard.Add("closed"); };

@@ -4,17 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "data/FriendList.h"
 #include "model/G.h"
-#include "model/SettingsSaves.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
+#include "model/SettingsSaves.h"
 #include "services/AnalyticsLog.h"
 #include "services/FirebaseAnalytics.h"
 #include "tests/support/TestWorld.h"
@@ -121,13 +120,25 @@ TEST_F(AnalyticsHooks, EachHookWritesItsLineOrNone) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"a friend added", [] { G::friend_list = std::vector<FriendList::Item>(3); FirebaseAnalytics::AddFrined(); },
+        {"a friend added",
+         [] {
+             G::friend_list = std::vector<FriendList::Item>(3);
+             FirebaseAnalytics::AddFrined();
+         },
          {"__fbanalytics__ =add_friend,listcount=3"}},
-        {"no friend list", [] { G::friend_list.reset(); FirebaseAnalytics::AddFrined(); }, {}},
+        {"no friend list",
+         [] {
+             G::friend_list.reset();
+             FirebaseAnalytics::AddFrined();
+         },
+         {}},
         {"a mating tried", [] { FirebaseAnalytics::MatingTry(); }, {"__fbanalytics__ =mating_try"}},
-        {"its result", [] { FirebaseAnalytics::MatingResult("faild"); }, {"__fbanalytics__ =mating_result,result=faild"}},
+        {"its result",
+         [] { FirebaseAnalytics::MatingResult("faild"); },
+         {"__fbanalytics__ =mating_result,result=faild"}},
         {"a banner error", [] { FirebaseAnalytics::AdError_Banner(); }, {"__fbanalytics__ =aderror_banner"}},
-        {"an interstitial error", [] { FirebaseAnalytics::AdError_Interstatial(); },
+        {"an interstitial error",
+         [] { FirebaseAnalytics::AdError_Interstatial(); },
          {"__fbanalytics__ =aderror_interstatial"}},
         {"a rewarded error", [] { FirebaseAnalytics::AdError_Reward(); }, {"__fbanalytics__ =aderror_reward"}},
         {"the start", [] { FirebaseAnalytics::init(); }, {}},
@@ -139,7 +150,8 @@ TEST_F(AnalyticsHooks, EachHookWritesItsLineOrNone) {
         FirebaseAnalytics::ClearLines();
         std::filesystem::remove(m_dataDir + "/" + AnalyticsLog::FILE_NAME);
         c.hook();
-        EXPECT_EQ(std::vector<std::string>(FirebaseAnalytics::lines().begin(), FirebaseAnalytics::lines().end()), c.lines);
+        EXPECT_EQ(std::vector<std::string>(FirebaseAnalytics::lines().begin(), FirebaseAnalytics::lines().end()),
+                  c.lines);
         std::vector<std::string> logged;
         for (const auto& j : LogFile()) logged.push_back(j["text"]);
         EXPECT_EQ(logged, c.lines);

@@ -41,7 +41,8 @@ protected:
     void Ready(const engine::ads::AdTimes& times = Times()) {
         Build(times);
         ASSERT_TRUE(StepUntil([] { return AdMobInitializer::V.load() != nullptr; }, 5 * kFps));
-        ASSERT_TRUE(StepUntil([this] { return inter() && inter()->InState(&AdMobInterstitialControl::S_WAIT_REQ); }, 10));
+        ASSERT_TRUE(
+            StepUntil([this] { return inter() && inter()->InState(&AdMobInterstitialControl::S_WAIT_REQ); }, 10));
     }
     void Request(AdMobInterstitialControl::REQ req) {
         m_done = false;
@@ -97,12 +98,20 @@ TEST_F(Interstitial, EveryOtherEndHasItsTimeHookAndLines) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"the load fails", {LoadScript::Outcome::error, "No fill.", 0.5}, std::nullopt, 0.5 + 15.0 + 1.0, 1,
+        {"the load fails",
+         {LoadScript::Outcome::error, "No fill.", 0.5},
+         std::nullopt,
+         0.5 + 15.0 + 1.0,
+         1,
          {std::string(Ad::LOAD_ERROR) + "No fill.", Ad::NOT_READY}},
         {"the load never answers", {LoadScript::Outcome::never}, std::nullopt, 10.0 + 1.0, 1, {}},
         {"a payment while open", {}, ShowScript{"", 0.0, 2.0}, 0.5 + 2.0 + 1.0, 0, {}},
         {"opened, never closed", {}, ShowScript{"", 0.0}, 0.5 + 15.0 + 1.0, 0, {}},
-        {"fails to open", {}, ShowScript{"Ad failed to show."}, 0.5 + 15.0 + 1.0, 1,
+        {"fails to open",
+         {},
+         ShowScript{"Ad failed to show."},
+         0.5 + 15.0 + 1.0,
+         1,
          {std::string(Ad::OPEN_ERROR) + "Ad failed to show."}},
     };
     for (const Case& c : cases) {

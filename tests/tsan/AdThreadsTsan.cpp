@@ -22,7 +22,7 @@ using namespace engine::ads;
 // The main-thread side of one full-screen advertisement wrapper.
 struct Wrapper {
     AdFlagCells flags;
-    AdId ad = 0;               // main thread only
+    AdId ad = 0;                // main thread only
     std::uint64_t arrived = 0;  // the generation whose advertisement arrived
     int dropped = 0;            // advertisements of older loads, dropped on arrival
     int errors = 0;             // error lines that reached the main thread
@@ -77,8 +77,8 @@ TEST(AdThreads, LoadsAndShowsRacingTheFrames) {
     for (int frame = 0; frame < 6000; ++frame) {
         main.Drain();
         if (frame % 7 == 0) {
-            sim->ScriptLoad(AdFormat::interstitial, LoadScript{frame % 21 == 0 ? LoadScript::Outcome::error
-                                                                                : LoadScript::Outcome::ad});
+            sim->ScriptLoad(AdFormat::interstitial,
+                            LoadScript{frame % 21 == 0 ? LoadScript::Outcome::error : LoadScript::Outcome::ad});
             w.Load(*sim, main);
             ++loads;
         }
@@ -169,10 +169,11 @@ TEST(AdThreads, TheQueueUnderManyPosters) {
     std::vector<std::thread> posters;
     for (int i = 0; i < 6; ++i)
         posters.emplace_back([&] {
-            for (int k = 0; k < 2000; ++k) q.Post([&] {
-                ++onMain;
-                ++ran;
-            });
+            for (int k = 0; k < 2000; ++k)
+                q.Post([&] {
+                    ++onMain;
+                    ++ran;
+                });
         });
     for (int d = 0; d < 200; ++d) q.Drain();
     for (auto& th : posters) th.join();
