@@ -162,7 +162,7 @@ void AnimalFrendshipControl::S_FADEOUT1(bool bFirst) {
 }
 
 void AnimalFrendshipControl::S_ADBUNNERON1(bool) {
-    AdBannerUtil::ShowBanner(1);
+    AdBannerUtil::ShowBanner(true);
     GoNextFrame(ST(S_MAIN_ANIMAL_RENDER_OFF1));
 }
 

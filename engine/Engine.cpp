@@ -7,6 +7,8 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/ads/AdSimulator.h"
+#include "engine/ads/AdStandInView.h"
 
 namespace engine {
 namespace {
@@ -22,6 +24,7 @@ double SmoothedFrame(double smoothed, double frame) {
 
 Engine::Engine(EngineOptions options)
     : m_clock(options.clock ? std::move(options.clock) : std::make_unique<FakeClock>()),
+      m_ads(std::move(options.ads)),
       m_resources(std::make_unique<Resources>(options.resourcesRoot, m_log)),
       m_scenes(std::make_unique<SceneManager>(*this)),
       m_dataDir(ResolveDataFolder(options.dataDir)),
@@ -45,6 +48,16 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+ads::AdService& Engine::ads() {
+    if (!m_ads) {
+        auto sim = std::make_unique<ads::AdSimulator>(m_mainThread, std::make_unique<ads::AdStandInView>());
+        sim->SetSettleOnPublish(dynamic_cast<FakeClock*>(m_clock.get()) != nullptr);
+        sim->PublishTime(m_unscaledTime);
+        m_ads = std::move(sim);
+    }
+    return *m_ads;
+}
 
 PreferenceStore& Engine::prefs() {
     if (!m_prefs) {
@@ -259,6 +272,7 @@ void Engine::ReleaseDestroyed() {
 void Engine::Step() {
     if (m_stepping) throw std::logic_error("Engine::Step is not re-entrant");
     m_stepping = true;
+    m_mainThread.Drain([this](const char* what) { m_log.Write(LogType::Exception, what); });
     m_scenes->ProcessPendingLoad();
     for (auto& h : m_inputHooks) h();
     RunUpdates();
@@ -274,6 +288,7 @@ void Engine::Step() {
     m_smoothDeltaTime = SmoothedFrame(m_smoothDeltaTime, m_deltaTime);
     m_time += m_deltaTime;
     m_unscaledTime += real;
+    if (m_ads) m_ads->PublishTime(m_unscaledTime);
     m_stepping = false;
 }
 

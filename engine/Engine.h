@@ -3,6 +3,9 @@
 // the services (resources, preferences, log, random, scenes). One engine is current at a time.
 //
 // Step() runs one frame in this order:
+//   0. the main-thread queue drains: closures that other threads (the advertisement service's
+//      callbacks) posted before this point run here, in the order posted; what they post runs
+//      in the next frame;
 //   1. a scene load requested in an earlier frame arrives;
 //   2. frame hooks of the input phase (the input snapshot);
 //   3. Start (first frame of a component) and Update of every active, enabled component,
@@ -12,7 +15,8 @@
 //   6. frame hooks of the render phase;
 //   7. routines waiting for the end of the frame resume;
 //   8. nodes and components destroyed during the frame are released;
-//   9. the clock advances: frame count, delta time (and its smoothed form), scaled and real time.
+//   9. the clock advances: frame count, delta time (and its smoothed form), scaled and real time;
+//  10. the advertisement service (when one was asked for) is handed the new real time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,9 +24,11 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "engine/ads/AdService.h"
 
 namespace engine {
 
@@ -37,6 +43,9 @@ struct EngineOptions {
     unsigned seed = 0;
     bool seeded = false;
     std::unique_ptr<Clock> clock;  // null: a FakeClock at 30 frames per second
+    // null: an AdSimulator drawn by AdStandInView, made on first use; under a FakeClock it settles
+    // at every frame, so each answer lands in a known frame.
+    std::unique_ptr<ads::AdService> ads;
 };
 
 class Engine {
@@ -82,6 +91,10 @@ public:
     Log& log() { return m_log; }
     Random& random() { return m_random; }
     SceneManager& scenes() { return *m_scenes; }
+    // Closures for the main thread, from any thread; drained at the start of each frame.
+    MainThreadQueue& mainThread() { return m_mainThread; }
+    // The mobile advertisement service.
+    ads::AdService& ads();
     const std::string& dataDir() const { return m_dataDir; }
     // The folder chosen for shared photographs; empty when the environment decides (PicturesFolder).
     const std::string& picturesDir() const { return m_picturesDir; }
@@ -109,6 +122,9 @@ private:
     void ReleaseDestroyed();
 
     std::unique_ptr<Clock> m_clock;
+    // Before the advertisement service, which posts to it and so must go first.
+    MainThreadQueue m_mainThread;
+    std::unique_ptr<ads::AdService> m_ads;
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<SceneManager> m_scenes;

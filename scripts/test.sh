@@ -9,6 +9,12 @@ bash scripts/setup.sh
 jobs="${HAMSTER_JOBS:-$(nproc)}"  # parallel build and test jobs
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON >/dev/null
 cmake --build build/test -j "$jobs"
+# The advertisement service's threads (the simulator, the main-thread queue and the wrappers' flag
+# cells) under ThreadSanitizer, in a build of their own; any report fails the run.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_TSAN=ON \
+  -DHAMSTER_TESTS=OFF -DHAMSTER_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target tsan_ads
+TSAN_OPTIONS="halt_on_error=1 exitcode=66" timeout 300 build/tsan/tsan_ads --gtest_brief=1
 cd build/test
 
 # A private temporary folder shows what the tests leave behind.

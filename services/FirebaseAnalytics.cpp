@@ -7,6 +7,7 @@
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/PP.h"
+#include "services/AnalyticsLog.h"
 
 namespace {
 
@@ -36,19 +37,26 @@ std::string FirebaseAnalytics::Number(double v) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
 
-void FirebaseAnalytics::Write(const std::string& line) {
+void FirebaseAnalytics::Keep(std::deque<std::string>& lines, const std::string& line, bool event) {
     Debug::Log(line);
-    s_lines.push_back(line);
-    while (s_lines.size() > kKeptLines) s_lines.pop_front();
+    lines.push_back(line);
+    while (lines.size() > kKeptLines) lines.pop_front();
+    AnalyticsLog::Append(event ? AnalyticsLog::Kind::event : AnalyticsLog::Kind::hook, line);
 }
+
+void FirebaseAnalytics::Write(const std::string& line) { Keep(s_lines, line); }
+
+void FirebaseAnalytics::WriteUi(const std::string& line) { Keep(s_uiLines, line); }
 
 void FirebaseAnalytics::LogUiEvent(const std::string& event) noexcept {
     try {
         std::string s = "ui_event__" + G::current_ui().value_or("") + event;
         s = ReplaceAll(s, "Control", "_");
         s = ReplaceAll(s, "Button_", "");
-        Debug::Log(s);
+        WriteUi(kPrefix + s);
+        if (s == s_last) return;
         s_last = s;
+        WriteUi("__fbanalytics: emmited!");
     } catch (...) {
         // Analytics never disturbs the game.
     }
@@ -64,23 +72,43 @@ void FirebaseAnalytics::LeaveHours() noexcept {
     }
 }
 
-void FirebaseAnalytics::Gameover() noexcept {
+void FirebaseAnalytics::Blank(const std::string& text) noexcept {
     try {
-        Write(std::string(kPrefixBlank) + "gameover");
+        Write(kPrefixBlank + text);
     } catch (...) {
     }
 }
 
+void FirebaseAnalytics::Gameover() noexcept { Blank("gameover"); }
+
+void FirebaseAnalytics::AddFrined() noexcept {
+    try {
+        if (!G::friend_list) return;
+        Write(std::string(kPrefixBlank) + "add_friend" + ",listcount=" + std::to_string(G::friend_list->size()));
+    } catch (...) {
+    }
+}
+
+void FirebaseAnalytics::MatingTry() noexcept { Blank("mating_try"); }
+
+void FirebaseAnalytics::MatingResult(const std::string& result) noexcept { Blank("mating_result,result=" + result); }
+
+void FirebaseAnalytics::AdError_Banner() noexcept { Blank("aderror_banner"); }
+
+void FirebaseAnalytics::AdError_Interstatial() noexcept { Blank("aderror_interstatial"); }
+
+void FirebaseAnalytics::AdError_Reward() noexcept { Blank("aderror_reward"); }
+
 void FirebaseAnalytics::PurchaseItem(const std::string& id) noexcept {
     try {
-        Write(std::string(kPrefix) + "purchase_item:" + id);
+        s_lastPurchase = id;
     } catch (...) {
     }
 }
 
 void FirebaseAnalytics::CustomEvent(const std::string& name) noexcept {
     try {
-        Write(name);
+        Keep(s_lines, name, true);
     } catch (...) {
     }
 }

@@ -36,7 +36,10 @@
 #include "stage/LateTextureControl.h"
 #include "stage/ModelCreate.h"
 #include "services/AdAIControl.h"
+#include "services/AdMobControl.h"
+#include "services/AdMobInitializer.h"
 #include "services/AdMobInterstitialControl.h"
+#include "services/AdmobBannerControl.h"
 #include "behaviour/AnimalEventControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
 #include "debug/GeneralGUI.h"
@@ -233,6 +236,12 @@ void SceneChain::BuildApp(engine::Engine&) {
     debug->AddComponent<UIHomeDebugManager>();
     debug->AddComponent<LogGUI>();
     debug->AddComponent<GeneralGUI>();
+    // The advertisement service's start-up with the banner machine and the rewarded player; the
+    // hub finds them by the node's name.
+    engine::Node* ads = engine::Node::Create("AdMobInitializer");
+    ads->AddComponent<AdMobInitializer>();
+    ads->AddComponent<AdmobBannerControl>();
+    ads->AddComponent<AdMobControl>();
 }
 
 void SceneChain::RegisterScenes(engine::Engine& e) {

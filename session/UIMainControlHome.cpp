@@ -217,8 +217,8 @@ void UIMainControl::adbanner_off() {
 }
 
 void UIMainControl::adbanner_on() {
-    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(0);
-    if (DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(1);
+    if (DebugPrimary::USE_HOME_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(false);
+    if (DebugPrimary::USE_HOMETOP_ADBANNER_ENABLE().m_use()) AdBannerUtil::ShowBanner(true);
 }
 
 void UIMainControl::interst_start() {
@@ -237,7 +237,7 @@ void UIMainControl::interst_start() {
 bool UIMainControl::interst_done() {
     if (!m_interst_done) return false;
     SoundManager::SetMasterVolume(m_vol);
-    AdBannerUtil::ShowBanner(1);
+    AdBannerUtil::ShowBanner(true);
     return true;
 }
 

@@ -205,7 +205,7 @@ void UIFoodControl::S_SCROLL_SOME(bool) {
 }
 
 void UIFoodControl::S_ADBUNNERON2(bool) {
-    AdBannerUtil::ShowBanner(1);
+    AdBannerUtil::ShowBanner(true);
     GoNextFrame(ST(S_FADEIN7));
 }
 

@@ -258,7 +258,7 @@ void UIShopControl::S_FADEIN9(bool) {
 }
 
 void UIShopControl::S_ADBUNNERON1(bool) {
-    AdBannerUtil::ShowBanner(1);
+    AdBannerUtil::ShowBanner(true);
     GoNextFrame(ST(S_FADEIN10));
 }
 

@@ -1,5 +1,6 @@
-// The home loop seen from outside: a game over from a loaded save ends on the title, and the
-// home screen shows the stand-in banner in the strip above its header.
+// The home loop seen from outside: a game over from a loaded save ends on the title, the home
+// screen shows the stand-in banner in the strip above its header, and after the shop a full-screen
+// advertisement plays before home comes back with its banner.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,13 +14,15 @@
 #include "engine/Texture.h"
 #include "framework/VersionInfo.h"
 #include "model/G.h"
+#include "model/GameTime.h"
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "services/AnalyticsLog.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -106,6 +109,62 @@ TEST_F(HomeLoopProgram, HomeShowsTheStandInBannerAboveTheHeader) {
         EXPECT_GT(at.h, 0) << row;
         EXPECT_LE(at.y + at.h, bannerBottom) << row;
     }
+}
+
+// With the ad-free date past, the way home from the shop plays an interstitial: the full-screen
+// advertisement behind the loading indicator, closed with its button, then home with the banner.
+TEST_F(HomeLoopProgram, AfterTheShopAnAdvertisementPlaysAndHomeComesBackWithItsBanner) {
+    VersionInfo::CreateVersionInfo();
+    PreparedSave::Write();
+    G::pp()->set_coin(600);
+    G::set_cage_id(CageID::a);
+    SettingsSaves::set_ADVERTIZEMENTLIMIT(GameTime::now().AddDays(-2));
+    PlayerPrefsUtil::Save();
+    const std::string dir = TempDir("shots");
+    const std::string home = dir + "/home.png", ad = dir + "/ad.png", back = dir + "/back.png";
+    const ProgramResult r = Run(Script("waitfor Image_HomeTop 600\nwait 120\nscreenshot " + home +
+                                       "\ntap Button_Shop\nwaitfor Text_HomeShopTitle 300\nwait 30\n"
+                                       "tap Button_RentalItem@item_cage_sand_coin\nwait 10\ntap Button_RentalItem\n"
+                                       "waitfor Button_WindowClose 1200\nwait 10\ntap Button_WindowClose\n"
+                                       "waitfor Button_AdClose 300\nwait 10\nscreenshot " +
+                                       ad +
+                                       "\ntap Button_AdClose\n"
+                                       "waitfor Image_HomeTop 600\nwait 120\ndump\nscreenshot " +
+                                       back + "\nquit\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& [shot, name] : {std::pair{home, "home-before-shop.png"}, std::pair{ad, "interstitial.png"},
+                                     std::pair{back, "home-after-interstitial.png"}})
+        Keep(shot, name);
+
+    // Home first shows the banner's paper along the top edge.
+    const auto homePicture = engine::Texture::FromImageBytes(Bytes(home));
+    ASSERT_NE(homePicture, nullptr);
+    const engine::Color32 top = homePicture->GetPixel32(5, homePicture->height() - 5);
+    EXPECT_GT(top.r, 220);
+    EXPECT_GT(top.r, top.b + 8);
+    // The advertisement covers the screen: its paper fills the middle and the corners.
+    const auto adPicture = engine::Texture::FromImageBytes(Bytes(ad));
+    ASSERT_NE(adPicture, nullptr);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{adPicture->width() / 2, adPicture->height() / 3}}) {
+        const engine::Color32 c = adPicture->GetPixel32(x, y);
+        EXPECT_GT(c.r, 220) << x << "," << y;
+        EXPECT_GT(c.r, c.b + 8) << x << "," << y;
+    }
+    // Home again, with the banner's strip along the top above the header.
+    const int bannerBottom = ScreenRect(r.output, "StandInBanner", "Area").y;
+    const auto backPicture = engine::Texture::FromImageBytes(Bytes(back));
+    ASSERT_NE(backPicture, nullptr);
+    EXPECT_GE(bannerBottom, backPicture->height() - 100);
+    EXPECT_LE(ScreenRect(r.output, "Canvas", "Image_HomeTop").y + ScreenRect(r.output, "Canvas", "Image_HomeTop").h,
+              bannerBottom);
+    LoadSave();
+    EXPECT_EQ(G::pp()->coin(), 100);
+
+    // Every marked moment is in the data folder's analytics log, the shop button's among them.
+    std::ifstream log(m_dataDir + "/" + AnalyticsLog::FILE_NAME);
+    std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"text\":\"__fbanalytics__=ui_event__UIHome_Shop"), std::string::npos) << all.substr(0, 2000);
+    EXPECT_NE(all.find("buy_item_cage_sand_coin"), std::string::npos);
 }
 
 }  // namespace

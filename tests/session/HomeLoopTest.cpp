@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "engine/ads/AdSimulator.h"
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@
 #include "model/SettingsSaves.h"
 #include "services/AdAIControl.h"
 #include "services/AdBannerUtil.h"
+#include "services/AdMobInitializer.h"
 #include "services/AdMobInterstitialControl.h"
 #include "session/TipsControl.h"
 #include "session/UIHomeControl.h"
@@ -331,7 +333,13 @@ class InterstitialAfterTheDate : public HomeLoop, public ::testing::WithParamInt
 
 TEST_P(InterstitialAfterTheDate, MutesShowsAndRestores) {
     ASSERT_TRUE(Loop()) << State();
-    AdMobInterstitialControl::V->m_fail_load = GetParam();
+    // The app scene's start-up of the advertisement service, which this world does not load.
+    engine::Node::Create("AdMobInitializer")->AddComponent<AdMobInitializer>();
+    auto& ads = dynamic_cast<engine::ads::AdSimulator&>(engine().ads());
+    if (GetParam())
+        ads.ScriptLoad(engine::ads::AdFormat::interstitial, {engine::ads::LoadScript::Outcome::error, "No fill."});
+    else
+        ads.ScriptShow({"", 1.0});
     SettingsSaves::set_ADVERTIZEMENTLIMIT(GameTime::now().AddDays(-1));
     SoundManager::SetMasterVolume(0.2f);
     G::request_interstation_on_uihome = true;
@@ -348,7 +356,8 @@ TEST_P(InterstitialAfterTheDate, MutesShowsAndRestores) {
         EXPECT_EQ(SoundManager::GetMasterVolume(), 0.0f);
         EXPECT_TRUE(AdMobInterstitialControl::V->Showing());
     }
-    ASSERT_TRUE(RunTo("S_GAMEPLAY", 200)) << State();
+    // A failed load keeps the indicator for the show's 15 s before the callback.
+    ASSERT_TRUE(RunTo("S_GAMEPLAY", 700)) << State();
     EXPECT_EQ(AdMobInterstitialControl::V->m_play_count, 1);
     if (!GetParam()) {
         ASSERT_EQ(AdMobInterstitialControl::V->m_volumes.size(), 1u);

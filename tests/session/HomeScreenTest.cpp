@@ -21,6 +21,8 @@
 #include "model/G.h"
 #include "model/PP.h"
 #include "services/AdBannerUtil.h"
+#include "services/AdMobInitializer.h"
+#include "services/AdmobBannerControl.h"
 #include "session/UIHomeControl.h"
 #include "stage/PinchInOutControl.h"
 #include "stage/Stage.h"
@@ -324,10 +326,16 @@ engine::Node* RootNamed(const std::string& name) {
 // The banner wished at the top takes a strip above the header: the header's rows, and the
 // buttons and the caption hanging from the top edge, all lie below the stand-in banner.
 TEST_F(HomeScreen, TheTopBannerHasItsStripAboveTheUncoveredHeader) {
+    // The app scene's banner machine, which this world does not load; the strip is drawn once the
+    // banner's load has answered.
+    engine::Node* ads = engine::Node::Create("AdMobInitializer");
+    ads->AddComponent<AdMobInitializer>();
+    ads->AddComponent<AdmobBannerControl>();
+    Step(3);
     AdBannerUtil::ShowBanner(1);
     UIUtil::HomeShow(true);
     NodeOf("Image_CameraTelopArea")->SetActive(true);
-    Step();
+    Step(60);
     engine::Node* banner = RootNamed(AdBannerUtil::STANDIN_NODE);
     ASSERT_NE(banner, nullptr);
     const float bannerBottom = RowsOf(banner->GetChild(0)).first;

@@ -388,7 +388,7 @@ TEST_F(FoodShop, APurchaseAppliesSavesReportsAndThenPlays) {
         snaps.push_back({food->GetStateName(), pp().food() == GAD::ITID::item_natural, logged("buy_item_natural"),
                          SettingsSaves::LATESTTIMESTAMP() > GameTime::now().AddHours(-1),
                          !engine::LocalPushPlugin::Instance().scheduled().empty(),
-                         logged("__fbanalytics__=purchase_item:item_natural")});
+                         FirebaseAnalytics::last_purchase() == std::optional<std::string>("item_natural")});
         Step();
     }
     auto first = [&](auto pred) {

@@ -166,7 +166,7 @@ TEST_F(Shop, ABreedBoughtWithAllTheCoinsRebuildsTheHamster) {
     EXPECT_EQ(G::sig_destroy, DestroyMode::destroy_hamobj);
     EXPECT_EQ(TP::ITEMID, GAD::ITID::item_hamster_panda);
     EXPECT_EQ(Lines("buy_item_hamster_panda"), 1);
-    EXPECT_EQ(Lines("purchase_item:item_hamster_panda"), 1);
+    EXPECT_EQ(FirebaseAnalytics::last_purchase(), std::optional<std::string>("item_hamster_panda"));
     EXPECT_EQ(reports, 1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(Shop, ACageForCoinsChangesTheCageAndReportsAtOnceWithoutResumingTheScript
     EXPECT_TRUE(shop->m_panel->activeSelf());
     EXPECT_FALSE(shop->m_bS_MOVE_CMD_RESUME);
     EXPECT_GT(AdBannerUtil::m_hide_requests, hidesBefore);
-    EXPECT_EQ(Lines("purchase_item:item_cage_sand_coin"), 1);
+    EXPECT_EQ(FirebaseAnalytics::last_purchase(), std::optional<std::string>("item_cage_sand_coin"));
 }
 
 TEST_F(Shop, CoinsLoweredWhileTheWarningIsOpenChargeNothing) {
@@ -254,7 +254,7 @@ TEST_F(Shop, ATicketSkinIsSoldOutAndOfferedFreeOnTheHamsterTab) {
     EXPECT_TRUE(In(entry, "onoff")->activeSelf());
     EXPECT_EQ(shop->GetStateName(), "S_WAIT_EVENT");
     EXPECT_EQ(Lines("buy_item_hamster_sp_t0001"), 1);
-    EXPECT_EQ(Lines("purchase_item"), 0);
+    EXPECT_FALSE(FirebaseAnalytics::last_purchase());
     EXPECT_EQ(reports, 0);
 
     Tab("Button_Ticket");

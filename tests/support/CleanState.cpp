@@ -18,6 +18,9 @@
 #include "model/PlayerPrefsUtil.h"
 #include "screens/UIAlbumControl.h"
 #include "screens/UISpecialControl.h"
+#include "services/AdBannerUtil.h"
+#include "services/AdMobInterstitial2023.h"
+#include "services/FirebaseAnalytics.h"
 #include "services/PemissionUtil.h"
 #include "session/UIKickAnswerScreen.h"
 #include "session/UIMainControl.h"
@@ -49,6 +52,9 @@ void ResetGameState() {
     UIShopControl::ResetStatics();
     UISpecialControl::ResetStatics();
     engine::Clipboard::Clear();
+    AdBannerUtil::ResetStatics();
+    AdMobInterstitial2023::ResetStatics();
+    FirebaseAnalytics::ClearLines();
 }
 
 namespace {
