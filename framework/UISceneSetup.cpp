@@ -31,12 +31,12 @@ engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec
 
 const std::vector<std::string>& UISceneSetup::TemplateNames() {
     static const std::vector<std::string> names = {"MessageWindow", "2ButtonWindow", "WarningWindow", "LevelWindow",
-                                                   "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
+                                                   "OnesanUI",      "AgreementUI",   "optionUI_CloudSave",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow",
                                                    "cameraUI",      "albumUI",       "foodshopUI",    "ChildStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
-                                                   "selectHamUI",   "backupUI"};
+                                                   "selectHamUI",   "backupUI",      "ARUI"};
     return names;
 }
 
