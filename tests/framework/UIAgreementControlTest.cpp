@@ -1,4 +1,3 @@
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -183,8 +182,8 @@ TEST_F(AgreementWindow, ReadingShowsTheTermsInTheOptionsViewerAndComesBack) {
     EXPECT_TRUE(Fade::IsDoneFadeIn());
     // The English terms come in two pieces, shown in order.
     std::vector<std::string> pieces;
-    for (engine::Node* n : options->GetComponentsInChildren<engine::Text>(true) | std::views::transform([](engine::Text* t) { return t->node(); }))
-        if (n->name().starts_with("Text_HTMLContents") && n->activeSelf()) pieces.push_back(n->GetComponent<engine::Text>()->text);
+    for (engine::Text* t : options->GetComponentsInChildren<engine::Text>(true))
+        if (t->node()->name().starts_with("Text_HTMLContents") && t->node()->activeSelf()) pieces.push_back(t->text);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].rfind("Terms of Service", 0), 0u);
     EXPECT_EQ(pieces[1], *engine().resources().LoadText("eula/eng_TermsOfService02"));
