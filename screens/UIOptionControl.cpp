@@ -504,26 +504,22 @@ engine::Routine UIOptionControl::CloudRoutine(int mode, bool* done) {
     *done = true;
 }
 
-void UIOptionControl::S_BACKUP(bool bFirst) {
+void UIOptionControl::CloudRow(bool bFirst, int mode, bool& done, const State& onDone) {
     if (bFirst) {
-        m_backup_done = false;
-        if (engine::Component* h = RoutineHost()) h->StartRoutine(CloudRoutine(CloudSave2MainControl::MODE_BACKUP, &m_backup_done));
-        else m_backup_done = true;
+        done = false;
+        if (engine::Component* h = RoutineHost()) h->StartRoutine(CloudRoutine(mode, &done));
+        else done = true;
     }
-    if (!m_backup_done) return;
+    if (!done) return;
+    // The cloud flow tells the player what happened; only a completed job closes the screen.
     const bool ok = CloudSave2MainControl::V && CloudSave2MainControl::V->m_err == CloudSave2MainControl::ERR_DONE;
-    GoNextFrame(ok ? ST(S_GO_TITLE) : ST(S_BACKTO_WAIT_EVENT));
+    GoNextFrame(ok ? onDone : ST(S_BACKTO_WAIT_EVENT));
 }
 
+void UIOptionControl::S_BACKUP(bool bFirst) { CloudRow(bFirst, CloudSave2MainControl::MODE_BACKUP, m_backup_done, ST(S_GO_TITLE)); }
+
 void UIOptionControl::S_RESTORE(bool bFirst) {
-    if (bFirst) {
-        m_restore_done = false;
-        if (engine::Component* h = RoutineHost()) h->StartRoutine(CloudRoutine(CloudSave2MainControl::MODE_RESTORE, &m_restore_done));
-        else m_restore_done = true;
-    }
-    if (!m_restore_done) return;
-    const bool ok = CloudSave2MainControl::V && CloudSave2MainControl::V->m_err == CloudSave2MainControl::ERR_DONE;
-    GoNextFrame(ok ? ST(S_CLEAR_CACHE1) : ST(S_BACKTO_WAIT_EVENT));
+    CloudRow(bFirst, CloudSave2MainControl::MODE_RESTORE, m_restore_done, ST(S_CLEAR_CACHE1));
 }
 
 void UIOptionControl::S_GO_TITLE(bool) {

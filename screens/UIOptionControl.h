@@ -172,6 +172,8 @@ private:
     void ShowSwitch(const char* text, const char* button, bool on);
     void FillTextBox(const std::string& title);
     void Highlight(Lang lang);
+    // A cloud row: the request, then onDone after a completed job, else back to waiting.
+    void CloudRow(bool bFirst, int mode, bool& done, const State& onDone);
     // A row state that waits for a flag, then goes back to waiting for a row.
     void WaitFlag(bool flag);
 
