@@ -34,7 +34,7 @@ engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec
 
 const std::vector<std::string>& UISceneSetup::TemplateNames() {
     static const std::vector<std::string> names = {"MessageWindow", "2ButtonWindow", "WarningWindow", "LevelWindow",
-                                                   "OnesanUI",      "AgreementUI",   "OptionViewer",  "logo_tarnvel",
+                                                   "OnesanUI",      "AgreementUI",   "optionUI_CloudSave",  "logo_tarnvel",
                                                    "title",         "homeUI_ver5",   "updateUI",      "arrivalUI",
                                                    "StandInScreen", "TutorialWindow", "tutorialUI", "HelpUI",
                                                    "birthUI",
@@ -42,7 +42,8 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "MissionUI",     "FoodStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
-                                                   "subCageUI",     "matchingUI",    "QRScanUI"};
+                                                   "subCageUI",     "matchingUI",    "QRScanUI",
+                                                   "ARUI"};
     return names;
 }
 

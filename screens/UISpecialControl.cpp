@@ -134,7 +134,8 @@ void UISpecialControl::S_HIDE_CB(bool bFirst) {
         anim = Slide(*this, false);
     }
     if (!StepSlide()) return;  // sliding out
-    GoNow(ST(S_HIDE_CB1));
+    // The close is reported the frame after the slide ends, as every other next state.
+    GoNextFrame(ST(S_HIDE_CB1));
 }
 
 void UISpecialControl::S_HIDE_CB1(bool) {

@@ -22,6 +22,8 @@
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
 #include "session/TipsControl.h"
+#include "services/CloudSave2MainControl.h"
+#include "tutorial/TutoFlow_HowToPlay_Control.h"
 #include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
 #include "session/boot.h"
@@ -191,6 +193,8 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<MessageControl>();
     root->AddComponent<TipsControl>();
     root->AddComponent<TutoFlow_Gender_Control>();
+    root->AddComponent<TutoFlow_HowToPlay_Control>();
+    root->AddComponent<CloudSave2MainControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
     BuildFlowPieces(root);

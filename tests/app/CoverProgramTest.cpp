@@ -53,7 +53,7 @@ TEST_P(CoverLiftedProgram, HomeIsSeenAndAnswersAfterTheScreenCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CoverLiftedProgram,
-                         ::testing::Values(CoverCase{"options", "tap Button_Option\n"},
+                         ::testing::Values(CoverCase{"options", "tap Button_Option\nwaitfor Image_OptionTop 300\nwait 20\ntap Button_Exit\n"},
                                            CoverCase{"subcages",
                                                      "tap Button_Special\nwaitfor Button_Subcage 60\n"
                                                      "wait 20\ntap Button_Subcage\n"

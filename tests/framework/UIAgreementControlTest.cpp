@@ -3,6 +3,8 @@
 
 #include "data/SettingIni.h"
 #include "data/TP.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "framework/Fade.h"
 #include "framework/UIAgreementControl.h"
 #include "model/SettingsSaves.h"
@@ -25,7 +27,7 @@ protected:
         AddTemplate("AgreementUI");
         w = Create<UIAgreementControl>("UIAgreementControl");
         if (withOptions) {
-            AddTemplate("OptionViewer");
+            AddTemplate("optionUI_CloudSave");
             opt = Create<UIOptionControl>("UIOptionControl");
         }
         Step(6);
@@ -178,12 +180,18 @@ TEST_F(AgreementWindow, ReadingShowsTheTermsInTheOptionsViewerAndComesBack) {
     EXPECT_TRUE(viewer->activeSelf());
     EXPECT_TRUE(opt->isTuto);
     EXPECT_TRUE(Fade::IsDoneFadeIn());
-    EXPECT_EQ(TextOf(options, "Text_HTMLView").rfind("Terms of Service", 0), 0u);
+    // The English terms come in two pieces, shown in order.
+    std::vector<std::string> pieces;
+    for (engine::Text* t : options->GetComponentsInChildren<engine::Text>(true))
+        if (t->node()->name().starts_with("Text_HTMLContents") && t->node()->activeSelf()) pieces.push_back(t->text);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].rfind("Terms of Service", 0), 0u);
+    EXPECT_EQ(pieces[1], *engine().resources().LoadText("eula/eng_TermsOfService02"));
     // The answer buttons are not reachable while the terms are up.
     Step(10);
     EXPECT_EQ(w->GetStateName(), "S_0125");
 
-    Press(options, "Button_Exit");
+    Press(options, "Button_ExitHTML");
     StepUntil("S_0126");
     EXPECT_TRUE(viewer->activeSelf());  // kept up for the window, which hides it under cover
     StepUntil("S_WAIT_EVENT");

@@ -95,7 +95,7 @@ TEST_F(SpecialBar, TheOpeningSlidesTheBarUpIn12FramesWithStageTouchOffUntilItEnd
     EXPECT_TRUE(Shown(w));
 }
 
-TEST_F(SpecialBar, TheExitButtonSlidesTheBarDownIn13FramesAndThenReportsIt) {
+TEST_F(SpecialBar, TheExitButtonSlidesTheBarDownIn13FramesAndReportsItOnThe14th) {
     UISpecialControl* w = Ready();
     Open(w);
     Press(w->m_panel.get(), UISpecialControl::BUTTON_EXIT);
@@ -105,9 +105,10 @@ TEST_F(SpecialBar, TheExitButtonSlidesTheBarDownIn13FramesAndThenReportsIt) {
         at.push_back(w->BarY());
         if (!calls.empty()) break;
         EXPECT_TRUE(Shown(w));
-        EXPECT_FALSE(G::touch_control_onoff) << "frame " << i + 1;
+        // The slide ends on the 13th frame and switches stage touch back on there.
+        EXPECT_EQ(G::touch_control_onoff, i + 1 == 13) << "frame " << i + 1;
     }
-    ASSERT_EQ(at.size(), 13u);
+    ASSERT_EQ(at.size(), 14u);
     EXPECT_EQ(at.front(), -80.0f);
     EXPECT_EQ(at.back(), -UISpecialControl::MOVEDISTANCE);
     EXPECT_EQ(calls, std::vector<std::string>{UISpecialControl::BUTTON_EXIT});

@@ -343,7 +343,6 @@ TEST_F(HomeFeatures, OptionsOpenUnderTheCoverAsFromHome) {
     ASSERT_TRUE(Loop()) << State();
     UIOptionControl* options = Flow()->m_uioptionsm();
     options->m_fromTitleOrHome = true;
-    const int kicks = options->m_kick_count;
     Press("Button_Option");
     ASSERT_TRUE(RunTo("S_SHOWOPT2", 60)) << State();
     EXPECT_TRUE(Covered());
@@ -352,9 +351,16 @@ TEST_F(HomeFeatures, OptionsOpenUnderTheCoverAsFromHome) {
     EXPECT_EQ(G::play_ui_mode, PlayUIMode::Option);
     EXPECT_FALSE(options->m_fromTitleOrHome);
     EXPECT_EQ(G::current_ui_list().back(), "UIOptionControl");
-    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 30)) << State();
-    EXPECT_EQ(options->m_kick_count, kicks + 1);
-    EXPECT_FALSE(options->m_last_fromTitleOrHome);
+    for (int i = 0; i < 60 && options->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+    ASSERT_EQ(options->GetStateName(), "S_WAIT_EVENT");
+    for (const std::string& area : UIOptionControl::HomeOnlyAreas()) {
+        engine::Node* n = HierarchyUtility::FindGameObject(options->m_panel.get(), area);
+        ASSERT_NE(n, nullptr) << area;
+        EXPECT_TRUE(n->activeSelf()) << area;
+    }
+    UIUtil::PushEvent_BUTTON(options, "Button_Exit", std::nullopt);
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
+    EXPECT_FALSE(options->m_panel->activeSelf());
 }
 
 TEST_F(HomeFeatures, OptionsTakeTheCoverAwayWhenTheyClose) {
@@ -362,6 +368,9 @@ TEST_F(HomeFeatures, OptionsTakeTheCoverAwayWhenTheyClose) {
     Press("Button_Option");
     ASSERT_TRUE(RunTo("S_SHOWOPT2", 60)) << State();
     EXPECT_TRUE(Covered());
+    UIOptionControl* options = Flow()->m_uioptionsm();
+    for (int i = 0; i < 60 && options->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+    UIUtil::PushEvent_BUTTON(options, "Button_Exit", std::nullopt);
     ASSERT_TRUE(Home()) << State();
     Run(15);  // past the cover's fade
     EXPECT_EQ(Fade::Alpha(), 0.0f) << "home is seen again";
@@ -815,3 +824,26 @@ TEST_F(HomeFeatures, MissionsSnapshotAtOpeningRuleAtClosingHeaderThenMark) {
 }
 
 }  // namespace
+
+// --- The options screen opened from home.
+
+TEST_F(HomeFeatures, OptionsFromHomeAskATipOfTheOptionsFamilyAndSaveOnOpeningAndClosing) {
+    ASSERT_TRUE(Loop()) << State();
+    UIOptionControl* options = Flow()->m_uioptionsm();
+    Press("Button_Option");
+    ASSERT_TRUE(RunTo("S_SHOWOPT2", 60)) << State();
+    for (int i = 0; i < 60 && options->GetStateName() != "S_TIPS"; ++i) Run(1);
+    ASSERT_EQ(options->GetStateName(), "S_TIPS");
+    EXPECT_TRUE(TipsControl::V->m_reqcb) << "the tip is asked";
+    EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::option) << "of the family the flow reserved";
+    for (int i = 0; i < 60 && options->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+    ASSERT_EQ(options->GetStateName(), "S_WAIT_EVENT");
+    EXPECT_TRUE(options->m_panel->activeSelf());
+    const int saves = PlayerPrefsUtil::saveCount();
+    UIUtil::PushEvent_BUTTON(options, "Button_Exit", std::nullopt);
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
+    for (int i = 0; i < 10 && options->GetStateName() != "S_WAIT_KICK"; ++i) Run(1);
+    EXPECT_GE(PlayerPrefsUtil::saveCount(), saves + 1) << "the closing saves";
+    EXPECT_EQ(G::sig_destroy, DestroyMode::none);
+    ASSERT_TRUE(Home()) << State();
+}

@@ -33,6 +33,7 @@
 #include "framework/UI2BtnwinControl.h"
 #include "framework/UILevelWinControl.h"
 #include "tests/session/FlowWorld.h"
+#include "screens/UIOptionControl.h"
 #include "util/HierarchyUtility.h"
 
 namespace {
@@ -101,6 +102,8 @@ protected:
                 UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
             else if (State() == "S_SHOW_SPECIAL")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uispecialsm(), "Button_Exit", std::nullopt);
+            else if (State() == "S_SHOWOPT2" && Flow()->m_uioptionsm()->GetStateName() == "S_WAIT_EVENT")
+                UIUtil::PushEvent_BUTTON(Flow()->m_uioptionsm(), "Button_Exit", std::nullopt);
             Run(10);
         }
     }

@@ -5,6 +5,7 @@
 #include "model/LogicCalcControl.h"
 #include "model/SettingsSaves.h"
 #include "screens/UIOptionControl.h"
+#include "util/HierarchyUtility.h"
 #include "session/TipsControl.h"
 #include "session/UITitle2Control.h"
 #include "stage/PreStageControl.h"
@@ -73,9 +74,17 @@ TEST_F(MainFlowTitle, TheOptionButtonOpensTheReducedOptionsThenTheTitleWithANewP
     ASSERT_NE(opt, nullptr);
     PressOnTitle("Button_TitleOption");
     ASSERT_TRUE(RunTo("S_SHOWOPT", 120)) << State();
-    ASSERT_TRUE(RunTo("S_TITLE3", 60)) << State();
-    EXPECT_EQ(opt->m_kick_count, 1);
-    EXPECT_TRUE(opt->m_last_fromTitleOrHome);
+    for (int i = 0; i < 60 && opt->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+    ASSERT_EQ(opt->GetStateName(), "S_WAIT_EVENT");
+    EXPECT_TRUE(opt->m_fromTitleOrHome);
+    for (const std::string& area : UIOptionControl::HomeOnlyAreas()) {
+        engine::Node* n = HierarchyUtility::FindGameObject(opt->m_panel.get(), area);
+        ASSERT_NE(n, nullptr) << area;
+        EXPECT_FALSE(n->activeSelf()) << area << " is for home only";
+    }
+    UIUtil::PushEvent_BUTTON(opt, "Button_Exit", std::nullopt);
+    ASSERT_TRUE(RunTo("S_TITLE3", 120)) << State();
+    EXPECT_FALSE(opt->m_panel->activeSelf());
     ASSERT_EQ(PreStageControl::V->m_answered.size(), preloads + 1);
     EXPECT_EQ(PreStageControl::V->m_answered.back(), PreStageControl::REQ::preload);
     EXPECT_FALSE(Visited("S_DATASAVE"));
