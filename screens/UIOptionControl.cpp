@@ -9,7 +9,6 @@
 #include <memory>
 #include <utility>
 
-#include "data/NameRules.h"
 #include "data/SettingIni.h"
 #include "data/TP.h"
 #include "debug/DebugCommand.h"
@@ -226,7 +225,7 @@ void UIOptionControl::S_SETEVENT(bool) {
     UIWindowParts::ListPanel(m_panel.get());
     // The rename field takes as many characters as the tutorial's naming field.
     if (engine::Node* f = Find("InputField_Naming"))
-        if (auto* field = f->GetComponent<engine::InputField>()) field->characterLimit = NameRules::kMaxLength;
+        if (auto* field = f->GetComponent<engine::InputField>()) field->characterLimit = PP::kNameMaxLength;
     GoNow(ST(S_0016));
 }
 
