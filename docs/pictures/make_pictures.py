@@ -90,8 +90,6 @@ def pictures(ids, m):
         "OnesanUI": lambda d: set_text(d, "Text_TutorialWindow", t("tutorial_episode01")),
         "AgreementUI": lambda d: (set_text(d, "Text_AgreeInfo", t("eula_update_info")), set_text(d, "Text_AgreeShow", t("eula_update_show")),
                                   set_text(d, "Text_AgreeYES", t("eula_update_yes")), set_text(d, "Text_AgreeNO", t("eula_update_no"))),
-        "OptionViewer": lambda d: (set_text(d, "Text_HTMLTitle", t("st_termsofservice")),
-                                   set_text(d, "Text_HTMLView", terms(d["_lang"]))),
     }
 
 
