@@ -50,6 +50,23 @@ int PngChannels(int colourType, int depth) {
     return 0;
 }
 
+// Whether every chunk after the signature lies wholly inside the bytes. The decoder grows its data
+// buffer to a chunk's claimed length before it reads the chunk, so a broken length a few bytes in
+// would have it ask for gigabytes on a file of a hundred bytes.
+bool PngChunksFit(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, check sum
+    std::size_t at = sizeof kPngSignature;
+    while (at + kChunkFrame <= bytes.size()) {
+        const std::size_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - kChunkFrame) return false;
+        const bool end = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
+        at += kChunkFrame + length;
+        if (end) return true;
+    }
+    // A file cut short after its last whole chunk: the decoder stops there with an error.
+    return true;
+}
+
 }  // namespace
 
 std::optional<PictureFormat::Header> PictureFormat::Read(const std::vector<unsigned char>& bytes) {
@@ -63,7 +80,7 @@ std::optional<PictureFormat::Header> PictureFormat::ReadPng(const std::vector<un
     if (bytes.size() < kPngFrameBytes - 12) return std::nullopt;
     const bool headerChunk =
         BigEndian32(bytes, 8) == 13 && bytes[12] == 'I' && bytes[13] == 'H' && bytes[14] == 'D' && bytes[15] == 'R';
-    if (!headerChunk) return std::nullopt;
+    if (!headerChunk || !PngChunksFit(bytes)) return std::nullopt;
     const long long width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
     const int depth = bytes[24];
     const int channels = PngChannels(bytes[25], depth);

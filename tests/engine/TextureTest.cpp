@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PictureFormat.h"
 #include "engine/Texture.h"
 #include "tests/support/TestWorld.h"
 
@@ -113,6 +114,11 @@ TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
     // A 2 x 2 PNG whose header claims 4000 x 4000: no deflate stream packs that into these bytes.
     Bytes tallPng = engine::Texture(2, 2).EncodeToPNG();
     for (int i = 0; i < 4; ++i) tallPng[16 + i] = tallPng[20 + i] = static_cast<unsigned char>(4000u >> (24 - 8 * i));
+    // A whole PNG with one more data chunk behind its first, claiming a gigabyte (the decoder would
+    // grow its buffer to the claim before reading).
+    Bytes longChunkPng = engine::Texture(2, 2).EncodeToPNG();
+    const Bytes hugeChunk = {0x40, 0x10, 0x00, 0x16, 'I', 'D', 'A', 'T', 0, 0, 0, 0, 0, 0, 0, 0};
+    longChunkPng.insert(longChunkPng.end() - 12, hugeChunk.begin(), hugeChunk.end());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -124,6 +130,7 @@ TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
         {"run-length TGA", rleTga, 2},
         {"TGA short of its pixels", Bytes(tga.begin(), tga.end() - 1), 0},
         {"PNG claiming more than its data", tallPng, 0},
+        {"PNG with a chunk longer than the file", longChunkPng, 0},
         {"PNG cut inside its header", Bytes(tallPng.begin(), tallPng.begin() + 20), 0},
         {"16-bit PNM with too little data", Literal("P6\n4 4\n65535\n\x01\x02\x03\x04"), 0},
         // Whole pictures the library decodes, in formats the content never uses.
@@ -146,6 +153,9 @@ TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->width(), c.width);
     }
+    // The long chunk is refused before the library sees it, not by the library running out of data.
+    EXPECT_TRUE(engine::PictureFormat::Read(engine::Texture(2, 2).EncodeToPNG()).has_value());
+    EXPECT_FALSE(engine::PictureFormat::Read(longChunkPng).has_value());
     // The run-length TGA's two pixels are the one packed pixel (red, stored B G R).
     const auto rle = engine::Texture::FromImageBytes(rleTga);
     ASSERT_NE(rle, nullptr);
