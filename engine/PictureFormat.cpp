@@ -50,21 +50,21 @@ int PngChannels(int colourType, int depth) {
     return 0;
 }
 
-// Whether every chunk after the signature lies wholly inside the bytes. The decoder grows its data
-// buffer to a chunk's claimed length before it reads the chunk, so a broken length a few bytes in
-// would have it ask for gigabytes on a file of a hundred bytes.
+// Whether every chunk from the signature to the end chunk lies wholly inside the bytes. The decoder
+// grows its data buffer to a chunk's claimed length before it reads the chunk, so a broken length a
+// few bytes in would have it ask for gigabytes on a file of a hundred bytes. A file cut before its
+// end chunk would not decode anyway.
 bool PngChunksFit(const std::vector<unsigned char>& bytes) {
     constexpr std::size_t kChunkFrame = 12;  // length, type, check sum
     std::size_t at = sizeof kPngSignature;
-    while (at + kChunkFrame <= bytes.size()) {
+    while (bytes.size() - at >= kChunkFrame) {
         const std::size_t length = BigEndian32(bytes, at);
         if (length > bytes.size() - at - kChunkFrame) return false;
         const bool end = bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D';
-        at += kChunkFrame + length;
         if (end) return true;
+        at += kChunkFrame + length;
     }
-    // A file cut short after its last whole chunk: the decoder stops there with an error.
-    return true;
+    return false;
 }
 
 }  // namespace

@@ -156,6 +156,11 @@ TEST_F(Textures, OnlyPngAndTgaHoldingTheirPixelsDecode) {
     // The long chunk is refused before the library sees it, not by the library running out of data.
     EXPECT_TRUE(engine::PictureFormat::Read(engine::Texture(2, 2).EncodeToPNG()).has_value());
     EXPECT_FALSE(engine::PictureFormat::Read(longChunkPng).has_value());
+    // So is the same claim on the file's last bytes, with no room left for its check sum.
+    Bytes cutPng = engine::Texture(2, 2).EncodeToPNG();
+    cutPng.resize(cutPng.size() - 12);
+    cutPng.insert(cutPng.end(), hugeChunk.begin(), hugeChunk.begin() + 8);
+    EXPECT_FALSE(engine::PictureFormat::Read(cutPng).has_value());
     // The run-length TGA's two pixels are the one packed pixel (red, stored B G R).
     const auto rle = engine::Texture::FromImageBytes(rleTga);
     ASSERT_NE(rle, nullptr);
