@@ -11,6 +11,7 @@
 #include "framework/Debug.h"
 #include "framework/UICanvasCameraSetup.h"
 #include "framework/UIControl.h"
+#include "framework/UILoading.h"
 #include "framework/UISpace.h"
 #include "framework/UISpriteManager.h"
 #include "util/ResourcesUtil.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr float kFrameCameraDepth = 30.0f;
 // The code scanner's layer: over the screens (20), under the letterbox bars.
 constexpr float kQRCameraDepth = 25.0f;
+// The loading panel: over the code scanner, under the letterbox bars.
+constexpr float kLoadingCameraDepth = 27.0f;
 
 engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 size) {
     auto* r = n->AddComponent<engine::RectTransform>();
@@ -52,6 +55,7 @@ void UISceneSetup::Build(engine::Node* root, engine::Node* frame) {
     BuildTemplates(space.ui);
     BuildSprites(space.ui);
     BuildQRCanvas(space.ui);
+    BuildLoading(space.ui);
     if (frame) BuildFrame(frame);
 }
 
@@ -69,6 +73,34 @@ void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
     auto* setup = holder->AddComponent<UICanvasCameraSetup>();
     setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
     setup->m_cam = engine::Ref<engine::Camera>(cam);
+    holder->SetActive(true);
+}
+
+void UISceneSetup::BuildLoading(engine::Node* ui) {
+    const int layer = engine::Layers::NameToLayer("UI");
+    engine::Node* holder = engine::Node::Create("ui_loading", ui);
+    holder->SetActive(false);  // every component wakes with its fields set
+    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
+    canvasNode->SetLayer(layer);
+    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+    auto* cam = engine::Node::Create("LoadingCamera", holder)->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->depth = kLoadingCameraDepth;
+    cam->cullingMask = 0;  // it draws its canvas only
+    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
+    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    auto* loading = holder->AddComponent<UILoading>();
+    loading->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    try {
+        if (engine::Node* t = engine::UiTemplate::Instantiate(LOADING_TEMPLATE, holder)) {
+            t->SetActive(false);
+            loading->m_panel_template = engine::Ref<engine::Node>(t);
+        }
+    } catch (const std::exception& e) {
+        // Without its template the panel stays empty; the flows that show it go on.
+        Debug::LogError(std::string("UI template ") + LOADING_TEMPLATE + ": " + e.what());
+    }
     holder->SetActive(true);
 }
 

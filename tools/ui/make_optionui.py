@@ -92,11 +92,12 @@ def switch_row(area_name, label_name, caption, button_name, text_name):
 
 
 def volume_icons():
-    # Four bars of growing width: the level at a glance, one shown at a time.
+    # A speaker with none to three sound waves (crossed when muted), all in one place at the row's
+    # right end: the screen shows the one of the current level.
     out = []
-    for i, (n, w, col) in enumerate([("Mute", 24, "#5E5A55FF"), ("Small", 70, "#E0A060FF"),
-                                     ("Medium", 120, "#E08A40FF"), ("Big", 180, "#D06A20FF")]):
-        out.append(node("Image_VolumeIcon" + n, rect([1, 0.5], [1, 0.5], [w, 30], [-40 - w / 2, 0]), [image(col, raycast=False)]))
+    for n in ("Mute", "Small", "Medium", "Big"):
+        out.append(node("Image_VolumeIcon" + n, rect([1, 0.5], [1, 0.5], [96, 64], [-40 - 48, 0]),
+                        [image(WHITE, "option_volume_" + n.lower(), raycast=False)]))
     return out
 
 
