@@ -22,8 +22,9 @@ namespace {
 constexpr float kFrameCameraDepth = 30.0f;
 // The code scanner's layer: over the screens (20), under the letterbox bars.
 constexpr float kQRCameraDepth = 25.0f;
-// The loading panel: over the code scanner, under the letterbox bars.
-constexpr float kLoadingCameraDepth = 27.0f;
+// The loading panel: over the fades (40), since flows show it while the screen is covered, and
+// under the splash cover (100).
+constexpr float kLoadingCameraDepth = 50.0f;
 
 engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 size) {
     auto* r = n->AddComponent<engine::RectTransform>();

@@ -25,8 +25,9 @@ public:
     // loading panel copies it.
     static constexpr const char* LOADING_TEMPLATE = "LoadingUI";
     // The loading panel: UILoading on "ui_loading" with the template (inactive) and the canvas
-    // "ui_loading/Canvas", drawn by its own camera over the screens and the code scanner, under
-    // the letterbox bars and the fades; the advertisements the platform shows cover it.
+    // "ui_loading/Canvas", drawn by its own camera over the screens, the code scanner, the
+    // letterbox bars and the fades, under the splash cover; the advertisements the platform
+    // shows cover it.
     static void BuildLoading(engine::Node* ui);
     static void BuildFrame(engine::Node* frame);
 };

@@ -16,6 +16,7 @@
 #include "framework/UISceneSetup.h"
 #include "framework/UISpace.h"
 #include "framework/UIUtil.h"
+#include "session/SplashCover.h"
 #include "tests/support/ScreenPicture.h"
 #include "tests/support/TestWorld.h"
 #include "util/HierarchyUtility.h"
@@ -81,7 +82,9 @@ TEST_F(LoadingScene, TheTemplatesPanelIsCopiedOntoItsHiddenCanvasAndStretchedOve
         EXPECT_FALSE(g->raycastTarget) << g->node()->name();
 }
 
-TEST_F(LoadingScene, ItsCameraDrawsOverTheScreensAndTheScannerAndUnderTheBarsAndTheFades) {
+// The flows show it while a fade covers the screen (the way home after the title does), so it
+// draws over the fades; only the splash cover lies above it.
+TEST_F(LoadingScene, ItsCameraDrawsOverTheScreensTheScannerTheBarsAndTheFadesAndUnderTheSplashCover) {
     engine::Camera* cam = CameraOf(canvasNode);
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth) << "what lies below stays visible";
@@ -89,9 +92,23 @@ TEST_F(LoadingScene, ItsCameraDrawsOverTheScreensAndTheScannerAndUnderTheBarsAnd
     EXPECT_GT(cam->depth, CameraOf(At("ui_QR/Canvas"))->depth);
     Node* frameCamera = HierarchyUtility::FindGameObjectByUncPath(nullptr, "Static/frame/FrameCamera");
     ASSERT_NE(frameCamera, nullptr);
-    EXPECT_LT(cam->depth, frameCamera->GetComponent<engine::Camera>()->depth);
+    EXPECT_GT(cam->depth, frameCamera->GetComponent<engine::Camera>()->depth);
     Fade::Create();
-    EXPECT_LT(cam->depth, Fade::Find()->m_depth);
+    EXPECT_GT(cam->depth, Fade::Find()->m_depth);
+    EXPECT_LT(cam->depth, SplashCover::CAMERA_DEPTH);
+}
+
+TEST_F(LoadingScene, ItShowsOnAScreenCoveredByTheFade) {
+    Fade::Create();
+    Fade::HideImmediate();
+    UIUtil::ShowLoading(true);
+    Step(2);
+    const auto shot = SavedScreen("loading_panel_over_fade");
+    ASSERT_TRUE(shot);
+    const int cx = shot->width() / 2, cy = shot->height() / 2;
+    EXPECT_GT(CountNear(*shot, cx - 70, cy - 70, cx + 70, cy + 70, kCaramel, 20), 200);
+    // The white cover, dimmed by the panel around the spinner.
+    EXPECT_EQ(CountNear(*shot, 0, 0, 40, 40, engine::Color32{191, 191, 191, 255}, 12), 40 * 40);
 }
 
 TEST_F(LoadingScene, ShowLoadingPutsTheDimmedSpinnerOverTheScreenAndTakesItAway) {
@@ -106,7 +123,7 @@ TEST_F(LoadingScene, ShowLoadingPutsTheDimmedSpinnerOverTheScreenAndTakesItAway)
     // The spinner's cream disc and its caramel head in the middle, the page dimmed around it.
     EXPECT_GT(CountNear(*on, cx - 70, cy - 70, cx + 70, cy + 70, kCream, 6), 6000);
     EXPECT_GT(CountNear(*on, cx - 70, cy - 70, cx + 70, cy + 70, kCaramel, 20), 200);
-    EXPECT_EQ(CountNear(*on, 0, 0, 40, 40, engine::Color32{95, 95, 95, 255}, 12), 40 * 40);
+    EXPECT_EQ(CountNear(*on, 0, 0, 40, 40, engine::Color32{191, 191, 191, 255}, 12), 40 * 40);
 
     UIUtil::ShowLoading(false);
     Step();
