@@ -34,6 +34,23 @@ engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec
     return r;
 }
 
+// The canvas "Canvas" under the (inactive) holder on the layer, with a camera of its own that
+// clears only depth, set up over the reference area by the holder's UICanvasCameraSetup when the
+// holder wakes.
+engine::Canvas* CanvasWithOwnCamera(engine::Node* holder, int layer, const char* cameraName, float depth, int cullingMask) {
+    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
+    canvasNode->SetLayer(layer);
+    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+    auto* cam = engine::Node::Create(cameraName, holder)->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->depth = depth;
+    cam->cullingMask = cullingMask;
+    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
+    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    return canvas;
+}
+
 }  // namespace
 
 const std::vector<std::string>& UISceneSetup::TemplateNames() {
@@ -64,33 +81,16 @@ void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
     const int qr = engine::Layers::NameToLayer("QR");
     engine::Node* holder = engine::Node::Create("ui_QR", ui);
     holder->SetActive(false);  // the set-up wakes once its canvas and camera are given
-    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
-    canvasNode->SetLayer(qr);
-    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
-    auto* cam = engine::Node::Create("QRCamera", holder)->AddComponent<engine::Camera>();
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    cam->depth = kQRCameraDepth;
-    cam->cullingMask = 1 << qr;
-    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
-    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
-    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    CanvasWithOwnCamera(holder, qr, "QRCamera", kQRCameraDepth, 1 << qr);
     holder->SetActive(true);
 }
 
 void UISceneSetup::BuildLoading(engine::Node* ui) {
-    const int layer = engine::Layers::NameToLayer("UI");
     engine::Node* holder = engine::Node::Create("ui_loading", ui);
     holder->SetActive(false);  // every component wakes with its fields set
-    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
-    canvasNode->SetLayer(layer);
-    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
-    auto* cam = engine::Node::Create("LoadingCamera", holder)->AddComponent<engine::Camera>();
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    cam->depth = kLoadingCameraDepth;
-    cam->cullingMask = 0;  // it draws its canvas only
-    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
-    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
-    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    // Its camera draws its canvas only.
+    engine::Canvas* canvas =
+        CanvasWithOwnCamera(holder, engine::Layers::NameToLayer("UI"), "LoadingCamera", kLoadingCameraDepth, 0);
     auto* loading = holder->AddComponent<UILoading>();
     loading->m_canvas = engine::Ref<engine::Canvas>(canvas);
     try {
