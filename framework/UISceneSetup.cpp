@@ -11,6 +11,7 @@
 #include "framework/Debug.h"
 #include "framework/UICanvasCameraSetup.h"
 #include "framework/UIControl.h"
+#include "framework/UILoading.h"
 #include "framework/UISpace.h"
 #include "framework/UISpriteManager.h"
 #include "util/ResourcesUtil.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float kFrameCameraDepth = 30.0f;
 // The code scanner's layer: over the screens (20), under the letterbox bars.
 constexpr float kQRCameraDepth = 25.0f;
+// The loading panel: over the fades (40), since flows show it while the screen is covered, and
+// under the splash cover (100).
+constexpr float kLoadingCameraDepth = 50.0f;
 
 engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 size) {
     auto* r = n->AddComponent<engine::RectTransform>();
@@ -28,6 +32,23 @@ engine::RectTransform* Rect(engine::Node* n, engine::Vec2 anchorMin, engine::Vec
     r->anchorMax = anchorMax;
     r->sizeDelta = size;
     return r;
+}
+
+// The canvas "Canvas" under the (inactive) holder on the layer, with a camera of its own that
+// clears only depth, set up over the reference area by the holder's UICanvasCameraSetup when the
+// holder wakes.
+engine::Canvas* CanvasWithOwnCamera(engine::Node* holder, int layer, const char* cameraName, float depth, int cullingMask) {
+    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
+    canvasNode->SetLayer(layer);
+    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
+    auto* cam = engine::Node::Create(cameraName, holder)->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    cam->depth = depth;
+    cam->cullingMask = cullingMask;
+    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
+    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    return canvas;
 }
 
 }  // namespace
@@ -52,6 +73,7 @@ void UISceneSetup::Build(engine::Node* root, engine::Node* frame) {
     BuildTemplates(space.ui);
     BuildSprites(space.ui);
     BuildQRCanvas(space.ui);
+    BuildLoading(space.ui);
     if (frame) BuildFrame(frame);
 }
 
@@ -59,16 +81,27 @@ void UISceneSetup::BuildQRCanvas(engine::Node* ui) {
     const int qr = engine::Layers::NameToLayer("QR");
     engine::Node* holder = engine::Node::Create("ui_QR", ui);
     holder->SetActive(false);  // the set-up wakes once its canvas and camera are given
-    engine::Node* canvasNode = engine::Node::Create("Canvas", holder);
-    canvasNode->SetLayer(qr);
-    auto* canvas = canvasNode->AddComponent<engine::Canvas>();
-    auto* cam = engine::Node::Create("QRCamera", holder)->AddComponent<engine::Camera>();
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    cam->depth = kQRCameraDepth;
-    cam->cullingMask = 1 << qr;
-    auto* setup = holder->AddComponent<UICanvasCameraSetup>();
-    setup->m_canvas = engine::Ref<engine::Canvas>(canvas);
-    setup->m_cam = engine::Ref<engine::Camera>(cam);
+    CanvasWithOwnCamera(holder, qr, "QRCamera", kQRCameraDepth, 1 << qr);
+    holder->SetActive(true);
+}
+
+void UISceneSetup::BuildLoading(engine::Node* ui) {
+    engine::Node* holder = engine::Node::Create("ui_loading", ui);
+    holder->SetActive(false);  // every component wakes with its fields set
+    // Its camera draws its canvas only.
+    engine::Canvas* canvas =
+        CanvasWithOwnCamera(holder, engine::Layers::NameToLayer("UI"), "LoadingCamera", kLoadingCameraDepth, 0);
+    auto* loading = holder->AddComponent<UILoading>();
+    loading->m_canvas = engine::Ref<engine::Canvas>(canvas);
+    try {
+        if (engine::Node* t = engine::UiTemplate::Instantiate(LOADING_TEMPLATE, holder)) {
+            t->SetActive(false);
+            loading->m_panel_template = engine::Ref<engine::Node>(t);
+        }
+    } catch (const std::exception& e) {
+        // Without its template the panel stays empty; the flows that show it go on.
+        Debug::LogError(std::string("UI template ") + LOADING_TEMPLATE + ": " + e.what());
+    }
     holder->SetActive(true);
 }
 

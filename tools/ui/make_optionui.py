@@ -92,11 +92,12 @@ def switch_row(area_name, label_name, caption, button_name, text_name):
 
 
 def volume_icons():
-    # Four bars of growing width: the level at a glance, one shown at a time.
+    # A speaker with none to three sound waves (crossed when muted), all in one place at the row's
+    # right end: the screen shows the one of the current level.
     out = []
-    for i, (n, w, col) in enumerate([("Mute", 24, "#5E5A55FF"), ("Small", 70, "#E0A060FF"),
-                                     ("Medium", 120, "#E08A40FF"), ("Big", 180, "#D06A20FF")]):
-        out.append(node("Image_VolumeIcon" + n, rect([1, 0.5], [1, 0.5], [w, 30], [-40 - w / 2, 0]), [image(col, raycast=False)]))
+    for n in ("Mute", "Small", "Medium", "Big"):
+        out.append(node("Image_VolumeIcon" + n, rect([1, 0.5], [1, 0.5], [128, 80], [-36 - 64, 0]),
+                        [image(WHITE, "option_volume_" + n.lower(), raycast=False)]))
     return out
 
 
@@ -179,8 +180,9 @@ def life():
     for i, (n, cap) in enumerate([("Day", "Staying days"), ("TotalDay", "Total days"), ("LongestDay", "Longest"),
                                   ("Release", "Run-aways"), ("Birth", "Ceremonies / births")]):
         y = 200 - i * 90
-        lines.append(label("Text_" + n, cap, center(380, 70, -110, y), 30, "MiddleLeft"))
-        lines.append(label("Text_" + n + "Num", "0", center(180, 70, 200, y), 34, "MiddleRight", "#B4501FFF"))
+        # 30 in from the card's rim on both sides.
+        lines.append(label("Text_" + n, cap, center(380, 70, -90, y), 30, "MiddleLeft"))
+        lines.append(label("Text_" + n + "Num", "0", center(180, 70, 190, y), 34, "MiddleRight", "#B4501FFF"))
     lines.append(button("Button_SelectExit", center(280, 90, 0, -250), "Text_SelectExit", "Close", "btn_negative", 32))
     return node("Image_LifeBG", center(620, 640, 0, 0), [image(WHITE, "window_frame", True)], lines, active=False)
 
