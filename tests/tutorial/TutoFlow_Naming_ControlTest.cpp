@@ -48,7 +48,7 @@ TEST_F(NameEntry, ARequestStoresTheStandInNameAndIsAnsweredAtTheNextUpdate) {
     Step();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(naming->m_reqcb);
-    EXPECT_EQ(G::pp()->name(), "Mochi");  // the packaged setting
+    EXPECT_EQ(G::pp()->name(), "Daifuku");  // the packaged setting
     Step(3);
     EXPECT_EQ(calls, 1);
 }

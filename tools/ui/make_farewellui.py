@@ -62,7 +62,7 @@ def page_window():
         element("Image_FarewellChildPicture", box(200, 200, 130, -20), [picture("farewell_child")]),
     ])
     pages = element("Image_FarewellRepletion", box(680, 520, 0, -150), [picture("window_frame", sliced=True)], [
-        words("Text_FarewellRepletion", box(600, 340, 0, 60), "", 32, INK, "MiddleLeft"),
+        words("Text_FarewellRepletion", box(600, 340, 0, 60), "", 32, INK),
         captioned("Button_TextBack", box(220, 96, -150, -180), "Text_TextBack", "Back", "btn_negative"),
         captioned("Button_TextNext", box(220, 96, 150, -180), "Text_TextNext", "Next", "btn_positive"),
     ])
@@ -85,7 +85,7 @@ def select_window():
 
 
 def confirm_picture(name, sprite, caption_name, caption):
-    return element(name, box(300, 320, 0, 180), [picture()], [
+    return element(name, box(300, 320, 0, 180), [picture(color="#FFFFFF00")], [
         element(name + "Art", box(260, 260, 0, 30), [picture(sprite)]),
         words(caption_name, box(280, 60, 0, -135), caption, 36, ACCENT),
     ], shown=False)
