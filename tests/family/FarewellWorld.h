@@ -253,19 +253,24 @@ protected:
         CloseMsg();
         ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 600)) << State();
     }
+    // From the confirmed choice to the callback: the explanation declined on the sub-cage
+    // course, the coin message closed on the departure course.
+    void FinishAfterChoice(bool subcageCourse) {
+        if (!subcageCourse) {
+            ThroughDeparture();
+            return;
+        }
+        ASSERT_TRUE(QuestionUp());
+        Answer(false);
+        ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 120)) << State();
+    }
     // Opens, reads, chooses and runs the course to its end (declining postponement and explanation).
     void WholeCeremony(Bleeding who) {
         const bool subcageCourse = G::sp().notusingSize() > 0;
         OpenToPages();
         ToSelection();
         Choose(who);
-        if (subcageCourse) {
-            ASSERT_TRUE(QuestionUp());
-            Answer(false);
-            ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 120)) << State();
-        } else {
-            ThroughDeparture();
-        }
+        FinishAfterChoice(subcageCourse);
     }
 
     static inline const DateTime kNow = DateTime(2024, 5, 2, 10, 0, 0, DateTimeKind::Utc);

@@ -50,13 +50,8 @@ TEST_F(Ceremony, TheCourseFollowsTheFreeSubcageSlots) {
         // Finish this ceremony keeping the parent, so the next case opens a fresh one.
         ToSelection();
         Choose(Bleeding::Parent);
-        if (c.subcage) {
-            ASSERT_TRUE(QuestionUp());
-            Answer(false);
-        } else {
-            ThroughDeparture();
-        }
-        ASSERT_TRUE(RunUntil([&] { return answers.size() == 1; }));
+        FinishAfterChoice(c.subcage);
+        ASSERT_EQ(answers.size(), 1u);
     }
 }
 
@@ -279,14 +274,8 @@ TEST_F(Ceremony, TheSelectionAsksWhoStaysAndTheConfirmationDecides) {
         EXPECT_TRUE(G::bleedchild);
         EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
         EXPECT_FALSE(Shown(Screen::DECIDE_WINDOW));
-        // Finish the course.
-        if (c.subcage) {
-            ASSERT_TRUE(QuestionUp());
-            Answer(false);
-        } else {
-            ThroughDeparture();
-        }
-        ASSERT_TRUE(RunUntil([&] { return answers.size() == 1; }));
+        FinishAfterChoice(c.subcage);
+        ASSERT_EQ(answers.size(), 1u);
     }
 }
 
