@@ -186,11 +186,12 @@ void UIFarewellControl::S_INIT_ADVICE(bool) {
 void UIFarewellControl::S_SHOW_ADVICE(bool bFirst) {
     if (bFirst) {
         m_S_SHOW_ADVICE.reset();
-        UIUtil::Onesan_show(m_advice.PageText(m_exttext_index + 1), false,
-                            [self = engine::Ref<UIFarewellControl>(this)](bool next) {
-                                if (UIFarewellControl* s = self.get()) s->m_S_SHOW_ADVICE = next;
-                            },
-                            true, true);
+        UIUtil::Onesan_show(
+            m_advice.PageText(m_exttext_index + 1), false,
+            [self = engine::Ref<UIFarewellControl>(this)](bool next) {
+                if (UIFarewellControl* s = self.get()) s->m_S_SHOW_ADVICE = next;
+            },
+            true, true);
     }
     if (!m_S_SHOW_ADVICE) return;  // the advice is being read
     GoNextFrame(*m_S_SHOW_ADVICE ? ST(S_NEXT_ADVICE) : ST(S_PREV_ADVICE));
@@ -255,7 +256,8 @@ void UIFarewellControl::S_REQ_INTESAD(bool) {
 void UIFarewellControl::S_SELECTHAM(bool bFirst) {
     if (bFirst) {
         m_selectdone = false;
-        if (engine::Component* host = RoutineHost()) host->StartRoutine(select_ham_co(engine::Ref<UIFarewellControl>(this)));
+        if (engine::Component* host = RoutineHost())
+            host->StartRoutine(select_ham_co(engine::Ref<UIFarewellControl>(this)));
     }
     if (!m_selectdone) return;  // the player is choosing
     GoNextFrame(ST(S_HERTFULL_MSG));

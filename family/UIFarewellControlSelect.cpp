@@ -1,8 +1,8 @@
 // The selection of the hamster that stays in the main cage, and its confirmation: routines on the
 // global host that read the screen's event of each frame.
 #include "data/TP.h"
-#include "framework/Debug.h"
 #include "family/UIFarewellControl.h"
+#include "framework/Debug.h"
 #include "model/G.h"
 
 namespace {

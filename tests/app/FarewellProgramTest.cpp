@@ -41,7 +41,8 @@ protected:
         return path;
     }
     ProgramResult Run(const std::string& script) {
-        return RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --script '" + Script(script) + "'");
+        return RunProgram(
+            "", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --script '" + Script(script) + "'");
     }
     static void Reload() {
         PlayerPrefsUtil::ResetTable();
@@ -61,7 +62,8 @@ protected:
         pp.set_cur_koham_date(now.AddDays(-12));
         pp.set_cur_koham_childdate(now.AddDays(-8));
         pp.set_cur_koham_skin("ag_calico");
-        pp.set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, now.AddDays(-100), "", "Taro"));
+        pp.set_cur_koham_spous(
+            LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, now.AddDays(-100), "", "Taro"));
         pp.set_cur_koham_parent_male("Taro");
         pp.set_cur_koham_parent_female(PreparedSave::kName);
         pp.set_closeness(0);  // a good heart

@@ -103,7 +103,8 @@ protected:
         pp.set_cur_koham_skin("ag_calico");
         pp.set_cur_koham_sex(Sex::none);
         pp.set_cur_koham_name("");
-        pp.set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, kNow.AddDays(-100), "", "Taro"));
+        pp.set_cur_koham_spous(
+            LogicUtil::Make_spose_info(HAMSTERTYPE::ALBINO, Sex::MALE, kNow.AddDays(-100), "", "Taro"));
         pp.set_cur_koham_parent_male("Taro");
         pp.set_cur_koham_parent_female("Hamu");
         pp.set_cur_koham_adultceremony_postphone(false);
@@ -193,7 +194,9 @@ protected:
         engine::Node* p = BalloonPanel();
         return p && p->activeInHierarchy() && onesan->IsWaitingEvent() ? TextOf(p, "Text_TutorialWindow") : "";
     }
-    bool BalloonUp() { return RunUntil([&] { return !Balloon().empty(); }, 120); }
+    bool BalloonUp() {
+        return RunUntil([&] { return !Balloon().empty(); }, 120);
+    }
     void AnswerBalloon(bool next) {
         Press(BalloonPanel(), next ? "Button_TutorialTextNext" : "Button_TutorialTextBack");
         Step();
@@ -203,7 +206,9 @@ protected:
         return p && p->activeSelf() ? TextOf(p, "Text_MessageWindow") : "";
     }
     std::string QuestionButton(const std::string& caption) const { return TextOf(twobtn->m_panel.get(), caption); }
-    bool QuestionUp() { return RunUntil([&] { return !Question().empty(); }, 300); }
+    bool QuestionUp() {
+        return RunUntil([&] { return !Question().empty(); }, 300);
+    }
     void Answer(bool yes) {
         Press(twobtn->m_panel.get(), yes ? "Button_YES" : "Button_NO");
         Step();
@@ -228,8 +233,9 @@ protected:
     // Runs from the pages to the selection window, declining the postponement when it is offered.
     void ToSelection() {
         ReadPages();
-        ASSERT_TRUE(RunUntil([&] { return State() == "S_SELECTHAM" || State() == "S_SELECTHAM1" || !Balloon().empty(); }))
-            << State();
+        ASSERT_TRUE(RunUntil([&] {
+            return State() == "S_SELECTHAM" || State() == "S_SELECTHAM1" || !Balloon().empty();
+        })) << State();
         if (!Balloon().empty()) {
             while (!Balloon().empty()) {
                 AnswerBalloon(true);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +13,17 @@
 #include "util/EnumUtil.h"
 
 namespace {
+
+// 36 characters: lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12 joined by "-".
+bool IsGuidText(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = s[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 bool Analytics(const std::string& line) {
     const auto& lines = FirebaseAnalytics::lines();
@@ -100,14 +110,12 @@ TEST_P(CeremonyPages, BackStaysOnPageOneAndNextOnTheLastEndsThem) {
     EXPECT_NE(State(), waiting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, CeremonyPages,
-                         ::testing::Values(PageCase{"farewell_five", false, "5", 5},
-                                           PageCase{"farewell_unreadable", false, "x", 2},
-                                           PageCase{"farewell_beyond_the_texts", false, "6", 6},
-                                           PageCase{"subcage_three", true, "3", 3},
-                                           PageCase{"subcage_unreadable", true, "x", 2},
-                                           PageCase{"subcage_beyond_the_texts", true, "4", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CeremonyPages,
+    ::testing::Values(PageCase{"farewell_five", false, "5", 5}, PageCase{"farewell_unreadable", false, "x", 2},
+                      PageCase{"farewell_beyond_the_texts", false, "6", 6}, PageCase{"subcage_three", true, "3", 3},
+                      PageCase{"subcage_unreadable", true, "x", 2}, PageCase{"subcage_beyond_the_texts", true, "4", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ceremony, APageWithoutIdentifierShowsTheTextOfNone) {
     ReplaceText(TID::ev_farewell_num, "6");
@@ -180,13 +188,14 @@ TEST_P(CeremonyOffer, IsMadeOnlyOnceForAChildOnTheDepartureCourse) {
     EXPECT_TRUE(RunUntil([&] { return Shown(Screen::SELECT_WINDOW); }, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CeremonyOffer,
-                         ::testing::Values(OfferCase{"child", false, false, KohamForm::child, nullptr, 4},
-                                           OfferCase{"postponed_before", false, true, KohamForm::child, nullptr, 0},
-                                           OfferCase{"grown_by_the_item", false, false, KohamForm::doping_child, nullptr, 0},
-                                           OfferCase{"subcage_course", true, false, KohamForm::child, nullptr, 0},
-                                           OfferCase{"unreadable_advice_count", false, false, KohamForm::child, "x", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CeremonyOffer,
+    ::testing::Values(OfferCase{"child", false, false, KohamForm::child, nullptr, 4},
+                      OfferCase{"postponed_before", false, true, KohamForm::child, nullptr, 0},
+                      OfferCase{"grown_by_the_item", false, false, KohamForm::doping_child, nullptr, 0},
+                      OfferCase{"subcage_course", true, false, KohamForm::child, nullptr, 0},
+                      OfferCase{"unreadable_advice_count", false, false, KohamForm::child, "x", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ceremony, YesPutsTheCeremonyOffByADayWithoutChoiceCoinsOrSave) {
     Slots(1, 1);
@@ -194,7 +203,8 @@ TEST_F(Ceremony, YesPutsTheCeremonyOffByADayWithoutChoiceCoinsOrSave) {
     const int saves0 = PlayerPrefsUtil::saveCount();
     OpenToPages();
     ReadPages();
-    while (RunUntil([&] { return !Balloon().empty() || !Question().empty(); }) && Question().empty()) AnswerBalloon(true);
+    while (RunUntil([&] { return !Balloon().empty() || !Question().empty(); }) && Question().empty())
+        AnswerBalloon(true);
     ASSERT_FALSE(Question().empty());
     Answer(true);
     const double answered = Now(engine());
@@ -224,10 +234,14 @@ TEST_F(Ceremony, TheSelectionAsksWhoStaysAndTheConfirmationDecides) {
         bool subcage;
         TID info;
     };
-    for (const Case& c : std::vector<Case>{{"departure", false, TID::evf_select}, {"sub-cage", true, TID::evf_select_main}}) {
+    for (const Case& c :
+         std::vector<Case>{{"departure", false, TID::evf_select}, {"sub-cage", true, TID::evf_select_main}}) {
         SCOPED_TRACE(c.name);
         Mother();
-        if (c.subcage) Slots(1, 0); else Slots(1, 1);
+        if (c.subcage)
+            Slots(1, 0);
+        else
+            Slots(1, 1);
         pp.set_cur_koham_adultceremony_postphone(true);  // straight to the selection
         answers.clear();
         G::bleedchild = false;
@@ -285,10 +299,11 @@ TEST_F(Ceremony, ARoutineWithoutEventQueueLogsItsCodeAndEndsWithoutChoice) {
         engine::Routine (*routine)(engine::Ref<UIFarewellControl>);
         const char* code;
     };
-    for (const Case& c : std::vector<Case>{{"selection", &Screen::select_ham_co, Screen::NO_QUEUE_SELECT},
-                                           {"sub-cage selection", &Screen::select_ham_maincage_co, Screen::NO_QUEUE_SELECT},
-                                           {"confirmation", &Screen::decide_ham_co, Screen::NO_QUEUE_DECIDE},
-                                           {"sub-cage confirmation", &Screen::decide_ham_main_co, Screen::NO_QUEUE_DECIDE}}) {
+    for (const Case& c :
+         std::vector<Case>{{"selection", &Screen::select_ham_co, Screen::NO_QUEUE_SELECT},
+                           {"sub-cage selection", &Screen::select_ham_maincage_co, Screen::NO_QUEUE_SELECT},
+                           {"confirmation", &Screen::decide_ham_co, Screen::NO_QUEUE_DECIDE},
+                           {"sub-cage confirmation", &Screen::decide_ham_main_co, Screen::NO_QUEUE_DECIDE}}) {
         SCOPED_TRACE(c.name);
         const int before = ErrorsWith(c.code);
         auto hostless = std::make_unique<UIFarewellControl>();
@@ -441,7 +456,7 @@ TEST_F(Ceremony, TheDepartureRecordKeepingTheParentTouchesOnlyTheChildBlock) {
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::none);
     EXPECT_EQ(pp.cur_koham_name(), "");
     EXPECT_EQ(pp.cur_koham_skin(), "");
-    EXPECT_EQ(pp.cur_koham_sex(), Sex::MALE);  // not written
+    EXPECT_EQ(pp.cur_koham_sex(), Sex::MALE);          // not written
     EXPECT_EQ(pp.first_hamster_date(), std::nullopt);  // not written
     EXPECT_FALSE(pp.cur_koham_adultceremony_postphone());
     EXPECT_EQ(SettingsSaves::TOKITOMERU_ADDDAYS(), 0);
@@ -455,9 +470,8 @@ TEST_F(Ceremony, TheFirstHamsterDateMovesOnlyToAnEarlierDate) {
         std::optional<DateTime> first, expected;
     };
     const DateTime later = kChildDate.AddDays(5), earlier = kChildDate.AddDays(-5);
-    for (const Case& c : std::vector<Case>{{"none", std::nullopt, kChildDate},
-                                           {"later", later, kChildDate},
-                                           {"earlier", earlier, earlier}}) {
+    for (const Case& c : std::vector<Case>{
+             {"none", std::nullopt, kChildDate}, {"later", later, kChildDate}, {"earlier", earlier, earlier}}) {
         for (bool subcage : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (subcage ? " sub-cage" : " departure"));
             Mother();
@@ -493,12 +507,12 @@ TEST_F(Ceremony, TheSubcageCourseAsksSexAndNameBeforeTheSelection) {
 }
 
 TEST_F(Ceremony, TheSubcageRecordMovesTheOneWhoDoesNotStayIntoTheFreeSlot) {
-    const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
     struct Case {
         const char* name;
         Bleeding stays;
     };
-    for (const Case& c : std::vector<Case>{{"the child stays", Bleeding::Child}, {"the parent stays", Bleeding::Parent}}) {
+    for (const Case& c :
+         std::vector<Case>{{"the child stays", Bleeding::Child}, {"the parent stays", Bleeding::Parent}}) {
         SCOPED_TRACE(c.name);
         Mother();
         Slots(3, 1);
@@ -528,7 +542,7 @@ TEST_F(Ceremony, TheSubcageRecordMovesTheOneWhoDoesNotStayIntoTheFreeSlot) {
             EXPECT_EQ(pp.ham_skin(), "ag_calico");
             EXPECT_EQ(pp.parent_male(), "Taro");
             EXPECT_EQ(pp.parent_female(), "Hamu");
-            EXPECT_TRUE(std::regex_match(pp.uuid(), guid)) << pp.uuid();
+            EXPECT_TRUE(IsGuidText(pp.uuid())) << pp.uuid();
             EXPECT_NE(pp.uuid(), kMotherUuid);
         } else {
             EXPECT_EQ(slot.name, "Mochi");
@@ -538,7 +552,7 @@ TEST_F(Ceremony, TheSubcageRecordMovesTheOneWhoDoesNotStayIntoTheFreeSlot) {
             EXPECT_EQ(slot.skin, "ag_calico");
             EXPECT_EQ(slot.parent_male, "Taro");
             EXPECT_EQ(slot.parent_female, "Hamu");
-            EXPECT_TRUE(std::regex_match(slot.uuid, guid)) << slot.uuid;
+            EXPECT_TRUE(IsGuidText(slot.uuid)) << slot.uuid;
             EXPECT_EQ(pp.name(), "Hamu");
             EXPECT_EQ(pp.uuid(), kMotherUuid);
             EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::GOLDEN);
@@ -687,7 +701,10 @@ TEST_F(Ceremony, EveryCourseClosesTheSameWayAndASecondCeremonyStartsOnPageOne) {
             SCOPED_TRACE(round);
             Mother();
             pp.set_cur_koham_adultceremony_postphone(true);
-            if (c.subcage) Slots(1, 0); else Slots(1, 1);
+            if (c.subcage)
+                Slots(1, 0);
+            else
+                Slots(1, 1);
             answers.clear();
             G::request_interstation_on_uihome = false;
             homePanel->SetActive(true);

@@ -38,8 +38,8 @@ TEST_F(ChildAnswers, TheGrowthStatusChoosesWhoseSexAndNameAreWritten) {
         std::optional<bool> status;
         bool child;
     };
-    for (const Case& c : {Case{"step due", false, true}, Case{"step recorded", true, false},
-                          Case{"no status", std::nullopt, false}}) {
+    for (const Case& c :
+         {Case{"step due", false, true}, Case{"step recorded", true, false}, Case{"no status", std::nullopt, false}}) {
         SCOPED_TRACE(c.name);
         PP& pp = *G::pp();
         pp.set_name("Parent");

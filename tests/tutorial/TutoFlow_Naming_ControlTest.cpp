@@ -58,14 +58,14 @@ TEST_F(NameEntry, TheSettingGivesATrimmedNameWithinTheCap) {
         const char* line;
         std::string name;
     };
-    for (const Case& c : {Case{"standin_name=Kuri", "Kuri"}, Case{"standin_name=  Kuri  ", "Kuri"},
-                          Case{"standin_name=", TutoFlow_Naming_Control::DEFAULT_NAME},
-                          Case{"other=Kuri", TutoFlow_Naming_Control::DEFAULT_NAME},
-                          Case{nullptr, TutoFlow_Naming_Control::DEFAULT_NAME},
-                          Case{"standin_name=ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
-                          Case{"standin_name=きなこもちきなこもちきなこ", "きなこもちきなこもち"},
-                          // A character of two units at the cut is left out whole.
-                          Case{"standin_name=ABCDEFGHI\xF0\x9F\x90\xB9", "ABCDEFGHI"}}) {
+    for (const Case& c :
+         {Case{"standin_name=Kuri", "Kuri"}, Case{"standin_name=  Kuri  ", "Kuri"},
+          Case{"standin_name=", TutoFlow_Naming_Control::DEFAULT_NAME},
+          Case{"other=Kuri", TutoFlow_Naming_Control::DEFAULT_NAME},
+          Case{nullptr, TutoFlow_Naming_Control::DEFAULT_NAME}, Case{"standin_name=ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
+          Case{"standin_name=きなこもちきなこもちきなこ", "きなこもちきなこもち"},
+          // A character of two units at the cut is left out whole.
+          Case{"standin_name=ABCDEFGHI\xF0\x9F\x90\xB9", "ABCDEFGHI"}}) {
         SCOPED_TRACE(c.line ? c.line : "(no file)");
         Setting(c.line);
         EXPECT_EQ(TutoFlow_Naming_Control::StandInName(), c.name);
