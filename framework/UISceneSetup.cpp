@@ -64,7 +64,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
                                                    "subCageUI",     "matchingUI",    "QRScanUI",
-                                                   "ARUI"};
+                                                   "ARUI",          "farewellUI"};
     return names;
 }
 

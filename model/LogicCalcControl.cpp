@@ -578,6 +578,7 @@ void LogicCalcControl::S_KOHAM_EVENT_PRE1(bool) {
 }
 
 void LogicCalcControl::S_KOHAM_EVENT1(bool bFirst) {
+    if (bFirst) m_ceremony_childdate = G::pp()->cur_koham_childdate();
     if (bFirst && !Kick(m_farewellsm(), kFarewellScreen, &LogicCalcControl::m_farewell_done)) {
         GoNextFrame(ST(S_CHECK_YESTERDAYTASK));
         return;
@@ -587,7 +588,7 @@ void LogicCalcControl::S_KOHAM_EVENT1(bool bFirst) {
 }
 
 void LogicCalcControl::S_Analytics1(bool) {
-    FirebaseAnalytics::GrowAdult();
+    FirebaseAnalytics::GrowAdult(m_ceremony_childdate);
     GoNow(ST(S_REQ_RECREATE_MODEL));
 }
 

@@ -129,6 +129,8 @@ public:
     std::optional<std::string> m_m2;
     // Set by the callbacks that the waiting steps hand out.
     bool m_farewell_done = false;
+    // The child stage's start as the ceremony opened: the ceremony clears it, the hook reports it.
+    DateTime m_ceremony_childdate;
     bool m_growth_done = false;
     bool m_bS_ADD_TOILET1 = false;
     bool m_bS_CALC_MANPUKU = false;

@@ -124,7 +124,14 @@ void FirebaseAnalytics::GrowChild() noexcept {
 
 void FirebaseAnalytics::GrowAdult() noexcept {
     try {
-        Write(std::string(kPrefix) + "grow_to_adult" + ",days:" + Number(DaysSince(G::pp()->cur_koham_childdate())));
+        GrowAdult(G::pp()->cur_koham_childdate());
+    } catch (...) {
+    }
+}
+
+void FirebaseAnalytics::GrowAdult(const DateTime& childdate) noexcept {
+    try {
+        Write(std::string(kPrefix) + "grow_to_adult" + ",days:" + Number(DaysSince(childdate)));
     } catch (...) {
     }
 }

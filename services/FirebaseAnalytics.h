@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "util/DateTime.h"
+
 class FirebaseAnalytics {
 public:
     // The start-up hook of the boot scene; there is no service to connect to.
@@ -28,6 +30,8 @@ public:
     static void GrowChild() noexcept;
     // "__fbanalytics__=grow_to_adult,days:" + days since the child stage began.
     static void GrowAdult() noexcept;
+    // The same for a child stage that began at childdate (the ceremony clears the stage's date).
+    static void GrowAdult(const DateTime& childdate) noexcept;
     // "__fbanalytics__ =add_friend,listcount=" + the friend list's entries; nothing without a list.
     static void AddFrined() noexcept;
     // "__fbanalytics__ =mating_try".

@@ -67,6 +67,7 @@
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
+#include "tutorial/TutoFlow_Naming_Control.h"
 #include "util/StaticObj.h"
 
 namespace {
@@ -193,6 +194,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<MessageControl>();
     root->AddComponent<TipsControl>();
     root->AddComponent<TutoFlow_Gender_Control>();
+    root->AddComponent<TutoFlow_Naming_Control>();
     root->AddComponent<TutoFlow_HowToPlay_Control>();
     root->AddComponent<CloudSave2MainControl>();
     root->AddComponent<UIMain>();

@@ -32,7 +32,13 @@ Sex TutoFlow_Gender_Control::StandInSex() {
 
 void TutoFlow_Gender_Control::Update() {
     if (!m_gate.Due(static_cast<bool>(m_reqcb))) return;
-    if (PP* pp = G::pp()) pp->set_sex(StandInSex());
+    if (PP* pp = G::pp()) {
+        // A child whose growth step is due is being chosen for, else the current hamster.
+        if (G::kohamu_event_status() == std::optional<bool>(false))
+            pp->set_cur_koham_sex(StandInSex());
+        else
+            pp->set_sex(StandInSex());
+    }
     auto cb = std::exchange(m_reqcb, nullptr);
     cb();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The tutorial's sex choice. Least form: a request stores the stand-in sex of the packaged
 // setting "SettingIni/tutogender.ini" (key "standin_sex", MALE or FEMALE; anything else, or no
-// file, gives MALE) as the current hamster's sex and is answered at the controller's next
-// update; the choice itself comes with the tutorial.
+// file, gives MALE) and is answered at the controller's next update. While a growth step of the
+// child is due (the growth status holds false) the sex is the child's, otherwise the current
+// hamster's; the choice itself comes with the tutorial.
 //
 //   TutoFlow_Gender_Control::V->m_reqcb = [this] { m_S_OPEN_SEX_DEFINITION = true; };
 #include <functional>

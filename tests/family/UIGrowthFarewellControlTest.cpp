@@ -11,42 +11,24 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
-#include "tests/framework/UIWindowTestWorld.h"
+#include "tests/family/FarewellWorld.h"
 
 namespace {
 
-class FamilyScreens : public UIWindowTestWorld {
+// The two page screens of the child's life: growth and the adult ceremony.
+class FamilyScreens : public FarewellWorld {
 protected:
     void SetUp() override {
-        UIWindowTestWorld::SetUp();
-        PlayerPrefsUtil::ResetTable();
-        PP::current = &pp;
-        DateTime::SetNowOverride(kNow);
+        FarewellWorld::SetUp();
         AddTemplate("birthUI2");
-        Fade::Create();
-        Fade3D::Create("Fade3D", 10.0f);
         growth = Create<UIGrowthControl>("UIGrowthControl");
-        farewell = Create<UIFarewellControl>("UIFarewellControl");
         Step(8);
-        pp.set_name("Hamu");
         pp.set_cur_koham_form(KohamForm::baby);
         G::set_kohamu_event_status(false);
         SettingsSaves::set_TOKITOMERU_ADDDAYS(12);
     }
-    void TearDown() override {
-        DateTime::SetNowOverride(std::nullopt);
-        PP::current = nullptr;
-        PlayerPrefsUtil::ResetTable();
-        UIWindowTestWorld::TearDown();
-    }
-    std::string Kick(UIKickAnswerScreen* screen) {
-        std::string got;
-        screen->m_kickcb = [&got](const std::string& name) { got = name; };
-        Step(2);
-        return got;
-    }
 
-    // Opens the growth screen and turns its pages (two without message lists) until it calls back.
+    // Opens the growth screen and turns its pages until it calls back.
     std::string ReadGrowthPages() {
         std::optional<std::string> got;
         growth->m_kickcb = [&got](const std::string& name) { got = name; };
@@ -57,10 +39,7 @@ protected:
         return got.value_or("(no callback)");
     }
 
-    static inline const DateTime kNow = DateTime(2024, 5, 2, 10, 0, 0, DateTimeKind::Utc);
-    PP pp;
     UIGrowthControl* growth = nullptr;
-    UIFarewellControl* farewell = nullptr;
 };
 
 }  // namespace
@@ -82,12 +61,29 @@ TEST_F(FamilyScreens, TheCeremonyIsHeldOrPutOffByADay) {
     };
     for (const Case& c : std::vector<Case>{{false, true}, {true, std::nullopt}}) {
         SCOPED_TRACE(c.postpone);
-        G::set_kohamu_event_status(false);
-        pp.set_cur_koham_adultceremony_postphone(false);
-        farewell->m_postpone = c.postpone;
-        EXPECT_EQ(Kick(farewell), UIKickAnswerScreen::kCloseButton);
+        Mother();
+        Slots(1, 1);
+        answers.clear();
+        OpenToPages();
+        ReadPages();
+        while (RunUntil([&] { return !Balloon().empty() || !Question().empty(); }) && Question().empty())
+            AnswerBalloon(true);
+        ASSERT_EQ(Question(), TP::Get(TID::ev_askpostphone));
+        Answer(c.postpone);
+        if (c.postpone) {
+            ASSERT_TRUE(ClosableMsgUp());
+            CloseMsg();
+            ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return Shown(UIFarewellControl::SELECT_WINDOW); }, 60));
+            Step();
+            Choose(Bleeding::Parent);
+            ThroughDeparture();
+        }
+        EXPECT_EQ(answers.size(), 1u);
         EXPECT_EQ(G::kohamu_event_status(), c.status);
         EXPECT_EQ(pp.cur_koham_adultceremony_postphone(), c.postpone);
+        EXPECT_EQ(pp.cur_koham_form(), c.postpone ? KohamForm::child : KohamForm::none);
         if (c.postpone) {
             EXPECT_EQ(SettingsSaves::ADULTCELEMONY_POSTONE_DATE(), kNow.AddDays(1));
         }

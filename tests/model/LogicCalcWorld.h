@@ -12,7 +12,7 @@
 #include "data/TP.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "family/UIFarewellControl.h"
+#include "tests/model/CeremonyDouble.h"
 #include "family/UIGrowthControl.h"
 #include "framework/UINumber.h"
 #include "framework/UISpriteManager.h"
@@ -116,7 +116,9 @@ protected:
         ending = Create<UIEndingControl>(LogicCalcControl::kEndingScreen);
         arrival = Create<UINewArrivalControl>(LogicCalcControl::kNewArrivalScreen);
         growth = Create<UIGrowthControl>(LogicCalcControl::kGrowthScreen);
-        farewell = Create<UIFarewellControl>(LogicCalcControl::kFarewellScreen);
+        // The ceremony is a double under the screen's name: the parent stays at once.
+        farewell = Create<CeremonyDouble>(CeremonyDouble::ClassName);
+        MainEventMachine::Register(LogicCalcControl::kFarewellScreen, farewell);
         Fade::Create();
         Fade3D::Create("Fade3D", 10.0f);
         MakeHomeHeader();
@@ -151,6 +153,7 @@ protected:
     void TearDown() override {
         engine().log().Unsubscribe(m_logSub);
         MainEventMachine::Revoke("UIHomeControl");
+        MainEventMachine::Revoke(LogicCalcControl::kFarewellScreen);
         DateTime::SetNowOverride(std::nullopt);
         GameTime::set_timezone(TimeSpan::Zero());
         NetAppUtil::m_server_override.reset();
@@ -280,7 +283,7 @@ protected:
     std::vector<std::string> warnings;
     std::vector<std::string> infos;
     UIGrowthControl* growth = nullptr;
-    UIFarewellControl* farewell = nullptr;
+    CeremonyDouble* farewell = nullptr;
     AnsweringSkinFetcher* skins = nullptr;
     // The groups whose new-arrival pages were opened, in order.
     std::vector<GAD::RGroup> shownGroups;

@@ -1,0 +1,3 @@
+#include "tests/model/CeremonyDouble.h"
+
+HAM_REGISTER_MACHINE(CeremonyDouble);
