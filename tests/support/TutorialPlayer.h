@@ -8,6 +8,7 @@
 //   player.kind = "Button_HamTypeIcon2";
 //   for (int i = 0; i < 3000 && !done; ++i) { player.Act(); Step(); }
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct TutorialPlayer {
     std::deque<std::string> presses;
     // When false, the tutorial screen's other buttons and the name are left to the test.
     bool answerScreen = true;
+    // How a press reaches the panel's button; the relay's own press unless a world routes it.
+    std::function<void(engine::Node*, const std::string&)> press;
     // What the player did, in order: "tap", the pressed buttons' names, "type " + the name.
     std::vector<std::string> acts;
 
@@ -80,7 +83,10 @@ private:
     }
     void PressOn(StateManager* window, const std::string& button) {
         engine::Node* panel = PanelOf(window);
-        Did(button, [&] { Press(panel, button); });
+        Did(button, [&] {
+            if (press) press(panel, button);
+            else Press(panel, button);
+        });
     }
     static engine::Node* PanelOf(StateManager* window) {
         auto* w = dynamic_cast<UIKickInterface*>(window);
