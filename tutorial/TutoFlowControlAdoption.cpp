@@ -10,7 +10,6 @@
 #include "model/PP.h"
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
-#include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/UITutoControl.h"
 #include "util/HierarchyUtility.h"
 
@@ -31,28 +30,6 @@ constexpr std::array<const char*, 4> kIconNodes = {"Image_HamTypeIcon01", "Image
                                                    "Image_HamTypeIcon04"};
 
 bool RaisingGolden() { return !G::pp() || G::pp()->animal_type() != AnimalType::JUNGARIAN; }
-
-void ResetSerif() {
-    if (TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V) say->reset_serif();
-}
-
-// The tutorial screen with its white ground, tap window and frame, for a block of staff lines.
-void ShowSpeech() {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->show_WhiteBG(true);
-        screen->show_TutorialWindowTap(true);
-        screen->show_TutorialBG(true);
-    }
-    ResetSerif();
-}
-
-void HideScreen() {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->hide_all();
-        screen->show(false);
-    }
-}
 
 std::string FieldText(engine::Node* field) {
     const auto* input = field ? field->GetComponent<engine::InputField>() : nullptr;
@@ -85,7 +62,7 @@ void TutoFlowControl::ShowKindPanel() {
 // ==== Adoption lines ====
 
 void TutoFlowControl::S_0043(bool) {
-    ShowSpeech();
+    TutoFlowSteps::ShowSpeech();
     GoNextFrame(ST(S_0116));
 }
 
@@ -109,7 +86,7 @@ void TutoFlowControl::S_SAY18(bool bFirst) { SayThen(bFirst, 9, ST(S_0045)); }
 void TutoFlowControl::S_0045(bool bFirst) { FadeOutThen(bFirst, ST(S_0049)); }
 
 void TutoFlowControl::S_0049(bool) {
-    HideScreen();
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_0046));
 }
 
@@ -120,14 +97,9 @@ void TutoFlowControl::S_0008(bool) { GoNextFrame(ST(S_0082)); }
 // ==== Kind ====
 
 void TutoFlowControl::S_0082(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->hide_all();
-        screen->show_WhiteBG(true);
-        screen->show_TutorialBG(true);
-        ShowKindPanel();
-        screen->show_TypeSelectBG(true);
-    }
+    TutoFlowSteps::ShowOnWhite();
+    ShowKindPanel();
+    if (UITutoControl* screen = UITutoControl::V) screen->show_TypeSelectBG(true);
     GoNextFrame(ST(S_0083));
 }
 
@@ -192,10 +164,7 @@ void TutoFlowControl::S_DECIDETYPE(bool) {
 void TutoFlowControl::S_0087(bool bFirst) { FadeOutThen(bFirst, ST(S_0089)); }
 
 void TutoFlowControl::S_0089(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(false);
-        screen->hide_all();
-    }
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_WAITGENDER));
 }
 
@@ -212,7 +181,7 @@ void TutoFlowControl::S_WAITGENDER(bool bFirst) {
 void TutoFlowControl::S_0057(bool) { GoNextFrame(ST(S_0058)); }
 
 void TutoFlowControl::S_0058(bool) {
-    ShowSpeech();
+    TutoFlowSteps::ShowSpeech();
     GoNextFrame(ST(S_0117));
 }
 
@@ -228,7 +197,7 @@ void TutoFlowControl::S_SAY5(bool bFirst) { SayThen(bFirst, 11, ST(S_0073)); }
 void TutoFlowControl::S_0073(bool bFirst) { FadeOutThen(bFirst, ST(S_0081)); }
 
 void TutoFlowControl::S_0081(bool) {
-    HideScreen();
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_0074));
 }
 
@@ -239,11 +208,8 @@ void TutoFlowControl::S_0007(bool) { GoNextFrame(ST(S_0051)); }
 // ==== Name ====
 
 void TutoFlowControl::S_0051(bool) {
+    TutoFlowSteps::ShowOnWhite();
     if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->hide_all();
-        screen->show_WhiteBG(true);
-        screen->show_TutorialBG(true);
         screen->show_NamingBG(true);
         screen->enable_okbtn(false);
     }
@@ -306,7 +272,7 @@ void TutoFlowControl::S_0092(bool) { GoNextFrame(ST(S_0093)); }
 // ==== Closing lines ====
 
 void TutoFlowControl::S_0093(bool) {
-    ShowSpeech();
+    TutoFlowSteps::ShowSpeech();
     GoNextFrame(ST(S_0118));
 }
 

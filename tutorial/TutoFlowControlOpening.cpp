@@ -13,7 +13,6 @@
 #include "services/CloudSave2MainControl.h"
 #include "session/UITitle2Control.h"
 #include "tutorial/TutoFlowControl.h"
-#include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/TutorialTextRead.h"
 #include "tutorial/UITutoControl.h"
 
@@ -23,10 +22,6 @@ UITitle2Control* Title() { return dynamic_cast<UITitle2Control*>(MainEventMachin
 
 UIOptionControl* Options() {
     return dynamic_cast<UIOptionControl*>(MainEventMachine::GetStateManager("UIOptionControl"));
-}
-
-void ResetSerif() {
-    if (TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V) say->reset_serif();
 }
 
 }  // namespace
@@ -96,13 +91,7 @@ void TutoFlowControl::S_0004(bool) { GoNextFrame(ST(S_0028)); }
 // ==== Opening lines ====
 
 void TutoFlowControl::S_0028(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->show_WhiteBG(true);
-        screen->show_TutorialWindowTap(true);
-        screen->show_TutorialBG(true);
-    }
-    ResetSerif();
+    TutoFlowSteps::ShowSpeech();
     GoNextFrame(ST(S_CHECK_PETHOTEL));
 }
 
@@ -139,10 +128,7 @@ void TutoFlowControl::S_0153(bool) { GoNextFrame(ST(S_0031)); }
 void TutoFlowControl::S_0031(bool bFirst) { FadeOutThen(bFirst, ST(S_0033)); }
 
 void TutoFlowControl::S_0033(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->hide_all();
-        screen->show(false);
-    }
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_0027));
 }
 
@@ -158,13 +144,8 @@ void TutoFlowControl::S_IS_UPDATE_TOS1(bool) {
 // ==== Terms of use ====
 
 void TutoFlowControl::S_0035(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->hide_all();
-        screen->show_WhiteBG(true);
-        screen->show_TutorialBG(true);
-        screen->show_AgreeBG(true);
-    }
+    TutoFlowSteps::ShowOnWhite();
+    if (UITutoControl* screen = UITutoControl::V) screen->show_AgreeBG(true);
     GoNextFrame(ST(S_0036));
 }
 
@@ -192,10 +173,7 @@ void TutoFlowControl::S_CONFIRMED(bool) {
 void TutoFlowControl::S_0039(bool bFirst) { FadeOutThen(bFirst, ST(S_0041)); }
 
 void TutoFlowControl::S_0041(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(false);
-        screen->hide_all();
-    }
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_0034));
 }
 
@@ -209,10 +187,7 @@ void TutoFlowControl::S_0067(bool bFirst) { WaitThen(bFirst, 2.0, ST(S_0035)); }
 void TutoFlowControl::S_0123(bool bFirst) { FadeOutThen(bFirst, ST(S_SHOWTXT)); }
 
 void TutoFlowControl::S_SHOWTXT(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(false);
-        screen->hide_all();
-    }
+    TutoFlowSteps::HideScreen();
     if (UIOptionControl* options = Options()) {
         options->show(true);
         options->isTuto = true;

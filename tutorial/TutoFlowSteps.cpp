@@ -84,3 +84,29 @@ bool TutoFlowSteps::SubFlow(bool bFirst, const Request& request) {
     }
     return m_flags->subDone;
 }
+
+void TutoFlowSteps::ShowSpeech() {
+    if (UITutoControl* screen = UITutoControl::V) {
+        screen->show(true);
+        screen->show_WhiteBG(true);
+        screen->show_TutorialWindowTap(true);
+        screen->show_TutorialBG(true);
+    }
+    if (TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V) say->reset_serif();
+}
+
+void TutoFlowSteps::ShowOnWhite() {
+    if (UITutoControl* screen = UITutoControl::V) {
+        screen->show(true);
+        screen->hide_all();
+        screen->show_WhiteBG(true);
+        screen->show_TutorialBG(true);
+    }
+}
+
+void TutoFlowSteps::HideScreen() {
+    if (UITutoControl* screen = UITutoControl::V) {
+        screen->hide_all();
+        screen->show(false);
+    }
+}

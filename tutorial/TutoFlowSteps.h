@@ -44,6 +44,14 @@ public:
     // Writes the sub-flow's request on entry; true once it called back.
     bool SubFlow(bool bFirst, const Request& request);
 
+    // Window set-ups of the tutorial screen. For a block of staff lines: the panel with its white
+    // ground, tap window and frame, the staff window emptied.
+    static void ShowSpeech();
+    // For a panel of choices: the panel with only its white ground and frame.
+    static void ShowOnWhite();
+    // The panel and all its parts hidden.
+    static void HideScreen();
+
 private:
     struct Flags {
         bool said = false;

@@ -6,7 +6,6 @@
 #include "data/PlayMode.h"
 #include "model/G.h"
 #include "model/PP.h"
-#include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/TutorialTextRead.h"
 #include "tutorial/UITutoControl.h"
 
@@ -65,23 +64,14 @@ void TutoFlow_Gender_Control::S_LOCALIZE(bool) {
 }
 
 void TutoFlow_Gender_Control::S_UIREFLESH(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(false);
-        screen->hide_all();
-    }
+    TutoFlowSteps::HideScreen();
     GoNow(ST(S_0042));
 }
 
 void TutoFlow_Gender_Control::S_0042(bool) { GoNow(ST(S_0043)); }
 
 void TutoFlow_Gender_Control::S_0043(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->show_WhiteBG(true);
-        screen->show_TutorialWindowTap(true);
-        screen->show_TutorialBG(true);
-    }
-    if (TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V) say->reset_serif();
+    TutoFlowSteps::ShowSpeech();
     GoNow(ST(S_SAY5));
 }
 
@@ -117,10 +107,7 @@ void TutoFlow_Gender_Control::S_0045(bool bFirst) {
 }
 
 void TutoFlow_Gender_Control::S_0049(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->hide_all();
-        screen->show(false);
-    }
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_0046));
 }
 
@@ -129,13 +116,8 @@ void TutoFlow_Gender_Control::S_0046(bool) { GoNextFrame(ST(S_0008)); }
 void TutoFlow_Gender_Control::S_0008(bool) { GoNextFrame(ST(S_0082)); }
 
 void TutoFlow_Gender_Control::S_0082(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(true);
-        screen->hide_all();
-        screen->show_WhiteBG(true);
-        screen->show_TutorialBG(true);
-        screen->show_GenderSelectBG(true);
-    }
+    TutoFlowSteps::ShowOnWhite();
+    if (UITutoControl* screen = UITutoControl::V) screen->show_GenderSelectBG(true);
     GoNextFrame(ST(S_0083));
 }
 
@@ -200,10 +182,7 @@ void TutoFlow_Gender_Control::S_0087(bool bFirst) {
 }
 
 void TutoFlow_Gender_Control::S_0089(bool) {
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show(false);
-        screen->hide_all();
-    }
+    TutoFlowSteps::HideScreen();
     GoNextFrame(ST(S_REQCB1));
 }
 
