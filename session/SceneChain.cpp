@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "family/AnimalCafeControl.h"
 #include "family/AnimalGrowthControl.h"
+#include "family/PetHotel2Control.h"
 #include "framework/BG.h"
 #include "framework/ErrorDlg.h"
 #include "framework/MainEventMachine.h"
@@ -235,6 +236,8 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The cafe's meeting and matching scenes and the newborn baby's scene.
     scene->AddComponent<AnimalCafeControl>();
     scene->AddComponent<AnimalGrowthControl>();
+    // The pet hotel the tutorial's pickup offer asks (shown only under its build switch).
+    scene->AddComponent<PetHotel2Control>();
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");

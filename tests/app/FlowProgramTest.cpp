@@ -1,6 +1,7 @@
 // The program from start-up to home, run from outside with a script: a first run through the
-// terms agreement and the tutorial's first part, and a later start from the prepared save
-// through the title's own start.
+// terms agreement and the tutorial's first part as a player plays it (the opening lines, the
+// restore question, the kind, sex and name), and a later start from the prepared save through
+// the title's own start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,8 @@
 #include <vector>
 
 #include "data/PlayMode.h"
-#include "data/SettingIni.h"
+#include "data/HAMSTERTYPE.h"
+#include "data/Sex.h"
 #include "engine/Texture.h"
 #include "model/G.h"
 #include "model/PP.h"
@@ -60,6 +62,19 @@ protected:
         for (int i = 0; i < 13; ++i) steps += "tap Button_UpdateTextNext\nwait 10\n";
         return steps + "wait 150\n";
     }
+    // A new touch for each of n tap lines, each once its line waits.
+    static std::string Taps(int n) {
+        std::string steps;
+        for (int i = 0; i < n; ++i) steps += "touch 375 600\nwait 15\n";
+        return steps;
+    }
+    // A copy of a picture kept with the build's pictures, to be looked at.
+    static void Keep(const std::string& shot, const std::string& name) {
+        const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/shots";
+        std::filesystem::create_directories(dir);
+        std::error_code ec;
+        std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
+    }
     // Reads the run's save back from the data folder.
     void LoadSave() {
         PlayerPrefsUtil::ResetTable();
@@ -68,22 +83,42 @@ protected:
     }
 };
 
-TEST_F(FlowProgram, AFirstRunAgreesToTheTermsAndReachesHomeWithTheTutorialsHamster) {
-    const std::string shot = TempDir("shots") + "/home.png";
-    const ProgramResult r = Run(Script("wait 360\ntap Button_AgreeYES\nwaitfor Button_UpdateTextNext 1200\nwait 100\n" + ThroughTheUpdateNotice() + "dump\nscreenshot " + shot + "\n"));
+TEST_F(FlowProgram, AFirstRunAgreesToTheTermsAdoptsAHamsterAndReachesHomeWithIt) {
+    const std::string dir = TempDir("shots");
+    const std::string steps = "wait 360\ntap Button_AgreeYES\n"
+                              "waitfor Image_TitleLogo 900\nwait 20\nscreenshot " + dir + "/title.png\n"
+                              "waitfor Image_TutorialWindowTap 600\nwait 40\nscreenshot " + dir + "/line0.png\n" +
+                              Taps(4) + "waitfor Button_NO 300\nwait 10\ntap Button_NO\n"
+                              "waitfor Image_TutorialWindowTap 300\nwait 40\n" + Taps(5) +
+                              "waitfor Button_HamTypeIcon2 300\nwait 20\nscreenshot " + dir + "/kind.png\n"
+                              "tap Button_HamTypeIcon2\nwaitfor Button_TypeDecideOK 100\nwait 5\n"
+                              "screenshot " + dir + "/kind-confirm.png\ntap Button_TypeDecideOK\n"
+                              "waitfor Image_TutorialWindowTap 300\nwait 40\n" + Taps(1) +
+                              "waitfor Button_GenderFemale 300\nwait 20\ntap Button_GenderFemale\n"
+                              "waitfor Button_GenderDecideOK 100\nwait 5\nscreenshot " + dir + "/female-confirm.png\n"
+                              "tap Button_GenderDecideOK\nwaitfor Image_TutorialWindowTap 300\nwait 40\n" + Taps(1) +
+                              "waitfor InputField_Naming 300\nwait 40\ntype InputField_Naming Kurumi\nwait 5\n"
+                              "screenshot " + dir + "/name.png\ntap Button_NamingOK\n"
+                              "waitfor Image_TutorialWindowTap 300\nwait 40\n" + Taps(4) +
+                              "waitfor Button_UpdateTextNext 900\nwait 100\n" + ThroughTheUpdateNotice() +
+                              "dump\nscreenshot " + dir + "/home.png\n";
+    const ProgramResult r = Run(Script(steps));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string name = SettingIni::get("tutostandin.ini", "name").value_or("?");
-    EXPECT_NE(r.output.find("Text_Name [Text \"" + name + "\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Text_Name [Text \"Kurumi\""), std::string::npos) << r.output;
     // The hamster is healthy and the touch tutorial was never offered: the guide greets at home.
     EXPECT_EQ(ActiveScreens(r.output), (std::vector<std::string>{"Panel/Image_HomeTop", "Panel/Box"})) << r.output;
-    std::ifstream png(shot, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    const auto tex = engine::Texture::FromImageBytes(bytes);
-    ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(tex->width(), 750);
+    for (const char* name : {"title.png", "line0.png", "kind.png", "kind-confirm.png", "female-confirm.png", "name.png",
+                             "home.png"}) {
+        const auto tex = Load(dir + "/" + name);
+        ASSERT_NE(tex, nullptr) << name;
+        EXPECT_EQ(tex->width(), 750) << name;
+        Keep(dir + "/" + name, std::string("first-run-") + name);
+    }
     LoadSave();
     EXPECT_EQ(G::play_mode(), PlayMode::PLAY);
-    EXPECT_EQ(G::pp()->name(), name);
+    EXPECT_EQ(G::pp()->ham_type(), HAMSTERTYPE::KINKUMA);
+    EXPECT_EQ(G::pp()->sex(), Sex::FEMALE);
+    EXPECT_EQ(G::pp()->name(), "Kurumi");
 }
 
 TEST_F(FlowProgram, APreparedSaveGetsHomeThroughTheTitlesOwnStartWithNoWindowOnTheWay) {

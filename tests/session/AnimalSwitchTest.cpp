@@ -14,6 +14,7 @@
 #include "model/PP.h"
 #include "model/PPList.h"
 #include "tests/session/HomeBranchWorld.h"
+#include "tests/support/TutorialPlayer.h"
 #include "tests/support/TestWorld.h"
 #include "util/EnumInfo.h"
 #include "util/HierarchyUtility.h"
@@ -165,9 +166,14 @@ TEST_F(AnimalSwitch, YesAfterTheGuideEndsOnTheTitleWithAFreshDjungarian) {
     ASSERT_NE(golden, nullptr);
     EXPECT_EQ(golden->name, PreparedSave::kName);
     EXPECT_EQ(golden->playMode, PlayMode::PLAY);
-    // The tutorial from the title adopts a djungarian.
+    // The tutorial from the title adopts a djungarian, played as a player does.
     Run(20);
     UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
+    TutorialPlayer player;
+    for (int i = 0; i < 6000 && State() != "S_GAMEPLAY"; ++i) {
+        player.Act();
+        Run(1);
+    }
     ASSERT_TRUE(Home()) << State();
     EXPECT_EQ(G::pp()->animal_type(), AnimalType::JUNGARIAN);
     EXPECT_EQ(G::pp()->ham_type(), HAMSTERTYPE::DJAN_NORMAL);

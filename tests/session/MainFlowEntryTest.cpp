@@ -21,6 +21,7 @@
 #include "stage/ToiletControl.h"
 #include "util/EnumUtil.h"
 #include "tests/session/FlowWorld.h"
+#include "tutorial/TutoFlowControl.h"
 #include "tutorial/FureaiTutoControl.h"
 #include "util/HierarchyUtility.h"
 
@@ -87,6 +88,9 @@ TEST_F(MainFlowEntry, AnAnswerNoneSkipsTheCalculation) {
     ASSERT_TRUE(StartTo("S_SETUP_STAGE1", [] { SettingsSaves::set_TUTORIAL_PROGRESS(TutorialProgress::ENTRY); }));
     // In the tutorial the life-cycle logic answers none to the home entry.
     G::set_play_mode(PlayMode::TUTORIAL);
+    // The home entry's request runs the tutorial's skip road, which answers right after the title.
+    TutoFlowControl::s_skip_op1 = true;
+    TutoFlowControl::V->set_tuto_prgs(TutorialProgress::FIRST);
     ASSERT_TRUE(RunTo("S_HIDE_LOADING", 300)) << State();
     // A name the header would show only after a refresh.
     G::pp()->set_name("Zed");

@@ -10,6 +10,8 @@
 #include "session/UITitle2Control.h"
 #include "stage/PreStageControl.h"
 #include "tests/session/FlowWorld.h"
+#include "family/PetHotel2Control.h"
+#include "tests/support/TutorialPlayer.h"
 #include "tutorial/TutoFlowControl.h"
 
 namespace {
@@ -99,23 +101,43 @@ TEST_F(MainFlowTitle, APendingDestroySignalIsDroppedWhenTheTitleShows) {
     EXPECT_EQ(G::sig_destroy, DestroyMode::none);
 }
 
-// The tutorial path of a start whose animal type has not finished its tutorial.
-class TutorialPath : public MainFlowTitle {};
+// The tutorial path of a start whose animal type has not finished its tutorial, played as a
+// player does.
+class TutorialPath : public MainFlowTitle {
+protected:
+    // Steps until the flow is in the state, the player answering the tutorial on the way.
+    ::testing::AssertionResult PlayTo(const std::string& state, int maxFrames) {
+        for (int i = 0; i < maxFrames && State() != state; ++i) {
+            player.Act();
+            Run(1);
+        }
+        return Reached(state);
+    }
+    TutorialPlayer player;
+};
 
 TEST_F(TutorialPath, TheGameStartCheckRunsBeforeAndAfterTheFirstPart) {
     Boot(Start::Play, "", [] { G::set_play_mode(PlayMode::TUTORIAL); });
-    ASSERT_TRUE(RunTo("S_FADEOUTALL", 900)) << State();
+    player.name = "Kiki";
+    ASSERT_TRUE(PlayTo("S_FADEOUTALL", 6000)) << State();
     EXPECT_FALSE(Visited("S_TITLE3"));
     EXPECT_EQ(GameStarts(), 2);
-    EXPECT_EQ(TutoFlowControl::V->m_parts_run, 1);
+    EXPECT_EQ(G::pp()->name(), "Kiki");
     EXPECT_EQ(G::play_mode(), PlayMode::PLAY);
 }
 
 TEST_F(TutorialPath, AHamsterTakenBackFromTheHotelReturnsToTheTitleWithoutTheSave) {
+    TutoFlowControl::s_pethotel = true;
     Boot(Start::Play, "", [] { G::set_play_mode(PlayMode::TUTORIAL); });
-    ASSERT_TRUE(RunTo("S_TUTO_FLOW", 900)) << State();
-    TutoFlowControl::V->m_pet_backed = true;
-    ASSERT_TRUE(RunTo("S_TITLE3", 60)) << State();
+    engine::Node* hotelNode = engine::Node::Create("PetHotel");
+    hotelNode->MarkPersistent();
+    PetHotel2Control* hotel = hotelNode->AddComponent<PetHotel2Control>();
+    hotel->m_answer = PetHotel2Control::STATUS_RETURNED;
+    player.petHotel = "Button_YES";
+    ASSERT_TRUE(PlayTo("S_TITLE3", 6000)) << State();
+    EXPECT_TRUE(Visited("S_TUTO_FLOW"));
+    EXPECT_TRUE(TutoFlowControl::V->m_pet_backed);
+    EXPECT_EQ(hotel->m_returns, 1);
     EXPECT_FALSE(Visited("S_DATASAVE"));
     EXPECT_FALSE(Visited("S_SIG_MESSAG2"));
     EXPECT_EQ(GameStarts(), 1);

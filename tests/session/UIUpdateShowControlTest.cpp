@@ -14,7 +14,11 @@
 #include "model/SettingsSaves.h"
 #include "session/UIUpdateShowControl.h"
 #include "tests/session/NoticeWorld.h"
+#include "tests/support/TutorialPlayer.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
+#include "tutorial/TutoFlow_StaffSay_Control.h"
+#include "tutorial/TutorialTextRead.h"
+#include "tutorial/UITutoControl.h"
 
 namespace {
 
@@ -226,6 +230,13 @@ TEST_F(UpdateShow, TheTipsOfferIsMadeOnlyWhileTipsAreOff) {
 }
 
 TEST_F(UpdateShow, AHamsterWithoutSexChoosesOneAndTheHamsterIsBuiltAgain) {
+    // The choice runs on the tutorial screen with the staff's lines, as in the program.
+    AddTemplate("tutorialUI");
+    Create<UITutoControl>("UITutoControl");
+    engine::Node::Create("StaffSay", root)->AddComponent<TutoFlow_StaffSay_Control>();
+    G::set_language(Lang::ENG);
+    G::set_play_mode(PlayMode::PLAY);
+    G::bleedchild = false;
     SetText(TID::update_cont_num, "1");
     Ready();
     G::pp()->set_sex(Sex::none);
@@ -233,16 +244,28 @@ TEST_F(UpdateShow, AHamsterWithoutSexChoosesOneAndTheHamsterIsBuiltAgain) {
     homePanel->SetActive(true);
     Open();
     Tap(kNext);
+    TutorialPlayer player;
+    player.sex = "Button_GenderFemale";
+    player.press = [this](engine::Node* panel, const std::string& button) { Press(panel, button); };
+    std::vector<std::string> spoken;
     bool asked = false;
     RunUntil([&] {
         asked = asked || static_cast<bool>(gender->m_reqcb);
+        const TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V;
+        if (say && std::string(say->m_curfunc.name) == "S_0030" && (spoken.empty() || spoken.back() != say->m_serif))
+            spoken.push_back(say->m_serif);
         EXPECT_FALSE(OpenQuestion().has_value());
+        player.Act();
         return answer.has_value();
-    });
+    }, 2000);
     EXPECT_TRUE(asked);
+    std::vector<TutorialItem> list;
+    TutorialTextRead::setTutorialItem(list);
+    const std::vector<std::string> lines = {TutorialTextRead::ItemAt(list, 131).text, TutorialTextRead::ItemAt(list, 132).text,
+                                            TutorialTextRead::ItemAt(list, 133).text};
+    EXPECT_EQ(spoken, lines);
     EXPECT_EQ(answer, std::optional<std::string>(kNext));
-    EXPECT_EQ(G::pp()->sex(), TutoFlow_Gender_Control::StandInSex());
-    EXPECT_NE(G::pp()->sex(), Sex::none);
+    EXPECT_EQ(G::pp()->sex(), Sex::FEMALE);
     EXPECT_EQ(G::sig_destroy, DestroyMode::destroy_hamobj);
     EXPECT_FALSE(homePanel->activeSelf());
     EXPECT_EQ(Fade::Alpha(), 1.0f);

@@ -27,6 +27,7 @@
 #include "stage/SocialConnectUtil.h"
 #include "stage/Camera2Control.h"
 #include "shop/UIShopControl.h"
+#include "tutorial/TutoFlowControl.h"
 #include "util/DateTime.h"
 
 void ResetGameState() {
@@ -50,6 +51,7 @@ void ResetGameState() {
     UIAlbumControl::ResetStatics();
     Camera2Control::ResetStatics();
     UIShopControl::ResetStatics();
+    TutoFlowControl::ResetStatics();
     UISpecialControl::ResetStatics();
     engine::Clipboard::Clear();
     AdBannerUtil::ResetStatics();
