@@ -143,13 +143,13 @@ Mat4 Camera::DefaultProjectionMatrix() const {
     }
     // The usual perspective form, from the half extents of the drawn view.
     const Vec2 t = ViewHalfTangents();
-    const float near = n > 0.0f ? n : 1e-3f;
+    const float zn = n > 0.0f ? n : 1e-3f;
     Mat4 m(0.0f);
     m[0][0] = 1.0f / t.x;
     m[1][1] = 1.0f / t.y;
-    m[2][2] = -(f + near) / (f - near);
+    m[2][2] = -(f + zn) / (f - zn);
     m[2][3] = -1.0f;
-    m[3][2] = -(2.0f * f * near) / (f - near);
+    m[3][2] = -(2.0f * f * zn) / (f - zn);
     return m;
 }
 

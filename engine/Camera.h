@@ -72,7 +72,7 @@ public:
     GateFit gateFit = GateFit::Horizontal;
     std::shared_ptr<Texture> targetTexture;  // null: the screen
 
-    // The physical focal length in millimetres that gives the field of view on the sensor.
+    // The physical focal length in millimetres that gives the field of view on the sensor height.
     float focalLength() const;
     // Sets the field of view from a focal length; lengths of 0 or less change nothing.
     void SetFocalLength(float millimetres);
