@@ -322,6 +322,7 @@ struct FamilyWorld {
         engine::QualitySettings::Get().SetQualityLevel("High");
         camNode = Node::Create("EventCamera");
         auto* cam = camNode->AddComponent<engine::Camera>();
+        cam->usePhysicalProperties = true;  // as the stage's event cameras
         cam->clearFlags = engine::CameraClearFlags::SolidColor;
         cam->backgroundColor = Vec4(0.55f, 0.62f, 0.7f, 1.0f);
         const std::string model = "ham_gold_model/";

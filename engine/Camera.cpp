@@ -41,6 +41,8 @@ Camera::Camera(const Camera& o)
       backgroundColor(o.backgroundColor),
       cullingMask(o.cullingMask),
       sensorSize(o.sensorSize),
+      usePhysicalProperties(o.usePhysicalProperties),
+      gateFit(o.gateFit),
       targetTexture(o.targetTexture),
       m_view(o.m_view),
       m_projection(o.m_projection),
@@ -97,6 +99,26 @@ float Camera::aspect() const {
     return r.height > 0.0f && r.width > 0.0f ? r.width / r.height : 1.0f;
 }
 
+Vec2 Camera::ViewHalfTangents() const {
+    const float ty = std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) / 2.0f);
+    const float a = aspect();
+    if (!usePhysicalProperties || !(sensorSize.x > 0.0f && sensorSize.y > 0.0f)) return Vec2(a * ty, ty);
+    const float sensorAspect = sensorSize.x / sensorSize.y;
+    const float tx = ty * sensorAspect;  // the sensor frame's half width
+    GateFit fit = gateFit;
+    if (fit == GateFit::Fill) fit = a > sensorAspect ? GateFit::Horizontal : GateFit::Vertical;
+    if (fit == GateFit::Overscan) fit = a > sensorAspect ? GateFit::Vertical : GateFit::Horizontal;
+    switch (fit) {
+        case GateFit::Horizontal: return Vec2(tx, tx / a);
+        case GateFit::None: return Vec2(tx, ty);
+        default: return Vec2(a * ty, ty);
+    }
+}
+
+float Camera::drawnFieldOfView() const { return glm::degrees(2.0f * std::atan(ViewHalfTangents().y)); }
+
+float Camera::drawnHorizontalFieldOfView() const { return glm::degrees(2.0f * std::atan(ViewHalfTangents().x)); }
+
 Mat4 Camera::worldToCameraMatrix() const {
     if (m_customView) return m_view;
     const Node* n = node();
@@ -119,8 +141,16 @@ Mat4 Camera::DefaultProjectionMatrix() const {
         const float h = orthographicSize;
         return glm::ortho(-h * a, h * a, -h, h, n, f);
     }
-    const float fov = std::clamp(fieldOfView, 1e-3f, 179.0f);
-    return glm::perspective(glm::radians(fov), a, n > 0.0f ? n : 1e-3f, f);
+    // The usual perspective form, from the half extents of the drawn view.
+    const Vec2 t = ViewHalfTangents();
+    const float zn = n > 0.0f ? n : 1e-3f;
+    Mat4 m(0.0f);
+    m[0][0] = 1.0f / t.x;
+    m[1][1] = 1.0f / t.y;
+    m[2][2] = -(f + zn) / (f - zn);
+    m[2][3] = -1.0f;
+    m[3][2] = -(2.0f * f * zn) / (f - zn);
+    return m;
 }
 
 Mat4 Camera::projectionMatrix() const { return m_customProjection ? m_projection : DefaultProjectionMatrix(); }

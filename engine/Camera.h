@@ -23,6 +23,11 @@ class Camera;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+// How a physical camera lays its sensor's frame over a viewport of another shape: match the
+// widths, match the heights, the larger match that stays inside the sensor (Fill) or the one
+// that shows all of it (Overscan); None stretches the frame over the viewport.
+enum class GateFit { None, Vertical, Horizontal, Fill, Overscan };
+
 // Mixed into a component on a camera's node to hear that camera's drawing notices.
 class CameraListener {
 public:
@@ -61,9 +66,13 @@ public:
     Vec4 backgroundColor{0.192f, 0.302f, 0.475f, 0.0f};
     int cullingMask = ~0;                    // bit n draws layer n
     Vec2 sensorSize{36.0f, 24.0f};           // millimetres, for the focal length
+    // A physical camera draws its sensor's frame (fieldOfView is then the sensor height's view)
+    // fitted to the viewport by gateFit; a plain one draws fieldOfView from top to bottom.
+    bool usePhysicalProperties = false;
+    GateFit gateFit = GateFit::Horizontal;
     std::shared_ptr<Texture> targetTexture;  // null: the screen
 
-    // The physical focal length in millimetres that gives the field of view on the sensor.
+    // The physical focal length in millimetres that gives the field of view on the sensor height.
     float focalLength() const;
     // Sets the field of view from a focal length; lengths of 0 or less change nothing.
     void SetFocalLength(float millimetres);
@@ -77,6 +86,10 @@ public:
     int pixelHeight() const;
     // Width over height of the pixel rectangle (1 for an empty one).
     float aspect() const;
+    // The field of view, degrees, the perspective projection draws from top to bottom and from
+    // side to side of the viewport.
+    float drawnFieldOfView() const;
+    float drawnHorizontalFieldOfView() const;
 
     Mat4 worldToCameraMatrix() const;
     void SetWorldToCameraMatrix(const Mat4& m);
@@ -106,6 +119,8 @@ public:
     void Render(const std::function<void(Camera&)>& draw);
 
 private:
+    // Half the drawn view's width and height at one unit in front of the camera.
+    Vec2 ViewHalfTangents() const;
     // The camera-space points of a viewport point on the near and far planes.
     void ViewportToCameraSpace(const Vec3& p, Vec3& nearPoint, Vec3& farPoint) const;
     template <class F>

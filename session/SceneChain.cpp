@@ -136,6 +136,15 @@ engine::Camera* StageCamera(const char* name, engine::Node* parent, float depth)
     return cam;
 }
 
+// An event scene's camera: a physical one whose 36 x 24 mm sensor keeps its width across the
+// screen, so a portrait screen shows a scene's whole width and more above and below it.
+engine::Camera* EventCamera(const char* name, engine::Node* parent) {
+    engine::Camera* cam = StageCamera(name, parent, -9.0f);
+    cam->usePhysicalProperties = true;
+    cam->gateFit = engine::GateFit::Horizontal;
+    return cam;
+}
+
 // The stage: the lifecycle host with its cameras, the cage builder and the props.
 void BuildStage() {
     engine::Node* stage = engine::Node::Create("stage");
@@ -151,9 +160,9 @@ void BuildStage() {
     main->node()->SetLocalEulerAngles(engine::Vec3(28.0f, 180.0f, 0.0f));
     host->m_cam = main;
     host->m_mainCamRoot = rig;
-    host->m_camForEvent = StageCamera("EventCamera", stage, -9.0f);
-    host->m_camForCmdEvent = StageCamera("CmdEventCamera", stage, -9.0f);
-    host->m_camForBirthEvent = StageCamera("BirthEventCamera", stage, -9.0f);
+    host->m_camForEvent = EventCamera("EventCamera", stage);
+    host->m_camForCmdEvent = EventCamera("CmdEventCamera", stage);
+    host->m_camForBirthEvent = EventCamera("BirthEventCamera", stage);
 
     // The album's event player, the photographs and the device-camera background with its touch.
     stage->AddComponent<AnimalEventControl>();

@@ -54,7 +54,11 @@ engine::Camera* StageTouchSetup::AddEffectCamera(engine::Camera* parent) {
     cam->depth = parent->depth + kEffectDepthAbove;
     cam->clearFlags = engine::CameraClearFlags::Depth;
     cam->cullingMask = LayerBit(EffectStageControl::LAYER_NAME);
+    // The same lens as the picture under it, so the effects line up with it on any screen.
     cam->fieldOfView = parent->fieldOfView;
+    cam->sensorSize = parent->sensorSize;
+    cam->usePhysicalProperties = parent->usePhysicalProperties;
+    cam->gateFit = parent->gateFit;
     n->AddComponent<Stage2CameraInit>();
     n->AddComponent<CameraStageEffectControl>();
     // The picture under it no longer draws the effects itself.

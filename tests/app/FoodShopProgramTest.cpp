@@ -42,19 +42,19 @@ protected:
         return path;
     }
     // The eating scene seen as a player sees it: the 3D view under the header, the dish's red
-    // rim (cage a) in the lower part, and the hamster's white fur across less than half the
+    // rim (cage a) in the lower half, and the hamster's white fur across less than half the
     // width at mid-height (left of the update button).
     static void ExpectTheSceneShowsTheHamsterAndTheDish(const engine::Texture& shot, const std::string& what) {
         const int w = shot.width(), h = shot.height();
         const engine::Color32 mid = shot.GetPixel32(w / 2, h / 2);
         EXPECT_LT(mid.r + mid.g + mid.b, 3 * 235) << what << ": no 3D view";
         int rim = 0;
-        for (int y = 0; y < h * 2 / 5; ++y)
+        for (int y = 0; y < h / 2; ++y)
             for (int x = 0; x < w; ++x) {
                 const engine::Color32 c = shot.GetPixel32(x, y);
                 if (c.r - c.g > 90 && c.r - c.b > 90) ++rim;
             }
-        EXPECT_GT(rim, w * h / 400) << what << ": the dish is not in the lower part of the picture";
+        EXPECT_GT(rim, w * h / 2000) << what << ": the dish is not in the lower half of the picture";
         int left = w, right = -1;
         for (int y = h / 2 - h / 20; y <= h / 2 + h / 20; ++y)
             for (int x = w / 10; x < w * 4 / 5; ++x) {

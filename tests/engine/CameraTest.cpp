@@ -76,12 +76,16 @@ TEST_F(Cameras, ClonedCameraKeepsItsSettingsAndIsLiveOnItsOwn) {
     c->orthographic = true;
     c->orthographicSize = 7;
     c->cullingMask = 1 << 5;
+    c->usePhysicalProperties = true;
+    c->gateFit = engine::GateFit::Overscan;
     engine::Node* copy = engine::Node::Instantiate(c->node());
     auto* cc = copy->GetComponent<engine::Camera>();
     ASSERT_NE(cc, nullptr);
     EXPECT_TRUE(cc->orthographic);
     EXPECT_EQ(cc->orthographicSize, 7);
     EXPECT_EQ(cc->depth, 3);
+    EXPECT_TRUE(cc->usePhysicalProperties);
+    EXPECT_EQ(cc->gateFit, engine::GateFit::Overscan);
     EXPECT_EQ(engine::Camera::allCamerasCount(), 2);
     EXPECT_TRUE(cc->DrawsLayer(5));
     EXPECT_FALSE(cc->DrawsLayer(0));
@@ -149,6 +153,76 @@ TEST_F(Cameras, FocalLengthAndFieldOfViewFollowEachOther) {
     EXPECT_NEAR(c->focalLength(), 60, 1e-3f);
     c->SetFocalLength(0);
     EXPECT_NEAR(c->focalLength(), 60, 1e-3f);
+}
+
+// A physical camera's sensor (36 x 24 mm, field of view 22 on its height) laid over portrait,
+// landscape and sensor-shaped screens: the view drawn from top to bottom and from side to side.
+// Each row also projects the corners of that view, so the drawing agrees with the figures.
+TEST_F(Cameras, APhysicalCameraFitsItsSensorToTheScreenAsItsGateFitSays) {
+    using engine::GateFit;
+    struct Case {
+        const char* what;
+        int w, h;
+        bool physical;
+        GateFit fit;
+        float vertical, horizontal;  // degrees
+    };
+    const Case cases[] = {
+        {"plain camera, portrait", 750, 1334, false, GateFit::Horizontal, 22.0f, 12.4736f},
+        {"plain camera, landscape", 1334, 750, false, GateFit::Horizontal, 22.0f, 38.1444f},
+        {"vertical fit, portrait", 750, 1334, true, GateFit::Vertical, 22.0f, 12.4736f},
+        {"vertical fit, landscape", 1334, 750, true, GateFit::Vertical, 22.0f, 38.1444f},
+        {"horizontal fit, portrait: the sensor's width across", 750, 1334, true, GateFit::Horizontal, 54.8231f, 32.5102f},
+        {"horizontal fit, landscape", 1334, 750, true, GateFit::Horizontal, 18.6190f, 32.5102f},
+        {"fill, portrait: inside the sensor, heights matched", 750, 1334, true, GateFit::Fill, 22.0f, 12.4736f},
+        {"fill, landscape: inside the sensor, widths matched", 1334, 750, true, GateFit::Fill, 18.6190f, 32.5102f},
+        {"overscan, portrait: all the sensor, widths matched", 750, 1334, true, GateFit::Overscan, 54.8231f, 32.5102f},
+        {"overscan, landscape: all the sensor, heights matched", 1334, 750, true, GateFit::Overscan, 22.0f, 38.1444f},
+        {"none, portrait: the sensor stretched", 750, 1334, true, GateFit::None, 22.0f, 32.5102f},
+        {"none, landscape", 1334, 750, true, GateFit::None, 22.0f, 32.5102f},
+        {"every fit, a screen of the sensor's shape", 900, 600, true, GateFit::Horizontal, 22.0f, 32.5102f},
+        {"every fit, a screen of the sensor's shape", 900, 600, true, GateFit::Overscan, 22.0f, 32.5102f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Screen::SetSize(c.w, c.h);
+        engine::Camera* cam = MakeCamera("cam", 0);
+        cam->usePhysicalProperties = c.physical;
+        cam->gateFit = c.fit;
+        cam->fieldOfView = 22.0f;
+        EXPECT_NEAR(cam->drawnFieldOfView(), c.vertical, 1e-3f);
+        EXPECT_NEAR(cam->drawnHorizontalFieldOfView(), c.horizontal, 1e-3f);
+        const float d = 10.0f;
+        const float x = d * std::tan(glm::radians(c.horizontal) / 2.0f);
+        const float y = d * std::tan(glm::radians(c.vertical) / 2.0f);
+        ExpectVec(cam->WorldToViewportPoint({x, y, d}), {1, 1, d}, 1e-3f);
+        ExpectVec(cam->WorldToViewportPoint({-x, -y, d}), {0, 0, d}, 1e-3f);
+        // The field of view stays the sensor's: the focal length does not follow the screen.
+        EXPECT_NEAR(cam->focalLength(), 61.7344f, 1e-2f);
+        engine::Component::Destroy(cam);
+    }
+}
+
+// The meeting places at the cafe (x 1.4 and -1.7, about ten units below and in front of the event
+// camera at field of view 22) fit on a portrait screen only through the sensor's width, and a
+// focal length still sets the sensor's view.
+TEST_F(Cameras, ThePortraitEventCameraShowsBothMeetingPlaces) {
+    engine::Screen::SetSize(750, 1334);
+    engine::Camera* cam = MakeCamera("event", 0);
+    cam->node()->SetPosition({0.0f, 5.76f, 9.83f});
+    cam->node()->SetLocalEulerAngles({23.12f, 180.0f, 0.0f});
+    cam->fieldOfView = 22.0f;
+    const auto inside = [&](engine::Vec3 p) {
+        const engine::Vec3 v = cam->WorldToViewportPoint(p);
+        return v.x > 0.1f && v.x < 0.9f && v.y > 0.1f && v.y < 0.9f;
+    };
+    EXPECT_FALSE(inside({-1.7f, 1.2f, 1.0f})) << "a plain camera draws the field of view top to bottom";
+    cam->usePhysicalProperties = true;
+    EXPECT_TRUE(inside({1.4f, 1.2f, 0.8f}));
+    EXPECT_TRUE(inside({-1.7f, 1.2f, 1.0f}));
+    cam->SetFocalLength(60.0f);
+    EXPECT_NEAR(cam->fieldOfView, 22.6199f, 1e-3f);
+    EXPECT_NEAR(cam->drawnHorizontalFieldOfView(), 33.3985f, 1e-3f);
 }
 
 TEST_F(Cameras, CustomProjectionStaysUntilReset) {

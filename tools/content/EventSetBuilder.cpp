@@ -28,8 +28,10 @@ void NoShadows(TemplateKit& kit, std::initializer_list<int> nodes) {
 
 // The studio: the circle's centre (the baby stands 0.33 behind it) and its heights.
 const Vec3 kStudioCentre(0.0f, -9.9f, -14.67f);
-// Just below the camera's eye (y -10): the floor reaches to the horizon behind the baby.
-constexpr float kStudioFloorY = -10.05f;
+// Just below the camera's eye (y -10): the floor reaches to the horizon behind the baby. Low
+// enough that the lowest rays of a portrait screen (13 degrees down at field of view 10) meet it
+// beyond the camera's near plane (0.3), or the bottom of the picture would show no floor.
+constexpr float kStudioFloorY = -10.15f;
 constexpr float kBackdropRadius = 11.0f;
 constexpr float kBackdropHeight = 6.0f;
 constexpr int kBackdropPanels = 32;
@@ -60,7 +62,14 @@ engine::ModelData EventSetBuilder::CafeTable() {
     china.AddEllipsoid(Vec3(-0.85f, 0.18f, -1.35f), Vec3(0.21f, 0.18f, 0.21f), kAll, 8, 14);
     china.AddEllipsoid(Vec3(-0.85f, 0.39f, -1.35f), Vec3(0.05f), kAll, 4, 8);
     const int ch = kit.AddMeshNode("cafe_table_china", 0, china.Finish(), "cafe_table_china", centre);
-    NoShadows(kit, {wood, cl, ch});
+
+    // The counter the cage stands on (its top flush with the cage floor's underside, y 0.7):
+    // on a portrait screen the meeting's camera sees well in front of the cage, down to z 5.7.
+    Define(kit, "cafe_counter", Surface::Wood, Rgb(150, 104, 70), Rgb(118, 80, 52), 34u);
+    ProceduralMesh counter("cafe_counter");
+    counter.AddBox(Vec3(0, 0.6f, 2.0f), Vec3(24.0f, 0.2f, 16.0f), kAll, IdentityQuat(), Vec4(1.0f), 8);
+    const int co = kit.AddMeshNode("cafe_counter", 0, counter.Finish(), "cafe_counter", Vec3(0.0f));
+    NoShadows(kit, {wood, cl, ch, co});
     return kit.Take();
 }
 
