@@ -15,6 +15,7 @@
 #include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "engine/LocalPushPlugin.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
 
     engine::Engine e(std::move(eo));
     e.log().SetEchoErrors(true);
+    // Only the program shows notices on the desktop; tests' engines keep them in the schedule.
+    engine::LocalPushPlugin::Instance().EnableDelivery("");
     if (options->sound) {
         // Without --sound the sources play into the recording output, heard by no one.
         if (auto device = engine::SdlAudioOutput::Open(error)) engine::Audio::Get().SetOutput(std::move(device));

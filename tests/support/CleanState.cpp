@@ -8,6 +8,7 @@
 #include "data/TP.h"
 #include "debug/LogHandler.h"
 #include "engine/Clipboard.h"
+#include "engine/LocalPushPlugin.h"
 #include "engine/Screen.h"
 #include "engine/device/DeviceCamera.h"
 #include "framework/ScreenDef.h"
@@ -31,6 +32,7 @@
 
 void ResetGameState() {
     G::ResetHub();
+    engine::LocalPushPlugin::Instance().Reset();
     PlayerPrefsUtil::ResetStatics();
     PPList::ResetState();
     SoundManager::Reset();
