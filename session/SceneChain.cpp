@@ -22,7 +22,9 @@
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
 #include "session/TipsControl.h"
+#include "services/CloudSave2Main.h"
 #include "services/CloudSave2MainControl.h"
+#include "services/GooglePlayGameServiceSaveControl.h"
 #include "tutorial/TutoFlow_HowToPlay_Control.h"
 #include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
@@ -194,6 +196,9 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<TipsControl>();
     root->AddComponent<TutoFlow_Gender_Control>();
     root->AddComponent<TutoFlow_HowToPlay_Control>();
+    root->AddComponent<GooglePlayGameServiceSaveControl>();
+    root->AddComponent<CloudSave2Main>();
+    root->AddComponent<iOS_SaveControl>();
     root->AddComponent<CloudSave2MainControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
