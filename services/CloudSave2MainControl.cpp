@@ -203,7 +203,8 @@ void CloudSave2MainControl::RestoreRepair() {
     TimeSpan span = now - backup;
     // A backup stamped ahead of this clock moves nothing back.
     if (span.Ticks() < 0) span = TimeSpan();
-    if (PP* pp = PP::current) {
+    {
+        PP* pp = G::pp();
         pp->set_date(pp->date() + span);
         if (pp->cur_koham_form() != KohamForm::none) {
             if (pp->cur_koham_date() > DateTime::MinValue()) pp->set_cur_koham_date(pp->cur_koham_date() + span);
@@ -214,7 +215,8 @@ void CloudSave2MainControl::RestoreRepair() {
     G::sp().CloudSave_RestoreWork(span);
     S::set_LATESTTIMESTAMP(now);
     try {
-        if (PP* pp = PP::current) {
+        {
+            PP* pp = G::pp();
             if (pp->foodts() > DateTime::MinValue()) pp->set_foodts(ShiftedNotPastNow(pp->foodts(), span, now));
             if (pp->waterts() > DateTime::MinValue()) pp->set_waterts(ShiftedNotPastNow(pp->waterts(), span, now));
         }

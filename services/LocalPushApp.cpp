@@ -55,10 +55,9 @@ int LocalPushApp::ToPluginSeconds(long long seconds) {
 }
 
 void LocalPushApp::SetPush(bool) {
-    PP* pp = PP::current;
-    const std::string title = pp ? pp->name() : "";
+    const std::string title = G::pp()->name();
     CancelPush();
-    if (!pp || G::gp().rgroup() == GAD::RGroup::group_a || title.empty() || !G::main_animal ||
+    if (G::gp().rgroup() == GAD::RGroup::group_a || title.empty() || !G::main_animal ||
         !SettingsSaves::NOTIFICATION_ENABLE())
         return;
     // The hours are compared in single precision, as the limits are shown.
@@ -87,7 +86,7 @@ void LocalPushApp::ScheduleFoodAndWater(const std::string& title, long long tSec
 
 void LocalPushApp::ScheduleGrowth(const std::string& title) {
     if (!G::gp().has_koham() || G::gp().hicon() != GAD::HIcon::good) return;
-    const PP& pp = *PP::current;
+    const PP& pp = *G::pp();
     const KohamForm form = pp.cur_koham_form();
     if (form == KohamForm::baby) {
         Schedule(VALUE::baby3d, TP::Get(TID::lp_baby3d), title, GrowthDelay(3 * kDay, pp.cur_koham_date()));
