@@ -25,6 +25,7 @@
 #include "services/CloudSave2Main.h"
 #include "services/CloudSave2MainControl.h"
 #include "services/GooglePlayGameServiceSaveControl.h"
+#include "services/SavedGamesListDialog.h"
 #include "tutorial/TutoFlow_HowToPlay_Control.h"
 #include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
@@ -199,6 +200,7 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<GooglePlayGameServiceSaveControl>();
     root->AddComponent<CloudSave2Main>();
     root->AddComponent<iOS_SaveControl>();
+    root->AddComponent<SavedGamesListDialog>();
     root->AddComponent<CloudSave2MainControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();
