@@ -8,6 +8,7 @@
 #include "engine/FileUtil.h"
 #include "engine/LocalPushPlugin.h"
 #include "engine/LocalPushSchedule.h"
+#include "framework/VersionInfo.h"
 #include "model/SettingsSaves.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramRun.h"
@@ -34,6 +35,7 @@ protected:
 
 TEST_F(LocalPushProgram, ARunToHomeLeavesTheRemindersOfAHamsterWithNothingToEat) {
     // The prepared save gives neither food nor water: t is 0, so only the empty notices are due.
+    VersionInfo::CreateVersionInfo();
     PreparedSave::Write();
     const auto notices = RunToHome();
     ASSERT_TRUE(notices);
@@ -53,6 +55,7 @@ TEST_F(LocalPushProgram, ARunToHomeLeavesTheRemindersOfAHamsterWithNothingToEat)
 }
 
 TEST_F(LocalPushProgram, WithTheNoticesSettingOffTheRunSchedulesNone) {
+    VersionInfo::CreateVersionInfo();
     PreparedSave::Write({{SettingsSaves::NOTIFICATION_ENABLE_KEY, "0"}});
     const auto notices = RunToHome();
     ASSERT_TRUE(notices);
