@@ -5,6 +5,7 @@
 
 #include "data/SettingIni.h"
 #include "data/TP.h"
+#include "engine/AppLifecycle.h"
 #include "engine/Engine.h"
 #include "framework/Debug.h"
 #include "framework/UIUtil.h"
@@ -43,10 +44,20 @@ DateTime ShiftedNotPastNow(const DateTime& t, const TimeSpan& span, const DateTi
 }  // namespace
 
 CloudSave2MainControl::~CloudSave2MainControl() {
+    if (m_lifecycleToken >= 0) engine::AppLifecycle::Unsubscribe(m_lifecycleToken);
     if (V == this) V = nullptr;
 }
 
-void CloudSave2MainControl::Start() { m_nextfunc = ST(S_START); }
+void CloudSave2MainControl::Start() {
+    m_nextfunc = ST(S_START);
+    engine::Ref<CloudSave2MainControl> self(this);
+    m_lifecycleToken = engine::AppLifecycle::Subscribe([self](engine::AppLifecycle::Notice n) {
+        // Only the repair saves a restored table; a quit before it must not lose the table.
+        if (n != engine::AppLifecycle::Notice::Quit || !self || !self->m_repair_pending) return;
+        self->m_repair_pending = false;
+        RestoreRepair();
+    });
+}
 
 void CloudSave2MainControl::Update() { Step(); }
 
@@ -180,6 +191,7 @@ void CloudSave2MainControl::S_RESTORE(bool bFirst) { RunJob(bFirst, &StartRestor
 
 void CloudSave2MainControl::S_WAIT1(bool bFirst) {
     if (bFirst) {
+        m_repair_pending = true;
         UIUtil::ShowLoading(true);
         m_S_WAIT1 = Now() + LOADING_SECONDS;
     }
@@ -193,7 +205,7 @@ void CloudSave2MainControl::S_MSG8(bool bFirst) {
 }
 
 void CloudSave2MainControl::S_RESTORE_VALS(bool) {
-    RestoreRepair();
+    if (std::exchange(m_repair_pending, false)) RestoreRepair();
     GoNextFrame(ST(S_WAIT));
 }
 

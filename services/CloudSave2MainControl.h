@@ -75,6 +75,8 @@ public:
 
     // The restore repair: moves every stored date by the time the backup spent in the cloud.
     static void RestoreRepair();
+    // A restored table waits for its repair: a quit before S_RESTORE_VALS runs the repair first.
+    bool repairPending() const { return m_repair_pending; }
     bool InState(void (CloudSave2MainControl::*fn)(bool)) const { return m_curfunc.owner == this && m_curfunc.fn == fn; }
 
     void S_START(bool bFirst);
@@ -128,4 +130,7 @@ private:
     // Waits for the runner's job started on entering; then success or failure.
     void RunJob(bool bFirst, void (*start)(), const State& onSuccess, const State& onFailure, bool sameFrame);
     static float Now();
+
+    bool m_repair_pending = false;
+    int m_lifecycleToken = -1;
 };

@@ -8,6 +8,7 @@
 
 #include "data/SettingIni.h"
 #include "data/TID.h"
+#include "engine/AppLifecycle.h"
 #include "engine/FileUtil.h"
 #include "model/GameTime.h"
 #include "model/KohamForm.h"
@@ -290,4 +291,22 @@ TEST_F(CloudFlow, ABackupFromOneDataFolderRestoresInAnother) {
     EXPECT_EQ(G::pp()->name(), "Azuki");
     const auto kept = engine::ReadWholeFile(PlayerPrefsUtil::PERSISTENT_FILE() + GooglePlayGameServiceSaveControl::BEFORE_RESTORE_SUFFIX);
     EXPECT_TRUE(kept.has_value()) << "the previous save is kept beside the save file";
+}
+
+TEST_F(CloudFlow, AQuitBeforeTheRepairRunsItFirst) {
+    Backup();
+    DateTime::SetNowOverride(kBackupTime.AddDays(10));
+    Flow(C::MODE_RESTORE);
+    for (const char* b : {"Button_YES", "Button_YES", "Button_YES", "Button_NO"}) ASSERT_TRUE(Press(b)) << b;
+    ASSERT_TRUE(StepUntil([&] { return control->repairPending(); }));
+    const int saves = PlayerPrefsUtil::saveCount();
+    engine::AppLifecycle::Notify(engine::AppLifecycle::Notice::Quit);
+    EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1);
+    EXPECT_FALSE(control->repairPending());
+    // Should the run go on after all, the dates are not moved a second time.
+    DateTime::SetNowOverride(kBackupTime.AddDays(11));
+    ASSERT_TRUE(Press("ok", 30 * 8));
+    ASSERT_TRUE(WaitAnswer());
+    EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
 }
