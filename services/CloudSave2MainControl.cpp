@@ -267,40 +267,23 @@ void CloudSave2MainControl::S_MSG9(bool bFirst) { Message(bFirst, DELETE_SUCCEED
 void CloudSave2MainControl::S_PASS(bool) { GoNextFrame(ST(S_REJECT1)); }
 void CloudSave2MainControl::S_PASS1(bool) { GoNextFrame(ST(S_REJECT)); }
 
-void CloudSave2MainControl::S_REJECT(bool) {
+void CloudSave2MainControl::Refuse() {
     m_err = ERR_REFUSED;
     GoNextFrame(ST(S_REQCB));
 }
 
-void CloudSave2MainControl::S_REJECT1(bool) {
-    m_err = ERR_REFUSED;
-    GoNextFrame(ST(S_REQCB));
+void CloudSave2MainControl::Fail(bool bFirst, const std::string& text) {
+    if (bFirst) m_err = ERR_FAILD;
+    Message(bFirst, text, std::nullopt, ST(S_REQCB));
 }
 
-void CloudSave2MainControl::S_ERRMSG7(bool bFirst) {
-    if (bFirst) m_err = ERR_FAILD;
-    Message(bFirst, TP::Get(TID::cs2_errnet), std::nullopt, ST(S_REQCB));
-}
-
-void CloudSave2MainControl::S_ERRMSG10(bool bFirst) {
-    if (bFirst) m_err = ERR_FAILD;
-    Message(bFirst, TP::Get(TID::cs2_errnet), std::nullopt, ST(S_REQCB));
-}
-
-void CloudSave2MainControl::S_ERRMSG8(bool bFirst) {
-    if (bFirst) m_err = ERR_FAILD;
-    Message(bFirst, TP::Get(TID::cs2_bkupfail), std::nullopt, ST(S_REQCB));
-}
-
-void CloudSave2MainControl::S_ERRMSG9(bool bFirst) {
-    if (bFirst) m_err = ERR_FAILD;
-    Message(bFirst, TP::Get(TID::cs2_rstrfail), std::nullopt, ST(S_REQCB));
-}
-
-void CloudSave2MainControl::S_ERRMSG11(bool bFirst) {
-    if (bFirst) m_err = ERR_FAILD;
-    Message(bFirst, DELETE_FAILED, std::nullopt, ST(S_REQCB));
-}
+void CloudSave2MainControl::S_REJECT(bool) { Refuse(); }
+void CloudSave2MainControl::S_REJECT1(bool) { Refuse(); }
+void CloudSave2MainControl::S_ERRMSG7(bool bFirst) { Fail(bFirst, TP::Get(TID::cs2_errnet)); }
+void CloudSave2MainControl::S_ERRMSG10(bool bFirst) { Fail(bFirst, TP::Get(TID::cs2_errnet)); }
+void CloudSave2MainControl::S_ERRMSG8(bool bFirst) { Fail(bFirst, TP::Get(TID::cs2_bkupfail)); }
+void CloudSave2MainControl::S_ERRMSG9(bool bFirst) { Fail(bFirst, TP::Get(TID::cs2_rstrfail)); }
+void CloudSave2MainControl::S_ERRMSG11(bool bFirst) { Fail(bFirst, DELETE_FAILED); }
 
 void CloudSave2MainControl::S_REQCB(bool) {
     auto cb = std::exchange(m_reqcb, nullptr);

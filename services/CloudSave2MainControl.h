@@ -22,6 +22,7 @@
 //   all:      S_REQCB > S_BACKTO_WAIT > S_WAIT_REQ
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/TID.h"
 #include "engine/Component.h"
@@ -127,6 +128,10 @@ private:
     // A one-button window; after it closes, result (when given) and then next.
     void Message(bool bFirst, const std::string& text, std::optional<int> result, const State& next);
     void CheckNet(bool bFirst, const State& reachable, const State& unreachable);
+    // The player said no: the result is refused.
+    void Refuse();
+    // A failure told in a message; the result is faild from the start.
+    void Fail(bool bFirst, const std::string& text);
     // Waits for the runner's job started on entering; then success or failure.
     void RunJob(bool bFirst, void (*start)(), const State& onSuccess, const State& onFailure, bool sameFrame);
     static float Now();
