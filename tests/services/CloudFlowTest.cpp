@@ -310,3 +310,15 @@ TEST_F(CloudFlow, AQuitBeforeTheRepairRunsItFirst) {
     ASSERT_TRUE(WaitAnswer());
     EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
 }
+
+TEST_F(CloudFlow, ASuccessWaitsHalfASecondBeforeAskingForTheInterstitial) {
+    Flow(C::MODE_BACKUP);
+    for (const char* b : {"Button_YES", "Button_YES", "Button_YES", "Button_NO", "ok"}) ASSERT_TRUE(Press(b)) << b;
+    const double closed = engine().time();
+    ASSERT_TRUE(StepUntil([] { return G::request_interstation_on_uihome; }));
+    EXPECT_GE(engine().time() - closed, 0.5);
+    EXPECT_LT(engine().time() - closed, 0.7);
+    EXPECT_EQ(answers, 0) << "asked before the callback";
+    ASSERT_TRUE(WaitAnswer());
+    EXPECT_EQ(control->m_err, C::ERR_SUCCESS);
+}
