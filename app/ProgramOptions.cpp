@@ -19,8 +19,10 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* ProgramUsage() {
     return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
            "               [--window | --headless] [--screenshot FILE] [--sound] [--camera FILE]...\n"
-           "               [--pictures-dir DIR] [--help]\n"
+           "               [--pictures-dir DIR] [--saved-games DIR] [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
+           "  --saved-games DIR  folder of the cloud backups (default: saved_games_dir of\n"
+           "                   SettingIni/net.ini, else \"hamster-saved-games\" in the XDG data home)\n"
            "  --pictures-dir DIR  folder the shared photographs are kept in (default:\n"
            "                   $HAMSTER_PICTURES_DIR or \"Hamster\" in the XDG pictures folder)\n"
            "  --resources DIR  folder of the packaged resources\n"
@@ -64,6 +66,9 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) { error = "--data-dir needs a folder"; return std::nullopt; }
+        } else if (arg == "--saved-games") {
+            if (!value(o.savedGamesDir)) return std::nullopt;
+            if (o.savedGamesDir.empty()) { error = "--saved-games needs a folder"; return std::nullopt; }
         } else if (arg == "--pictures-dir") {
             if (!value(o.picturesDir)) return std::nullopt;
             if (o.picturesDir.empty()) { error = "--pictures-dir needs a folder"; return std::nullopt; }

@@ -6,6 +6,7 @@
 
 struct ProgramOptions {
     std::string dataDir;
+    std::string savedGamesDir;  // the saved-games store; empty: net.ini's saved_games_dir, else XDG
     std::string picturesDir;  // where shared photographs are kept; empty: from the environment
     std::string resources;
     std::optional<long long> frames;

@@ -15,6 +15,9 @@
 #include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
+#include "data/SettingIni.h"
+#include "engine/FolderSavedGames.h"
+#include "engine/LocalPushPlugin.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -121,6 +124,16 @@ int main(int argc, char** argv) {
 
     engine::Engine e(std::move(eo));
     e.log().SetEchoErrors(true);
+    // Only the program shows notices on the desktop; tests' engines keep them in the schedule.
+    engine::LocalPushPlugin::Instance().EnableDelivery("");
+    engine::SavedGames::SetCurrent(std::make_unique<engine::FolderSavedGames>(
+        engine::FolderSavedGames::ResolveFolder(options->savedGamesDir,
+                                                SettingIni::get("net.ini", "saved_games_dir").value_or("")),
+        e));
+    // The store's worker posts to this engine's queue: it stops before the engine does.
+    struct StoreStop {
+        ~StoreStop() { engine::SavedGames::SetCurrent(nullptr); }
+    } storeStop;
     if (options->sound) {
         // Without --sound the sources play into the recording output, heard by no one.
         if (auto device = engine::SdlAudioOutput::Open(error)) engine::Audio::Get().SetOutput(std::move(device));

@@ -24,6 +24,7 @@
 #include "screens/UIReportControl.h"
 #include "services/AdBannerUtil.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/LocalPushApp.h"
 #include "session/UINewArrivalControl.h"
 #include "stage/NetAppUtil.h"
 #include "stage/RemoteSkin.h"
@@ -663,7 +664,18 @@ void LogicCalcControl::S_CHECK_GAMEOVER2(bool) {
     if (LogicUtil::GetRGroup() == GAD::RGroup::group_a)
         GoNextFrame(ST(S_SHOW_ENDING));
     else
-        GoNextFrame(ST(S_REQCB));
+        GoNextFrame(ST(S_SET_LOCALPUSH));
+}
+
+// The reminders follow the state the calculation left.
+void LogicCalcControl::S_SET_LOCALPUSH(bool) {
+    LocalPushApp::SetPush(false);
+    GoNextFrame(ST(S_REQCB));
+}
+
+void LogicCalcControl::S_SET_LOCALPUSH1(bool) {
+    LocalPushApp::SetPush(false);
+    GoNextFrame(ST(S_REQCB));
 }
 
 void LogicCalcControl::S_Analtics1(bool) {
@@ -678,7 +690,7 @@ void LogicCalcControl::S_SHOW_ENDING(bool bFirst) {
         if (!Kick(m_uiendingsm(), kEndingScreen, &LogicCalcControl::m_bEnding_done)) m_bEnding_done = true;
     }
     if (!m_bEnding_done) return;
-    GoNextFrame(ST(S_REQCB));
+    GoNextFrame(ST(S_SET_LOCALPUSH1));
 }
 
 void LogicCalcControl::S_REQCB(bool) {

@@ -199,6 +199,8 @@ public:
     void S_CHECK_GAMEOVER2(bool bFirst);
     void S_Analtics1(bool bFirst);
     void S_SHOW_ENDING(bool bFirst);
+    void S_SET_LOCALPUSH(bool bFirst);
+    void S_SET_LOCALPUSH1(bool bFirst);
     void S_REQCB(bool bFirst);
     void S_END_CALC(bool bFirst);
     void S_BACKTO_REQ(bool bFirst);

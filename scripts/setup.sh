@@ -17,6 +17,7 @@ PACKAGES=(
   librsvg2-dev
   clang libclang-rt-14-dev
   libzip-dev libtinygltf-dev
+  libglib2.0-dev dbus-daemon
 )
 
 missing=()

@@ -21,6 +21,8 @@ cd build/test
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 export TMPDIR="$tmp"
+# Programs run from tests find a session bus that nothing serves, so their notices only log.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/no-session-bus"
 
 ctest --output-on-failure -j "$jobs" --timeout 300
 

@@ -1,7 +1,9 @@
 #pragma once
-// The local push notices that remind the player of the hamster. Least form: the request codes and
-// the cancelling of every notice; computing and scheduling the notices from the hamster's state
-// arrives with the notices' own task.
+// The local push notices that remind the player of the hamster while the program is closed:
+// food and water running out, the days it is still well supplied, and a baby's next growth stage.
+// Every rescheduling cancels every request code first and schedules afresh from the current state.
+#include <string>
+
 #include "util/EnumInfo.h"
 
 // The request codes; each name carries its notice's delay (hours h, days d).
@@ -35,6 +37,18 @@ public:
     static void SetPush(bool bDebug);
     // Cancels the notice of every request code, in the order of the values.
     static void CancelPush();
+    // One randomly chosen well-supplied text (TID lp_ok24_msg1 ... lp_ok24_msgN, N = lp_ok24_num).
+    static std::string get_ok_msg_by_rnd();
+
+    // The delay a code's name carries, in seconds: "empty12h" is 43,200, "ok2d" 172,800.
+    static long long DelaySecondsOf(VALUE v);
+    // A delay in whole seconds as the plug-in takes it: saturated to the 32-bit range.
+    static int ToPluginSeconds(long long seconds);
+
+private:
+    static void ScheduleFoodAndWater(const std::string& title, long long tSeconds);
+    static void ScheduleGrowth(const std::string& title);
+    static void Schedule(VALUE code, const std::string& message, const std::string& title, long long seconds);
 };
 
 ENUM_INFO(LocalPushApp::VALUE, LOCALPUSHAPP_VALUE_VALUES)

@@ -23,7 +23,10 @@
 #include "session/PermissionBootstrap.h"
 #include "session/SplashScreenControl.h"
 #include "session/TipsControl.h"
+#include "services/CloudSave2Main.h"
 #include "services/CloudSave2MainControl.h"
+#include "services/GooglePlayGameServiceSaveControl.h"
+#include "services/SavedGamesListDialog.h"
 #include "tutorial/TutoFlow_HowToPlay_Control.h"
 #include "session/UIZoomButtonOnOff.h"
 #include "session/app.h"
@@ -206,6 +209,10 @@ void SceneChain::BuildBoot(engine::Engine&) {
     root->AddComponent<TutoFlow_Gender_Control>();
     root->AddComponent<TutoFlow_Naming_Control>();
     root->AddComponent<TutoFlow_HowToPlay_Control>();
+    root->AddComponent<GooglePlayGameServiceSaveControl>();
+    root->AddComponent<CloudSave2Main>();
+    root->AddComponent<iOS_SaveControl>();
+    root->AddComponent<SavedGamesListDialog>();
     root->AddComponent<CloudSave2MainControl>();
     root->AddComponent<UIMain>();
     root->AddComponent<MainEventMachine>();

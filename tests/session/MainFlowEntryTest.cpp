@@ -202,6 +202,11 @@ TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASe
     // The return check enters the calculation with the stage standing.
     visited.clear();
     push.Schedule("m", "t", 60, code);
+    // The away-time calculation reschedules once at its end; the start-up pass must not add its own.
+    int cancels = 0;
+    push.SetRecorderForTest([&](const engine::LocalPushPlugin::Call& c) {
+        cancels += c.kind == engine::LocalPushPlugin::Call::Kind::Cancel && c.requestCode == code;
+    });
     Flow()->Goto(MakeStateRef(Flow(), &UIMainControl::S_CALL_AIPLAY, "S_CALL_AIPLAY"));
     Run(1);
     for (int i = 0; i < 600 && State() != "S_PREPARE_INPUT"; ++i) {
@@ -210,7 +215,8 @@ TEST_F(MainFlowEntry, TheCaptionAndThePushNoticesComeOnlyOnTheFirstEntryAfterASe
     }
     EXPECT_TRUE(Visited("S_CAMTELOP1"));
     EXPECT_FALSE(Visited("S_SETUP_STAGE1"));
-    EXPECT_EQ(push.scheduled().count(code), 1u);
+    push.SetRecorderForTest(nullptr);
+    EXPECT_EQ(cancels, 1);
     push.Cancel(code);
 }
 

@@ -8,6 +8,8 @@
 #include "data/TP.h"
 #include "debug/LogHandler.h"
 #include "engine/Clipboard.h"
+#include "engine/LocalPushPlugin.h"
+#include "engine/SavedGames.h"
 #include "engine/Screen.h"
 #include "engine/device/DeviceCamera.h"
 #include "framework/ScreenDef.h"
@@ -32,6 +34,8 @@
 
 void ResetGameState() {
     G::ResetHub();
+    engine::LocalPushPlugin::Instance().Reset();
+    engine::SavedGames::SetCurrent(nullptr);
     PlayerPrefsUtil::ResetStatics();
     PPList::ResetState();
     SoundManager::Reset();

@@ -20,7 +20,9 @@ protected:
     // The program run headless and unpaced on the script over this test's data folder, with the
     // further options before the script.
     ProgramResult RunScript(const std::string& script, const std::string& options = "") {
-        return RunProgram("", "--fast --headless " + options + " --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        // The saved-games store of the run is the test's too, never the player's.
+        return RunProgram("", "--fast --headless " + options + " --data-dir '" + m_dataDir + "' --saved-games '" +
+                                  m_dataDir + "/saved-games' --script '" + script + "'");
     }
     // A picture the run saved; null when it is missing or does not decode.
     static std::shared_ptr<engine::Texture> Load(const std::string& file) { return ReadPicture(file); }
