@@ -29,6 +29,8 @@ int AdAIControl::MailId() {
     return flow ? static_cast<int>(flow->m_mail_id) : static_cast<int>(MAILID::none);
 }
 
+int AdAIControl::DrawCoin() { return RandomUtil::Get(COIN_TABLE); }
+
 void AdAIControl::Indicator(bool on) {
     m_indicator = on;
     UIUtil::ShowLoading(on);
@@ -173,7 +175,7 @@ void AdAIControl::S_MESSAGE(bool bFirst) {
 }
 
 void AdAIControl::S_REWAD1(bool) {
-    m_reward_coin = RandomUtil::Get(COIN_TABLE);
+    m_reward_coin = DrawCoin();
     if (PP* pp = G::pp()) pp->set_coin(pp->coin() + m_reward_coin);
     LogicUtil::PelletClamp();
     PlayerPrefsUtil::Save();

@@ -57,6 +57,9 @@ public:
     // The loading indicator is on (the advertisement plays).
     bool m_indicator = false;
 
+    // One entry of the coin table, drawn at random: 100 and 150 with 0.4 each, 250 with 0.2.
+    static int DrawCoin();
+
     void Awake() override { V = this; }
     void Start() override { m_nextfunc = ST(S_START); }
     void Update() override { Step(); }
