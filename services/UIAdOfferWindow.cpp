@@ -12,5 +12,6 @@ void UIAdOfferWindow::S_SET_TEXT(bool) {
     UIUtil::FindAndSetText(panel, "Text_AdMessage3", TP::Get(t.message3));
     UIUtil::FindAndSetText(panel, "Text_YES", TP::Get(TID::g_yes));
     UIUtil::FindAndSetText(panel, "Text_NO", TP::Get(TID::g_no));
-    GoNextFrame(WINDOW_ST(S_SHOW));
+    // Shown in the same frame, so the texts never show a frame late.
+    GoNow(WINDOW_ST(S_SHOW));
 }

@@ -147,4 +147,43 @@ TEST_F(MailTimer, TheFlagRisesOnTheFourthCheckFromTheOneThatFoundTheMailDue) {
     EXPECT_EQ(AdAIControl::V->m_check_count, 6 + 4 + 5);
 }
 
+// A show request whose mail is none is taken as a declined offer; like every show it ends with
+// a preload, which waits while a play is still pending.
+TEST_F(MailTimer, AShowWithoutAMailEndsAsDeclinedOnceThePendingPlayHasEnded) {
+    Ready();
+    Preload();
+    sim().ScriptShow(engine::ads::ShowScript{"", 0.0});  // only the close button ends it
+    G::admobc()->Kick();
+    Step(10);
+    ASSERT_EQ(Control::V->m_req, Control::REQ::PLAY);
+    bool answered = false;
+    AdAIControl::V->m_mode = AdAIControl::Mode::show;
+    AdAIControl::V->m_reqcb = [&answered] { answered = true; };
+    Step(2 * kFps);
+    EXPECT_FALSE(answered) << "a play is pending";
+    EXPECT_TRUE(AdAIControl::V->InState(&AdAIControl::S_REQ_PRELOAD));
+    sim().PressClose();
+    ASSERT_TRUE(StepUntil([&] { return answered; }, kFps));
+    EXPECT_EQ(Control::V->m_req, Control::REQ::PRELOAD) << "the preload asked for";
+    EXPECT_EQ(AdAIControl::V->m_show_count, 1);
+    EXPECT_EQ(AdAIControl::V->m_subsm->m_ad_done, true);
+}
+
+// The lucky mail's draw, seeded: 100 and 150 coins four times in ten, 250 twice.
+TEST_F(MailTimer, TheCoinDrawGivesItsThreeAmountsInTheirShares) {
+    engine().random().Seed(20261228u);
+    int n100 = 0, n150 = 0, n250 = 0;
+    constexpr int kDraws = 10000;
+    for (int i = 0; i < kDraws; ++i) {
+        const int c = AdAIControl::DrawCoin();
+        n100 += c == 100;
+        n150 += c == 150;
+        n250 += c == 250;
+    }
+    EXPECT_EQ(n100 + n150 + n250, kDraws) << "no other amount";
+    EXPECT_NEAR(n100 / double(kDraws), 0.4, 0.02);
+    EXPECT_NEAR(n150 / double(kDraws), 0.4, 0.02);
+    EXPECT_NEAR(n250 / double(kDraws), 0.2, 0.02);
+}
+
 }  // namespace
