@@ -1,6 +1,9 @@
 #include "services/AdAISubControl.h"
 
 #include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "data/SettingIni.h"
 #include "model/G.h"
@@ -19,7 +22,12 @@ void AdAISubControl::set_PelletSaveTime(const DateTime& t) { SettingsSaves::set_
 
 double AdAISubControl::IntervalHours() {
     if (G::mailblink_overwrite > 0.0f) return G::mailblink_overwrite;
-    const auto text = SettingIni::mailblink_get("nexthours");
+    std::optional<std::string> text;
+    try {
+        text = SettingIni::mailblink_get("nexthours");
+    } catch (const std::runtime_error&) {
+        // A missing or unreadable settings file keeps the hour.
+    }
     const auto hours = text ? ParseUtil::TryParseDouble(*text) : std::nullopt;
     return hours && std::isfinite(*hours) ? *hours : 1.0;
 }
