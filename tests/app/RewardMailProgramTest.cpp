@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "framework/VersionInfo.h"
@@ -25,13 +24,6 @@ protected:
         PlayerPrefsUtil::ResetTable();
         G::ResetHub();
         PlayerPrefsUtil::Load();
-    }
-    // Keeps a run's picture in the build tree for a look.
-    static void Keep(const std::string& shot, const std::string& name) {
-        const std::string dir = std::string(HAMSTER_BUILD_DIR) + "/shots";
-        std::filesystem::create_directories(dir);
-        std::error_code ec;
-        std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
     }
     // The line of the first node of that name in a dump; empty when absent.
     static std::string Line(const std::string& dump, const std::string& name) {
@@ -74,7 +66,7 @@ TEST_F(RewardMailProgram, APelletMailWatchedToItsRewardAddsAPelletAndTheNextMail
     for (const char* shot : {"home", "offer", "ad", "got"}) {
         const std::string file = dir + "/" + shot + ".png";
         EXPECT_NE(Load(file), nullptr) << shot;
-        Keep(file, std::string("reward_mail_") + shot + ".png");
+        KeepPicture(file, std::string("reward_mail_") + shot + ".png");
     }
     EXPECT_NE(Line(r.output, "Text_MessageWindow").find("4"), std::string::npos) << r.output;
     LoadSave();
@@ -90,7 +82,7 @@ TEST_F(RewardMailProgram, APelletMailWatchedToItsRewardAddsAPelletAndTheNextMail
                                                  "screenshot " + dir + "/again.png\n"
                                                  "quit\n"));
     ASSERT_EQ(again.exitCode, 0) << again.output;
-    Keep(dir + "/again.png", "reward_mail_again.png");
+    KeepPicture(dir + "/again.png", "reward_mail_again.png");
     for (const char* button : {"Button_Mail", "Button_Lucky"}) {
         const std::string line = Line(again.output, button);
         ASSERT_FALSE(line.empty()) << button << "\n" << again.output;
