@@ -4,12 +4,16 @@
 // loading indicator restored every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/TP.h"
 #include "engine/ads/AdSimulator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Fade.h"
 #include "framework/SoundManager.h"
@@ -142,6 +146,23 @@ protected:
         const auto it = table->find(key);
         return it == table->end() ? std::nullopt : std::optional<std::string>(it->second);
     }
+    // The coins the home header shows, read from the digits' sprites (their names end in the
+    // two-digit number of the digit), left to right; -1 without the header.
+    long long HeaderCoins() const {
+        engine::Node* n = HierarchyUtility::FindGameObject(Flow()->m_uihomesm()->m_panel.get(), "MoneyNumber");
+        if (!n) return -1;
+        std::vector<std::pair<float, int>> digits;
+        for (engine::Image* i : n->GetComponentsInChildren<engine::Image>(false)) {
+            if (!i->enabled() || !i->sprite || i->sprite->name.size() < 2) continue;
+            const std::string& name = i->sprite->name;
+            digits.push_back({i->node()->position().x, std::stoi(name.substr(name.size() - 2))});
+        }
+        if (digits.empty()) return -1;
+        std::sort(digits.begin(), digits.end());
+        long long v = 0;
+        for (const auto& d : digits) v = v * 10 + d.second;
+        return v;
+    }
     int RewardedLoads() {
         int n = 0;
         for (const auto& l : sim().Loads()) n += l.format == engine::ads::AdFormat::rewarded ? 1 : 0;
@@ -191,6 +212,7 @@ TEST_F(RewardMailFlow, AWatchedLuckyMailAddsTheDrawnCoinsAndSaysHowMany) {
     ASSERT_TRUE(Home(3)) << State();
     ASSERT_TRUE(MailShown());
     const int coins = G::pp()->coin();
+    ASSERT_EQ(HeaderCoins(), coins);
     StateManager* offer = OpenOffer("Button_Lucky");
     UIUtil::PushEvent_BUTTON(offer, "Button_YES", std::nullopt);
     EXPECT_TRUE(Watch(6.0).shown);
@@ -200,6 +222,7 @@ TEST_F(RewardMailFlow, AWatchedLuckyMailAddsTheDrawnCoinsAndSaysHowMany) {
     EXPECT_TRUE(amount == 100 || amount == 150 || amount == 250) << amount;
     EXPECT_EQ(*text, TP::Get(TID::adlucky_get, {std::to_string(amount)}));
     EXPECT_EQ(G::pp()->coin(), coins + amount);
+    EXPECT_EQ(HeaderCoins(), coins + amount) << "the header is refreshed before the message";
     EXPECT_EQ(G::pp()->numof_pellet(), 3);
     EXPECT_EQ(Saved(SettingsSaves::COIN_KEY), std::optional<std::string>(std::to_string(coins + amount)));
     CloseMessage();
