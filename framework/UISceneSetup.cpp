@@ -64,7 +64,8 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
                                                    "subCageUI",     "matchingUI",    "QRScanUI",
-                                                   "ARUI",          "farewellUI"};
+                                                   "ARUI",          "farewellUI",
+                                                   "AdWindow",      "Ad2Window"};
     return names;
 }
 

@@ -4,6 +4,7 @@
 
 #include "debug/DebugPrimary.h"
 #include "engine/Engine.h"
+#include "services/AdMobReward2023.h"
 #include "services/AdSettings.h"
 
 namespace {
@@ -73,3 +74,5 @@ void AdMobInitializer::OnToggleBanner() {
     else
         RequestBanner(false);
 }
+
+bool AdMobInitializer::IsLoaded() const { return AdMobReward2023::IsLoaded(); }

@@ -39,8 +39,8 @@ public:
     void DestroyBanner();
     // The banner view while it is live, else none (0).
     engine::ads::AdId m_bannerView() const { return m_bannerViewValid ? bannerView : 0; }
-    // A rewarded advertisement is ready; there is no rewarded one to ask yet.
-    bool IsLoaded() const { return false; }
+    // A rewarded advertisement is ready to play.
+    bool IsLoaded() const;
     // The banner test screen's switch: destroys a requested banner, else requests one at the bottom.
     void OnToggleBanner();
 

@@ -2,48 +2,27 @@
 
 #include "engine/Engine.h"
 #include "framework/Debug.h"
+#include "services/AdLoadHandoff.h"
 #include "services/AdSettings.h"
 
 namespace {
 
 engine::ads::AdService& Service() { return engine::Engine::Current().ads(); }
 
-// Hands the line to the error dialog on the main thread, while its load is still current.
-void PostError(engine::MainThreadQueue& main, std::uint64_t generation, std::string line) {
-    main.Post([generation, line = std::move(line)] {
-        if (AdMobInterstitial2023::m_flags.IsCurrent(generation)) Debug::LogError(line);
-    });
-}
-
 }  // namespace
 
 void AdMobInterstitial2023::LoadLoadInterstitialAd() {
-    engine::ads::AdService& service = Service();
     const std::uint64_t generation = m_flags.BeginLoad();
-    if (m_interstitialAd != 0) service.Destroy(m_interstitialAd);
+    if (m_interstitialAd != 0) Service().Destroy(m_interstitialAd);
     m_interstitialAd = 0;
     m_arrivedGeneration = 0;
     const std::string unit = unitid.empty() ? AdSettings::UnitId(engine::ads::AdFormat::interstitial) : unitid;
-    engine::MainThreadQueue* main = &engine::Engine::Current().mainThread();
-    service.Load(engine::ads::AdFormat::interstitial, unit, service.CreateAdRequest(),
-                 [generation, main](const engine::ads::LoadAnswer& answer) {
-                     if (answer.ad == 0) {
-                         if (m_flags.Set(generation, AdFlagCells::failedToLoad, false))
-                             PostError(*main, generation, LOAD_ERROR + answer.error);
-                         return;
-                     }
-                     // The advertisement first, so that it is on its way before the flag is seen.
-                     main->Post([generation, ad = answer.ad] {
-                         if (!m_flags.IsCurrent(generation)) {
-                             if (engine::Engine::HasCurrent()) Service().Destroy(ad);  // an older load's
-                             return;
-                         }
-                         m_interstitialAd = ad;
-                         m_arrivedGeneration = generation;
-                         RegisterEventHandlers(ad, generation);
-                     });
-                     m_flags.Set(generation, AdFlagCells::loaded, true);
-                 });
+    AdLoadHandoff::Load(engine::ads::AdFormat::interstitial, unit, m_flags, generation, LOAD_ERROR,
+                        [generation](engine::ads::AdId ad) {
+                            m_interstitialAd = ad;
+                            m_arrivedGeneration = generation;
+                            RegisterEventHandlers(ad, generation);
+                        });
 }
 
 void AdMobInterstitial2023::RegisterEventHandlers(engine::ads::AdId ad, std::uint64_t generation) {
@@ -56,7 +35,8 @@ void AdMobInterstitial2023::RegisterEventHandlers(engine::ads::AdId ad, std::uin
     events.opened = [generation] { m_flags.Set(generation, AdFlagCells::opened); };
     events.closed = [generation] { m_flags.Set(generation, AdFlagCells::closed); };
     events.failed = [generation, main](const std::string& error) {
-        if (m_flags.Set(generation, AdFlagCells::failedToLoad)) PostError(*main, generation, OPEN_ERROR + error);
+        if (m_flags.Set(generation, AdFlagCells::failedToLoad))
+            AdLoadHandoff::PostError(*main, m_flags, generation, OPEN_ERROR + error);
     };
     Service().SetEvents(ad, std::move(events));
 }

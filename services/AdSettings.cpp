@@ -39,6 +39,7 @@ engine::ads::AdTimes AdSettings::SimulatorTimes() {
     t.loadSeconds = Seconds("load", t.loadSeconds, 0.0);
     t.playSeconds = Seconds("play", t.playSeconds, 0.0);
     t.autoCloseSeconds = Seconds("autoclose", t.autoCloseSeconds, 0.0);
+    t.rewardedCloseSeconds = Seconds("rewarded_autoclose", t.rewardedCloseSeconds, 0.0);
     if (const auto fill = Value("simulator", "fill")) t.fill = *fill != "0";
     return t;
 }

@@ -1,9 +1,15 @@
 #pragma once
-// The lucky-mail offer of the rewarded mail. Stand-in until the screen's own feature comes: it is created and
-// registered with its panel and answers every kick at its next step (UIKickAnswerScreen).
-#include "framework/UIWindowMachine.h"
-#include "session/UIKickAnswerScreen.h"
+// The offer of the lucky mail, on the template "Ad2Window" (UIAdOfferWindow).
+#include "services/UIAdOfferWindow.h"
 
-class UIAdWin2Control : public UIKickAnswerScreen {
+class UIAdWin2Control : public UIAdOfferWindow {
     HAM_WINDOW(UIAdWin2Control)
+public:
+    static constexpr const char* TEMPLATE_NAME = "Ad2Window";
+
+protected:
+    const char* TemplateName() const override { return TEMPLATE_NAME; }
+    Texts OfferTexts() const override {
+        return {TID::adlucky_title, TID::adlucky_msg1, TID::adlucky_msg2, TID::adlucky_msg3};
+    }
 };

@@ -321,7 +321,8 @@ void AdSimulator::Show(AdId ad, std::function<void(int amount)> reward) {
                 }
                 reward(1);
             });
-        const double close = s.closeSeconds < 0.0 ? m_times.autoCloseSeconds : s.closeSeconds;
+        const double byDefault = a.format == AdFormat::rewarded ? m_times.rewardedCloseSeconds : m_times.autoCloseSeconds;
+        const double close = s.closeSeconds < 0.0 ? byDefault : s.closeSeconds;
         if (close > 0.0) ScheduleLocked(close, [this, ad, token] { Close(ad, token); });
     }
     if (m_presenter) m_presenter->ShowFull([this] { PressClose(); });

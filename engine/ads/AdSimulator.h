@@ -33,8 +33,10 @@ namespace engine::ads {
 struct AdTimes {
     double initSeconds = 0.5;  // below 0: the initialisation never completes
     double loadSeconds = 0.5;
-    double playSeconds = 2.0;       // until a rewarded advertisement pays its reward
+    double playSeconds = 5.0;       // until a rewarded advertisement pays its reward
     double autoCloseSeconds = 3.0;  // 0: only the close button closes
+    // A rewarded advertisement waits for the player to close it, as the network's own do.
+    double rewardedCloseSeconds = 0.0;  // 0: only the close button closes
     bool fill = true;               // false: every load answers the error "No fill."
 };
 

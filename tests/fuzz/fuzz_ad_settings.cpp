@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz::Text(data, size);
     fuzz::WithResource(std::string("SettingIni/") + AdSettings::FILE, text, [] {
         const engine::ads::AdTimes t = AdSettings::SimulatorTimes();
-        for (const double s : {t.loadSeconds, t.playSeconds, t.autoCloseSeconds})
+        for (const double s : {t.loadSeconds, t.playSeconds, t.autoCloseSeconds, t.rewardedCloseSeconds})
             if (!std::isfinite(s) || s < 0.0 || s > AdSettings::kMaxSeconds) fuzz::Finding("a time out of its range");
         if (!std::isfinite(t.initSeconds) || t.initSeconds > AdSettings::kMaxSeconds ||
             (t.initSeconds < 0.0 && t.initSeconds != -1.0))

@@ -30,6 +30,8 @@ copy() {  # copy READER FILE [PREFIX-BYTE]
 
 for f in camera friendship store cafe assetbundle; do copy setting_ini "resources/SettingIni/$f.ini"; done
 for f in camera cage toilet; do copy ini "resources/SettingIni/$f.ini"; done
+copy mail_interval resources/SettingIni/mailblink.ini
+seed mail_interval odd.ini 'nexthours=1e400\nnexthours=-0.5\n[x]\nnexthours=abc\n'
 copy event_list resources/EventInfo/event_list_info.ini '\000'
 copy event_list resources/EventInfo/event_camera_info.ini '\001'
 copy event_list resources/EventInfo/event_spec_info.ini '\002'

@@ -80,6 +80,12 @@ protected:
         else
             UIUtil::PushEvent_BUTTON(Flow()->m_uimissionsm(), "Button_Exit", std::nullopt);
     }
+    // A mail's offer window says no.
+    void DeclineOffer() {
+        const bool lucky = Flow()->m_mail_id == UIMainControl::MAILID::lucky;
+        const char* cls = lucky ? UIMainControl::UI_ADWIN2_CONTROL : UIMainControl::UI_ADWIN_CONTROL;
+        UIUtil::PushEvent_BUTTON(MainEventMachine::GetStateManager(cls), "Button_NO", std::nullopt);
+    }
     void CloseWaitingWindows() {
         for (int i = 0; i < 60 && State() != "S_GAMEPLAY"; ++i) {
             const auto& stack = G::current_ui_list();
@@ -102,6 +108,8 @@ protected:
                 UIUtil::PushEvent_BUTTON(Flow()->m_uishopsm(), "Button_Exit", std::nullopt);
             else if (State() == "S_SHOW_SPECIAL")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uispecialsm(), "Button_Exit", std::nullopt);
+            else if (State() == "S_AD_CONTROL")
+                DeclineOffer();
             else if (State() == "S_SHOWOPT2" && Flow()->m_uioptionsm()->GetStateName() == "S_WAIT_EVENT")
                 UIUtil::PushEvent_BUTTON(Flow()->m_uioptionsm(), "Button_Exit", std::nullopt);
             Run(10);

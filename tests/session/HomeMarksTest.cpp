@@ -29,6 +29,10 @@ protected:
         return State() == "S_GAMEPLAY";
     }
     UIHomeControl* Home() const { return Flow()->m_uihomesm(); }
+    bool StepUntilOfferShown(StateManager* offer) {
+        for (int i = 0; i < 30 && offer->GetStateName() != "S_WAIT_EVENT"; ++i) Run(1);
+        return offer->GetStateName() == "S_WAIT_EVENT";
+    }
     bool NodeOn(const char* name) const {
         engine::Node* n = HierarchyUtility::FindGameObject(Home()->m_panel.get(), name);
         return n && n->activeSelf();
@@ -115,6 +119,9 @@ TEST_F(HomeMarks, DueMailShowsTheButtonsThenHomeASecondLater) {
     EXPECT_FALSE(NodeOn("Button_Mail"));
     EXPECT_FALSE(NodeOn("Button_Lucky"));
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
+    // The offer waits for the player, who declines.
+    ASSERT_TRUE(StepUntilOfferShown(offer)) << offer->GetStateName();
+    UIUtil::PushEvent_BUTTON(offer, "Button_NO", std::nullopt);
     ASSERT_TRUE(RunTo("S_GAMEPLAY", 120)) << State();
     EXPECT_EQ(offer->m_kick_count, kicks + 1);
     EXPECT_EQ(AdAIControl::V->m_show_count, shows + 1);

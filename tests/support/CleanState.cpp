@@ -22,6 +22,7 @@
 #include "screens/UISpecialControl.h"
 #include "services/AdBannerUtil.h"
 #include "services/AdMobInterstitial2023.h"
+#include "services/AdMobReward2023.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/PemissionUtil.h"
 #include "session/UIKickAnswerScreen.h"
@@ -60,6 +61,7 @@ void ResetGameState() {
     engine::Clipboard::Clear();
     AdBannerUtil::ResetStatics();
     AdMobInterstitial2023::ResetStatics();
+    AdMobReward2023::ResetStatics();
     FirebaseAnalytics::ClearLines();
 }
 

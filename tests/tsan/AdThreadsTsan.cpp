@@ -1,6 +1,7 @@
 // The advertisement service's threads under ThreadSanitizer (build/tsan, run by scripts/test.sh):
 // the simulator's worker delivers loads and events while the main thread runs frames, drains the
-// main-thread queue and reads the wrappers' flag cells. It links without the game library, so the
+// main-thread queue and reads the wrappers' flag cells, for the interstitial and the rewarded
+// formats. It links without the game library, so the
 // wrapper's part is written out here as the game's wrappers do it: the callbacks touch only the
 // flag cells and post the rest.
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,11 +30,11 @@ struct Wrapper {
     int dropped = 0;            // advertisements of older loads, dropped on arrival
     int errors = 0;             // error lines that reached the main thread
 
-    void Load(AdSimulator& sim, engine::MainThreadQueue& main) {
+    void Load(AdSimulator& sim, engine::MainThreadQueue& main, AdFormat format = AdFormat::interstitial) {
         const std::uint64_t generation = flags.BeginLoad();
         if (ad != 0) sim.Destroy(ad);
         ad = 0;
-        sim.Load(AdFormat::interstitial, "unit", sim.CreateAdRequest(), [this, &main, generation](const LoadAnswer& a) {
+        sim.Load(format, "unit", sim.CreateAdRequest(), [this, &main, generation](const LoadAnswer& a) {
             if (a.ad == 0) {
                 if (flags.Set(generation, AdFlagCells::failedToLoad, false))
                     main.Post([this, generation] { errors += flags.IsCurrent(generation) ? 1 : 0; });
@@ -101,6 +104,58 @@ TEST(AdThreads, LoadsAndShowsRacingTheFrames) {
     EXPECT_EQ(static_cast<int>(sim->Loads().size()), loads);
     sim.reset();
     main.Drain();  // what the simulator posted after it went does nothing
+}
+
+// The rewarded wrapper's part: the reward callback and a payment of positive value set the
+// rewarded flag, a payment ends the wait like a close, and the main thread clears the play's
+// flags before each show and reads them every frame while the worker writes them.
+TEST(AdThreads, RewardedShowsRacingTheFrames) {
+    engine::MainThreadQueue main;
+    auto sim = std::make_unique<AdSimulator>(main);
+    AdTimes t;
+    t.initSeconds = 0.0;
+    t.loadSeconds = 0.003;
+    t.playSeconds = 0.004;
+    t.rewardedCloseSeconds = 0.007;
+    sim->SetTimes(t);
+    Wrapper w;
+    int shows = 0, rewarded = 0;
+    double now = 0.0;
+    const std::uint64_t play = AdFlagCells::opened | AdFlagCells::closed | AdFlagCells::rewarded;
+    for (int frame = 0; frame < 6000; ++frame) {
+        main.Drain();
+        if (w.flags.Has(AdFlagCells::closed) && w.flags.Has(AdFlagCells::rewarded)) ++rewarded;
+        if (frame % 9 == 0) {
+            sim->ScriptLoad(AdFormat::rewarded,
+                            LoadScript{frame % 27 == 0 ? LoadScript::Outcome::error : LoadScript::Outcome::ad});
+            w.Load(*sim, main, AdFormat::rewarded);
+        }
+        if (w.ad != 0 && w.arrived == w.flags.Generation() && w.flags.Status() == std::optional<bool>(true) &&
+            sim->CanShow(w.ad)) {
+            const std::uint64_t g = w.arrived;
+            AdEvents e = w.Events(g);
+            e.paid = [&w, g](double value, const std::string&) {
+                w.flags.Set(g, AdFlagCells::closed | (value > 0.0 ? AdFlagCells::rewarded : 0));
+            };
+            sim->SetEvents(w.ad, std::move(e));
+            w.flags.Clear(play);
+            if (frame % 2 == 0) sim->ScriptShow(ShowScript{"", -1.0, 0.002, frame % 4 == 0 ? 0.01 : 0.0});
+            sim->Show(w.ad, [&w, g](int amount) {
+                if (amount > 0) w.flags.Set(g, AdFlagCells::rewarded);
+            });
+            ++shows;
+        }
+        if (frame % 11 == 0) sim->PressClose();
+        now += 0.001;
+        sim->PublishTime(now);
+    }
+    sim->PublishTime(now + 1.0);
+    sim->Settle();
+    main.Drain();
+    EXPECT_GT(shows, 0);
+    EXPECT_GT(rewarded, 0);
+    sim.reset();
+    main.Drain();
 }
 
 // Banner views made, loaded and destroyed while their loads answer on the worker and post the
