@@ -567,7 +567,8 @@ protected:
             Press("Button_Camera");
         }
         ASSERT_TRUE(RunTo(fromMenu ? "S_REGISTOR_MISSION1" : "S_REGISTOR_MISSION", 120)) << State();
-        ASSERT_TRUE(Home()) << State();
+        // A day later the arrival home runs the away-time report.
+        ASSERT_TRUE(HomeClosingTheReport()) << State();
     }
 };
 
