@@ -134,22 +134,26 @@ def ending():
 
 
 def tab(name, caption, x, count_name, selected):
-    return button(name, rect([0.5, 1], [0.5, 1], [230, 110], [x, -200]), None, None, "tab_off", children=[
+    return button(name, rect([0.5, 1], [0.5, 1], [230, 100], [x, -192]), None, None, "tab_off", children=[
         node("Image_SelectCursor", full(), [image(WHITE, "tab_on", True)], active=selected),
-        label(f"Text_{name[len('Button_'):]}Caption", caption, center(220, 50, 0, 20), 28),
-        label(count_name, "0/0", center(220, 40, 0, -22), 28, color=POSITIVE),
+        label(f"Text_{name[len('Button_'):]}Caption", caption, center(220, 44, 0, 18), 28),
+        label(count_name, "0/0", center(220, 40, 0, -20), 28, color=POSITIVE),
     ])
 
 
+# A tile's height: the nine tiles of a golden hamster's parent tab fit the list without scrolling.
+TILE_H = 98
+
+
 def tile():
-    thumb = rect([0, 0.5], [0, 0.5], [160, 120], [96, 0])
-    return node("Button_MovieItem", center(660, 140), [image(WHITE, "list_row", True, True), {"type": "Button", "targetGraphic": ""},
-                                                        {"type": "LayoutElement", "preferredHeight": 140, "minHeight": 140}], [
+    thumb = rect([0, 0.5], [0, 0.5], [116, 87], [72, 0])
+    return node("Button_MovieItem", center(660, TILE_H), [image(WHITE, "list_row", True, True), {"type": "Button", "targetGraphic": ""},
+                                                           {"type": "LayoutElement", "preferredHeight": TILE_H, "minHeight": TILE_H}], [
         icon("Image_ThumbnailNew", "event_", thumb),
         node("Image_ThumbnailComp", thumb, [image(WHITE, "event_", raycast=True), {"type": "Button", "targetGraphic": ""}],
              active=False),
-        icon("Image_Lock", "album_icon_lock", rect([0, 0.5], [0, 0.5], [56, 56], [96, 0]), active=False),
-        label("Text_MovieTitle", "", rect([0, 0], [1, 1], [-330, 0], [35, 0]), 32, "MiddleLeft"),
+        icon("Image_Lock", "album_icon_lock", rect([0, 0.5], [0, 0.5], [48, 48], [72, 0]), active=False),
+        label("Text_MovieTitle", "", rect([0, 0], [1, 1], [-290, 0], [15, 0]), 32, "MiddleLeft"),
         icon("Image_SIIcon", "album_icon_si", rect([1, 0.5], [1, 0.5], [56, 56], [-110, 0]), active=False),
         icon("Image_NewIcon", "mark_new", rect([1, 0.5], [1, 0.5], [80, 40], [-50, 30]), active=False),
     ], active=False)
@@ -157,12 +161,12 @@ def tile():
 
 def album():
     content = node("Content_MovieList", rect([0, 1], [1, 1], [0, 0], [0, 0], [0.5, 1]),
-                   [{"type": "VerticalLayoutGroup", "spacing": 12, "childAlignment": "UpperCenter",
+                   [{"type": "VerticalLayoutGroup", "spacing": 6, "childAlignment": "UpperCenter",
                      "childControlWidth": False, "childControlHeight": True, "childForceExpandWidth": False,
-                     "childForceExpandHeight": False, "padding": [0, 0, 12, 12]},
+                     "childForceExpandHeight": False, "padding": [0, 0, 8, 8]},
                     {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [tile()])
     viewport = node("Viewport", full(), [image("#FFFFFF01", raycast=True), {"type": "RectMask"}], [content])
-    scroll = node("ScrollView_MovieList", rect([0, 0], [1, 1], [-40, -390], [0, -115]),
+    scroll = node("ScrollView_MovieList", rect([0, 0], [1, 1], [-40, -380], [0, -110]),
                   [image(WHITE, "window_frame", True, True),
                    {"type": "ScrollRect", "content": "Viewport/Content_MovieList", "viewport": "Viewport",
                     "horizontal": False, "vertical": True, "movementType": "Elastic"}], [viewport])
