@@ -114,6 +114,7 @@ void UIAlbumControl::MakeTiles() {
         UIWindowParts::ShowNode(tile, "Image_ThumbnailComp", false);
         const bool unlocked = flags->second.v;
         UIWindowParts::ShowNode(tile, "Image_Lock", !unlocked);
+        UIWindowParts::ShowNode(tile, "Image_ThumbnailNew", unlocked);  // a locked tile shows the lock alone
         if (!unlocked) {
             UIWindowParts::ShowNode(tile, "Image_NewIcon", false);
             UIWindowParts::ShowNode(tile, "Image_SIIcon", false);

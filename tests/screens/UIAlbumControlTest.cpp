@@ -10,6 +10,7 @@
 #include "data/TP.h"
 #include "engine/Renderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
@@ -301,6 +302,9 @@ TEST_F(AlbumWorld, TabsMoveTheCursorScrollToTheTopRebuildAndAreKeptForTheNextVis
     Unlock(AlbumType::Child, {"c_walk_01-c"}, {});
     ASSERT_TRUE(Open());
     // The current tab again rebuilds it at the top of the list.
+    // A short list view, so the nine tiles reach past it.
+    engine::RectOf(Find("ScrollView_MovieList"))->sizeDelta.y -= 600.0f;
+    Step();
     auto* scroll = Find("ScrollView_MovieList")->GetComponent<engine::ScrollRect>();
     scroll->SetVerticalNormalizedPosition(0.0f);
     Step();

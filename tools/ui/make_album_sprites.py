@@ -45,7 +45,8 @@ def hamster(cx, cy, s=1.0, coat=GOLD, stretch=1.0, eyes_closed=False):
 def floor(sky="#FFF8EC", ground="#E9C98F"):
     return (f'<rect width="{W}" height="{H}" rx="10" fill="{sky}"/>'
             f'<rect y="{H - 34}" width="{W}" height="34" fill="{ground}"/>'
-            f'<rect width="{W}" height="{H}" rx="10" fill="none" stroke="#C98E4A" stroke-width="4"/>')
+            # Inside the cell, so the stroke does not run into the sprite below.
+            f'<rect x="2" y="2" width="{W - 4}" height="{H - 4}" rx="9" fill="none" stroke="#C98E4A" stroke-width="4"/>')
 
 
 def drops():
@@ -176,7 +177,7 @@ def icons():
          '<rect x="4" y="14" width="56" height="36" rx="8" fill="#2F6FA8"/><circle cx="32" cy="32" r="10" fill="#FFFFFF"/>'
          '<circle cx="32" cy="32" r="5" fill="#2F6FA8"/><rect x="40" y="8" width="12" height="8" rx="2" fill="#2F6FA8"/>'),
         ("album_icon_lock",
-         '<path d="M20 30 V22 a12 12 0 0 1 24 0 V30" stroke="#5F6B7A" stroke-width="6" fill="none"/>'
+         '<path d="M21 31 V21 Q21 9 32 9 Q43 9 43 21 V31" stroke="#5F6B7A" stroke-width="6" fill="none"/>'
          '<rect x="12" y="30" width="40" height="28" rx="6" fill="#5F6B7A"/><circle cx="32" cy="42" r="4" fill="#FFFFFF"/>'),
     ]
 

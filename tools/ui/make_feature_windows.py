@@ -121,14 +121,14 @@ def report():
 
 def ending():
     box = node("Box", center(660, 1000), [image(CREAM, "window_frame", True, True)], [
-        label("Text_Date", "", center(560, 60, 0, 430), 30, "MiddleRight"),
-        label("Text_Ending", "", center(580, 110, 0, 340), 32),
-        label("Text_LivingDay", "", center(580, 70, 0, 260), 34, color=POSITIVE),
-        node("Image_LetterPaper", center(580, 500, 0, 0), [image("#FFFDF7FF", "list_row", True)], [
+        label("Text_Date", "", center(560, 60, 0, 440), 30, "MiddleRight"),
+        label("Text_Ending", "", center(580, 100, 0, 355), 32),
+        label("Text_LivingDay", "", center(580, 60, 0, 270), 34, color=POSITIVE),
+        node("Image_LetterPaper", center(580, 440, 0, 10), [image("#FFFDF7FF", "list_row", True)], [
             label("Text_Letter", "", full((-50, -40)), 28, "UpperLeft"),
         ]),
-        label("Text_Name", "", center(560, 60, 0, -290), 30, "MiddleRight"),
-        button("Button_EndingClose", center(260, 90, 0, -420), "Text_Close", "Close"),
+        label("Text_Name", "", center(560, 60, 0, -280), 30, "MiddleRight"),
+        button("Button_EndingClose", center(260, 90, 0, -400), "Text_Close", "Close"),
     ])
     return canvas("endingUI", 20, node("Panel", full(), [image("#000000C0", raycast=True)], [box]))
 
