@@ -38,6 +38,7 @@
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/ScreenReads.h"
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
 
@@ -251,16 +252,7 @@ protected:
     // The money number the home header shows: the digits of its shown slots, left to right.
     std::string HeaderMoney() const {
         engine::Node* n = HierarchyUtility::FindGameObject(homePanel, "MoneyNumber");
-        auto* number = n ? n->GetComponent<UINumber>() : nullptr;
-        if (!number) return "(none)";
-        std::string shown;
-        for (auto it = number->m_targets.rbegin(); it != number->m_targets.rend(); ++it) {
-            engine::Image* digit = it->get();
-            if (!digit || !digit->node()->activeSelf()) continue;
-            const std::string sprite = digit->spriteName();
-            shown += sprite.empty() ? '?' : sprite.back();
-        }
-        return shown;
+        return ScreenReads::Digits(n ? n->GetComponent<UINumber>() : nullptr);
     }
 
     // A record of yesterday, achieved with a coin reward; paid or not.

@@ -29,6 +29,7 @@
 #include "services/AdMobInterstitialControl.h"
 #include "session/TipsControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/ScreenReads.h"
 
 namespace {
 
@@ -94,13 +95,11 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
-    void MakeSprites() {
-        engine::Node* sprites = engine::Node::Create("Sprites");
-        sprites->SetActive(false);
-        auto* manager = sprites->AddComponent<UISpriteManager>();
+    static void MakeSprites() {
+        std::vector<std::string> names;
         for (const char* e : {"e_wash_01", "e_stretch_01", "e_dig_01", "djan_e_wash_01", "djan_e_stretch_01", ""})
-            manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get(std::string("event_") + e));
-        sprites->SetActive(true);
+            names.push_back(std::string("event_") + e);
+        ScreenReads::MakeSpriteSet(names);
     }
     // Stores the album flags of the type: the named events unlocked, some of them played.
     void Unlock(AlbumType type, const std::vector<std::string>& unlocked, const std::vector<std::string>& played) {
@@ -136,13 +135,6 @@ protected:
         for (int i = 0; i < 10 && msgwin->GetStateName() != "S_WAIT_EVENT"; ++i) Step();
         Press(msgwin->m_panel.get(), "Button_WindowClose");
         Step(2);
-    }
-    static bool ErrorShown(const std::string& part) {
-        engine::Node* c = ErrorDlg::V->m_canvas.get();
-        for (int i = 0; c && i < c->childCount(); ++i)
-            if (auto* t = HierarchyUtility::FindGameObject(c->GetChild(i), "Text"))
-                if (t->GetComponent<engine::Text>()->text.find(part) != std::string::npos) return true;
-        return false;
     }
     // Steps until the album is in the state (false after the limit); answers a tip request.
     bool Until(const std::string& state, int limit = 120) {
@@ -382,7 +374,7 @@ TEST_F(AlbumWorld, PlayingWarnsOnceAHandsTheEventToThePlayerAndStampsItPlayedOnc
 TEST_F(AlbumWorld, APlayedTileRemovedDuringThePlayIsReportedAndTheAlbumGoesOn) {
     ASSERT_TRUE(Open());
     Play("e_stretch_01", [this] { engine::Node::DestroyImmediate(Tile("e_stretch_01")); });
-    EXPECT_TRUE(ErrorShown(UIAlbumControl::ERR_NO_TILE));
+    EXPECT_TRUE(ScreenReads::ErrorShown(UIAlbumControl::ERR_NO_TILE));
     EXPECT_TRUE(Panel()->activeSelf());
     Exit();
     EXPECT_EQ(closed, 1);

@@ -20,6 +20,7 @@
 #include "session/UIHomeControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
 #include "tests/support/ScopedTz.h"
+#include "tests/support/ScreenReads.h"
 
 namespace {
 
@@ -53,14 +54,11 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
-    void MakeSprites() {
-        engine::Node* sprites = engine::Node::Create("Sprites");
-        sprites->SetActive(false);
-        auto* manager = sprites->AddComponent<UISpriteManager>();
-        for (int d = 0; d <= 9; ++d) manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get("number_l_0" + std::to_string(d)));
-        for (const char* icon : {"none", "sick", "bad", "good"})
-            manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get(std::string("home_healthicon_") + icon));
-        sprites->SetActive(true);
+    static void MakeSprites() {
+        std::vector<std::string> names;
+        for (int d = 0; d <= 9; ++d) names.push_back("number_l_0" + std::to_string(d));
+        for (const char* icon : {"none", "sick", "bad", "good"}) names.push_back(std::string("home_healthicon_") + icon);
+        ScreenReads::MakeSpriteSet(names);
     }
 
     // Kicks the window; steps until it waits for a press (false after the limit).
@@ -97,16 +95,7 @@ protected:
     // The digits a number node shows, left to right.
     std::string Digits(const std::string& name) const {
         engine::Node* n = ReportNode(name);
-        auto* number = n ? n->GetComponent<UINumber>() : nullptr;
-        if (!number) return "(none)";
-        std::string shown;
-        for (auto it = number->m_targets.rbegin(); it != number->m_targets.rend(); ++it) {
-            engine::Image* digit = it->get();
-            if (!digit || !digit->node()->activeSelf()) continue;
-            const std::string sprite = digit->spriteName();
-            shown += sprite.empty() ? '?' : sprite.back();
-        }
-        return shown;
+        return ScreenReads::Digits(n ? n->GetComponent<UINumber>() : nullptr);
     }
     std::string SpriteOf(engine::Node* panel, const std::string& name) const {
         engine::Node* n = HierarchyUtility::FindGameObject(panel, name);

@@ -5,6 +5,11 @@ and albumUI_Group.json, and brings cameraUI.json's title and play button to thei
 Run from the repository root. The node names are the ones the screens look up; the layout is ours.
 """
 import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_nodes import center, full, node, rect  # noqa: E402
 
 INK = "#4A3222FF"
 TITLE_INK = "#5A3A22FF"
@@ -12,32 +17,6 @@ POSITIVE = "#B4501FFF"
 CREAM = "#FFF8ECFF"
 WHITE = "#FFFFFFFF"
 NEW_MARK = "#C2185BFF"
-
-
-def rect(amin, amax, size, pos, pivot=None):
-    r = {"anchorMin": amin, "anchorMax": amax, "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    if pivot:
-        r["pivot"] = pivot
-    return r
-
-
-def full(inset=(0, 0), pos=(0, 0)):
-    return rect([0, 0], [1, 1], inset, pos)
-
-
-def center(w, h, x=0, y=0):
-    return rect([0.5, 0.5], [0.5, 0.5], [w, h], [x, y])
-
-
-def node(name, r, comps=None, children=None, active=None):
-    n = {"name": name, "rect": r}
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    if active is not None:
-        n["active"] = active
-    return n
 
 
 def image(color=WHITE, sprite=None, sliced=False, raycast=False):
