@@ -16,7 +16,6 @@ TITLE_INK = "#5A3A22FF"
 POSITIVE = "#B4501FFF"
 CREAM = "#FFF8ECFF"
 WHITE = "#FFFFFFFF"
-NEW_MARK = "#C2185BFF"
 
 
 def image(color=WHITE, sprite=None, sliced=False, raycast=False):
@@ -78,7 +77,7 @@ def report():
         icon("Image_HeartIcon", "icon_heart", center(56, 56, -130, 0)),
         label("Text_Level", "Lv", center(60, 60, -78, 0), 32, color=POSITIVE),
         digits("LevelNumber", 3, -8),
-        label("Text_Plus", "+", center(34, 60, 68, 0), 38, color="#2E7D4FFF"),
+        label("Text_Plus", "+", center(34, 60, 68, 0), 38, color=POSITIVE),
         digits("UpNumber", 2, 110),
         icon("Image_UpArrow", "report_uparrow", center(40, 40, 150, 0)),
     ])
@@ -92,7 +91,7 @@ def report():
         state_row(-4, "Image_FoodIcon", "icon_hunger", "Text_FoodState", "Full"),
         state_row(-104, "Image_WaterIcon", "icon_thirst", "Text_WaterState", "Full"),
         state_row(-204, "Image_HealthIcon", "home_healthicon_good", "Text_HealthState", "Healthy"),
-        label("Text_MotionGet", "", center(540, 60, 0, -280), 28, color=NEW_MARK),
+        label("Text_MotionGet", "", center(540, 60, 0, -280), 28, color=POSITIVE),
         button("Button_ReportClose", center(240, 90, 0, -350), "Text_ReportClose", "OK"),
     ])
     return canvas("HamsterReport", 20, node("Panel", full(), [image("#000000A0", raycast=True)], [box]))
