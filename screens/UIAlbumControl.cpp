@@ -35,7 +35,8 @@ bool Inside(const engine::Node* n, const engine::Node* root) {
 
 void UIAlbumControl::S_SETEVENT(bool) {
     engine::Node* panel = m_panel.get();
-    m_org_button = engine::Ref<engine::Node>(panel ? HierarchyUtility::FindGameObject(panel, BUTTONITEMHEADERR) : nullptr);
+    m_org_button =
+        engine::Ref<engine::Node>(panel ? HierarchyUtility::FindGameObject(panel, BUTTONITEMHEADERR) : nullptr);
     if (panel) {
         // The tile template stays unwired: a tile gets its wiring when it becomes pressable.
         for (engine::Button* b : panel->GetComponentsInChildren<engine::Button>(true)) {
@@ -155,7 +156,8 @@ void UIAlbumControl::S_WAIT_EVENT(bool bFirst) {
     if (m_pressed.rfind(BUTTONITEMHEADERR, 0) == 0) {
         if (engine::Node* tile = HierarchyUtility::FindGameObject(m_panel.get(), m_pressed)) {
             engine::Node* title = HierarchyUtility::FindGameObject(tile, "Text_MovieTitle");
-            if (auto* t = title ? title->GetComponent<engine::Text>() : nullptr) G::album_request_event_localizedtext = t->text;
+            if (auto* t = title ? title->GetComponent<engine::Text>() : nullptr)
+                G::album_request_event_localizedtext = t->text;
         }
     }
     struct Branch {

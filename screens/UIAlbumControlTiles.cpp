@@ -34,12 +34,18 @@ std::string UIAlbumControl::EventTitle(const std::vector<EventGetTimiingItem>& l
     for (const EventGetTimiingItem& it : list) {
         if (it.motion != motion) continue;
         switch (G::language()) {
-        case Lang::JP: return it.event_j;
-        case Lang::ENG: return it.event_e;
-        case Lang::SC: return it.event_sc;
-        case Lang::TC: return it.event_tc;
-        case Lang::K: return it.event_k;
-        default: return motion;
+            case Lang::JP:
+                return it.event_j;
+            case Lang::ENG:
+                return it.event_e;
+            case Lang::SC:
+                return it.event_sc;
+            case Lang::TC:
+                return it.event_tc;
+            case Lang::K:
+                return it.event_k;
+            default:
+                return motion;
         }
     }
     return motion;
@@ -54,9 +60,12 @@ std::string UIAlbumControl::ThumbnailSprite(const std::string& motion) {
 
 std::vector<EventGetTimiingItem>& UIAlbumControl::ListOf(AlbumType type) {
     switch (type) {
-    case AlbumType::Child: return m_childlist;
-    case AlbumType::Family: return m_familylist;
-    default: return m_parentlist;
+        case AlbumType::Child:
+            return m_childlist;
+        case AlbumType::Family:
+            return m_familylist;
+        default:
+            return m_parentlist;
     }
 }
 
@@ -133,7 +142,8 @@ bool UIAlbumControl::MarkPlayed(const std::string& motion) {
     engine::Node* tile = m_panel ? HierarchyUtility::FindGameObject(m_panel.get(), COPY_HEADER + motion) : nullptr;
     if (!tile) return false;
     UIWindowParts::ShowNode(tile, "Image_NewIcon", false);
-    if (engine::Node* fresh = HierarchyUtility::FindGameObjectContains(tile, "Image_ThumbnailNew")) fresh->SetActive(false);
+    if (engine::Node* fresh = HierarchyUtility::FindGameObjectContains(tile, "Image_ThumbnailNew"))
+        fresh->SetActive(false);
     engine::Node* comp = HierarchyUtility::FindGameObjectContains(tile, "Image_ThumbnailComp");
     if (!comp) return true;
     // A tile completed before keeps its wiring: a second relay entry would post every press twice.
@@ -147,9 +157,11 @@ bool UIAlbumControl::MarkPlayed(const std::string& motion) {
 }
 
 void UIAlbumControl::SelectTab(AlbumType type) {
-    UIWindowParts::ShowNode(HierarchyUtility::FindGameObject(m_panel.get(), kTabs[Index(m_type)]), "Image_SelectCursor", false);
+    UIWindowParts::ShowNode(HierarchyUtility::FindGameObject(m_panel.get(), kTabs[Index(m_type)]), "Image_SelectCursor",
+                            false);
     m_type = type;
-    UIWindowParts::ShowNode(HierarchyUtility::FindGameObject(m_panel.get(), kTabs[Index(m_type)]), "Image_SelectCursor", true);
+    UIWindowParts::ShowNode(HierarchyUtility::FindGameObject(m_panel.get(), kTabs[Index(m_type)]), "Image_SelectCursor",
+                            true);
     GoNextFrame(ST(S_SET_BUTTONS1));
 }
 
@@ -159,7 +171,8 @@ void UIAlbumControl::S_ALBUMTYPE3(bool) { SelectTab(AlbumType::Family); }
 
 void UIAlbumControl::S_SET_BUTTONS1(bool) {
     engine::Node* view = m_panel ? HierarchyUtility::FindGameObject(m_panel.get(), "ScrollView_MovieList") : nullptr;
-    if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr) scroll->SetVerticalNormalizedPosition(1.0f);
+    if (auto* scroll = view ? view->GetComponent<engine::ScrollRect>() : nullptr)
+        scroll->SetVerticalNormalizedPosition(1.0f);
     MakeTiles();
     GoNextFrame(WINDOW_ST(S_WAIT_EVENT));
 }

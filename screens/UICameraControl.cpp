@@ -38,12 +38,17 @@ void UICameraControl::GO_WAIT_KICK() {
 void UICameraControl::showActionIcon(ActionType type) {
     for (const char* icon : kIcons) ShowNode(icon, false);
     switch (type) {
-    case ActionType::TURN: ShowNode(kIcons[0], true); break;
-    case ActionType::ZOOM: ShowNode(kIcons[2], true); break;
-    case ActionType::ALL:
-        for (const char* icon : kIcons) ShowNode(icon, true);
-        break;
-    default: break;
+        case ActionType::TURN:
+            ShowNode(kIcons[0], true);
+            break;
+        case ActionType::ZOOM:
+            ShowNode(kIcons[2], true);
+            break;
+        case ActionType::ALL:
+            for (const char* icon : kIcons) ShowNode(icon, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -91,7 +96,8 @@ void UICameraControl::S_COPY(bool) {
     UICmnEventMachine* host = UIWindowParts::Host(*this);
     // Logic tests run without a UI space: the overlay then has no panel and still takes kicks.
     if (host && host->m_canvas())
-        m_panel = engine::Ref<engine::Node>(UIWindowParts::CopyPanel(host->m_template.get(), host->m_canvas(), TEMPLATE_NAME));
+        m_panel = engine::Ref<engine::Node>(
+            UIWindowParts::CopyPanel(host->m_template.get(), host->m_canvas(), TEMPLATE_NAME));
     GoNextFrame(ST(S_SETEVENT));
 }
 

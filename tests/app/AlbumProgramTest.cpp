@@ -187,13 +187,15 @@ TEST_F(AlbumProgram, TheTabsMarksAndAFirstPlayFromHome) {
         ASSERT_TRUE(Shot(n)) << n << "\n" << r.output;
     // The event stands where the list was; the list comes back with the stretch completed.
     EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_event"), 0.2, 0.8), 0.3);
-    EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_child"), 0.2, 0.8), 0.02) << "the child tab lists other tiles";
+    EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_child"), 0.2, 0.8), 0.02)
+        << "the child tab lists other tiles";
     EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_played"), 0.0, 1.0), 0.0) << "the stretch's tile changed";
 
     PlayerPrefsUtil::ResetTable();
     G::ResetHub();
     PlayerPrefsUtil::Load();
-    EXPECT_EQ(G::pp()->closeness(), LogicUtil::AddCloseness(closeness0, LogicUtil::GetClosenessByAct(GAD::EAct::album)));
+    EXPECT_EQ(G::pp()->closeness(),
+              LogicUtil::AddCloseness(closeness0, LogicUtil::GetClosenessByAct(GAD::EAct::album)));
     const LogicUtil::EventPlayedDic dic = LogicUtil::Get_event_played_dic(LogicUtil::AlbumType::Parent);
     ASSERT_TRUE(dic.count("e_stretch_01"));
     EXPECT_TRUE(dic.at("e_stretch_01").p);

@@ -50,7 +50,8 @@ TEST_F(PlayerStepsProgram, WaitingForAHomeButtonEndsWithHomeOnTheScreen) {
 
 TEST_F(PlayerStepsProgram, EveryButtonPressIsPrintedOnceWhateverKindOfButton) {
     // The dance is unlocked, so its tile takes the press.
-    LogicUtil::Save_event_played_dic({{"e_dance_01", LogicUtil::EventPlayedItem{true, false}}}, LogicUtil::AlbumType::Parent, true);
+    LogicUtil::Save_event_played_dic({{"e_dance_01", LogicUtil::EventPlayedItem{true, false}}},
+                                     LogicUtil::AlbumType::Parent, true);
     const ProgramResult r =
         RunScript(Script("waitfor Image_HomeTop 900\n"
                          "wait 300\n"

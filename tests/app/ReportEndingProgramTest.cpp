@@ -45,7 +45,8 @@ protected:
     ProgramResult Run(const std::string& scriptName, const std::string& kept) {
         PlayerPrefsUtil::Save();
         std::string text = ReadAll(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/" + scriptName);
-        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR", at)) text.replace(at, 7, m_shots);
+        for (size_t at = text.find("SHOTDIR"); at != std::string::npos; at = text.find("SHOTDIR", at))
+            text.replace(at, 7, m_shots);
         const std::string script = TempDir("script") + "/run.txt";
         std::ofstream(script) << text;
         const ProgramResult r =

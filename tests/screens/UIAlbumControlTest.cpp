@@ -5,7 +5,6 @@
 
 #include "behaviour/AnimalEventControl.h"
 #include "behaviour/AnimalEventIniRead.h"
-#include "framework/UIButtonEvent.h"
 #include "data/TID.h"
 #include "data/TP.h"
 #include "engine/Renderer.h"
@@ -15,6 +14,7 @@
 #include "framework/ErrorDlg.h"
 #include "framework/Fade.h"
 #include "framework/SoundManager.h"
+#include "framework/UIButtonEvent.h"
 #include "framework/UIMsgwinControl.h"
 #include "framework/UISpriteManager.h"
 #include "framework/UIWindowMachine.h"
@@ -228,8 +228,9 @@ TEST_F(AlbumWorld, OpeningCoversCountsHidesTheHamstersShowsThePanelAndAsksForATi
 
 TEST_F(AlbumWorld, TilesListTheValidEventsInOrderWithTheirMarks) {
     ASSERT_TRUE(Open());
-    const std::vector<std::string> motions = {"e_wash_01",  "e_stretch_01", "e_dig_01", "e_spin_01", "e_sunflower_01",
-                                              "e_golden_01", "e_hat_01",    "e_sleep_01", "e_dance_01"};
+    const std::vector<std::string> motions = {"e_wash_01", "e_stretch_01",   "e_dig_01",
+                                              "e_spin_01", "e_sunflower_01", "e_golden_01",
+                                              "e_hat_01",  "e_sleep_01",     "e_dance_01"};
     std::vector<std::string> names;
     for (const std::string& m : motions) names.push_back(UIAlbumControl::COPY_HEADER + m);
     EXPECT_EQ(TileNames(), names) << "e_jungarian_01 is no golden hamster's event";
@@ -314,8 +315,9 @@ TEST_F(AlbumWorld, TabsMoveTheCursorScrollToTheTopRebuildAndAreKeptForTheNextVis
     EXPECT_EQ(UIAlbumControl::m_type, AlbumType::Child);
     EXPECT_TRUE(Shown("Image_SelectCursor", Find("Button_ChildMovie")));
     EXPECT_FALSE(Shown("Image_SelectCursor", Find("Button_ParentMovie")));
-    EXPECT_EQ(TileNames(), (std::vector<std::string>{"Button_MovieItem_copy @c_walk_01-c", "Button_MovieItem_copy @c_sleep_01-c",
-                                                     "Button_MovieItem_copy @c_ball_01-c", "Button_MovieItem_copy @c_spin_01-c"}));
+    EXPECT_EQ(TileNames(),
+              (std::vector<std::string>{"Button_MovieItem_copy @c_walk_01-c", "Button_MovieItem_copy @c_sleep_01-c",
+                                        "Button_MovieItem_copy @c_ball_01-c", "Button_MovieItem_copy @c_spin_01-c"}));
     EXPECT_EQ(TextOf(Tile("c_walk_01-c"), "Text_MovieTitle"), "Little Walk");
     EXPECT_TRUE(Shown("Image_NewIcon", Tile("c_walk_01-c")));
     Exit();

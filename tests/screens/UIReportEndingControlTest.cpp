@@ -57,7 +57,8 @@ protected:
     static void MakeSprites() {
         std::vector<std::string> names;
         for (int d = 0; d <= 9; ++d) names.push_back("number_l_0" + std::to_string(d));
-        for (const char* icon : {"none", "sick", "bad", "good"}) names.push_back(std::string("home_healthicon_") + icon);
+        for (const char* icon : {"none", "sick", "bad", "good"})
+            names.push_back(std::string("home_healthicon_") + icon);
         ScreenReads::MakeSpriteSet(names);
     }
 
@@ -87,7 +88,9 @@ protected:
         for (int i = 0; i < limit && answers.empty(); ++i) Step();
     }
 
-    engine::Node* ReportNode(const std::string& name) const { return HierarchyUtility::FindGameObject(report->m_panel.get(), name); }
+    engine::Node* ReportNode(const std::string& name) const {
+        return HierarchyUtility::FindGameObject(report->m_panel.get(), name);
+    }
     bool ReportShows(const std::string& name) const {
         engine::Node* n = ReportNode(name);
         return n && n->activeInHierarchy();
@@ -213,7 +216,8 @@ TEST_F(ReportEndingWorld, TheNewMovieLineOnlyWithANewMovie) {
 
 TEST_F(ReportEndingWorld, AnyPressClosesTheReportWithOneAnswerNamingTheButton) {
     // A button of another name closes it just the same; a second press of a closed window does nothing.
-    engine::Node* extra = engine::Node::Instantiate(ReportNode(UIReportControl::BUTTON_CLOSE), ReportNode("Box"), false);
+    engine::Node* extra =
+        engine::Node::Instantiate(ReportNode(UIReportControl::BUTTON_CLOSE), ReportNode("Box"), false);
     extra->SetName("Button_NO");
     UIWindowParts::SetEvent(report->m_panel.get(), report, "NO");
     ASSERT_TRUE(OpenReport(4, 1, 10));

@@ -7,11 +7,12 @@
 
 #include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Button.h"
 #include "family/UICafeControl.h"
 #include "framework/SoundManager.h"
 #include "framework/UIButtonEvent.h"
 #include "framework/UILevelWinControl.h"
-#include "stage/Camera2Control.h"
 #include "model/GP.h"
 #include "model/GameTime.h"
 #include "model/LogicCalcControl.h"
@@ -21,13 +22,12 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
-#include "engine/Renderer.h"
 #include "screens/UIAlbumControl.h"
-#include "screens/UIReportControl.h"
 #include "screens/UIChildDaysWinControl.h"
 #include "screens/UIFriendlistControl.h"
 #include "screens/UIMissionControl.h"
 #include "screens/UIOptionControl.h"
+#include "screens/UIReportControl.h"
 #include "screens/UISpecialControl.h"
 #include "screens/UISubcageControl.h"
 #include "screens/UITimeLeftControl.h"
@@ -37,9 +37,8 @@
 #include "session/UIUpdateShowControl.h"
 #include "shop/UIFoodControl.h"
 #include "shop/UIShopControl.h"
+#include "stage/Camera2Control.h"
 #include "stage/SSControl.h"
-#include "engine/ui/Button.h"
-#include "util/HierarchyUtility.h"
 #include "tests/session/HomeBranchWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -211,14 +210,16 @@ protected:
     }
     int Kicks() const {
         return AlbumOpenings(Flow()->m_uialbumsm()) + Flow()->m_uicafesm()->m_kick_count +
-               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) + SSControl::V->m_shot_count;
+               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) +
+               SSControl::V->m_shot_count;
     }
     // Runs until the album takes presses, closing a tip it shows first.
     void UntilAlbumWaits() {
         UIAlbumControl* album = Flow()->m_uialbumsm();
         for (int i = 0; i < 300 && album->GetStateName() != "S_WAIT_EVENT"; ++i) {
             const auto& stack = G::current_ui_list();
-            if (i % 5 == 4 && !stack.empty() && stack.back() == "UIMsgwinControl") PressOn("UIMsgwinControl", "Button_WindowClose");
+            if (i % 5 == 4 && !stack.empty() && stack.back() == "UIMsgwinControl")
+                PressOn("UIMsgwinControl", "Button_WindowClose");
             Run(1);
         }
     }

@@ -173,7 +173,8 @@ class GameOverByGroup : public HomeTearDown, public ::testing::WithParamInterfac
 protected:
     // From the title into the loop as StartTo does, the player closing the run-away letter with
     // its button once it waits for one.
-    ::testing::AssertionResult StartClosingTheLetterTo(const std::string& state, const std::function<void()>& beforeBoot) {
+    ::testing::AssertionResult StartClosingTheLetterTo(const std::string& state,
+                                                       const std::function<void()>& beforeBoot) {
         Boot(Start::Play, "", beforeBoot);
         if (!RunTo("S_TITLE3", 900)) return Reached("S_TITLE3");
         Run(20);
