@@ -414,3 +414,17 @@ TEST_F(AlbumWorld, LeavingShowsTheHamstersAndOnlyAfterASharedPictureAndTheAdFree
         G::current_ui_pop();
     }
 }
+
+// Every sprite name the album and the report compose is in the atlas: a thumbnail for each event
+// of the three lists, the fallback, the djungarian's own versions and the unknown health icon.
+class AlbumSprites : public TestWorld {};
+
+TEST_F(AlbumSprites, EveryComposedNameIsInTheAtlas) {
+    std::vector<EventGetTimiingItem> p, c, f;
+    AnimalEventIniRead::ReadListInfoAll(p, c, f);
+    std::vector<std::string> names = {"event_", "event_djan_e_wash_01", "event_djan_e_stretch_01", "home_healthicon_none"};
+    for (const auto* list : {&p, &c, &f})
+        for (const EventGetTimiingItem& e : *list) names.push_back("event_" + e.motion);
+    EXPECT_EQ(names.size(), 4u + 17u);
+    for (const std::string& n : names) EXPECT_NE(engine::SpriteRegistry::Get().Find(n), nullptr) << n;
+}

@@ -38,12 +38,13 @@ inline bool ErrorShown(const std::string& part) {
     return false;
 }
 
-// A screens' sprite manager holding the named sprites of the atlas.
+// A screens' sprite manager holding those of the named sprites that the atlas has.
 inline UISpriteManager* MakeSpriteSet(const std::vector<std::string>& names) {
     engine::Node* sprites = engine::Node::Create("Sprites");
     sprites->SetActive(false);
     auto* manager = sprites->AddComponent<UISpriteManager>();
-    for (const std::string& n : names) manager->m_sprite_list.push_back(engine::SpriteRegistry::Get().Get(n));
+    for (const std::string& n : names)
+        if (engine::SpriteRef s = engine::SpriteRegistry::Get().Find(n)) manager->m_sprite_list.push_back(s);
     sprites->SetActive(true);
     return manager;
 }
