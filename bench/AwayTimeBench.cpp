@@ -1,7 +1,7 @@
 // CPU time of one whole away-time calculation after 365 days away, on a fake clock, with the
-// screens and controllers it waits for in their least forms (each answers at its next update)
-// and the chain's own timed waits (the half second after the save, the two-second notice)
-// skipped.
+// controllers it waits for in their least forms (each answers at its next update), the report
+// closed by its button as soon as it waits for one, and the chain's own timed waits (the half
+// second after the save, the two-second notice) skipped.
 //
 // Scenario: a golden hamster of group_03 returns on a new day after 365 days. The run grants the
 // daily present, charges the closeness penalty (down to the floor of group_b), sets the droppings
@@ -129,6 +129,15 @@ private:
         if (state == "S_MSG_RECIEVED") m_calc->m_S_MSG_RECIEVED = 0.0f;
         // No window template is loaded: the rewards window is closed at once.
         if (state == "S_MSG_UNRECEIVED") m_calc->m_S_MSG_UNRECEIVED = true;
+        PressWhenWaiting(LogicCalcControl::kReportScreen, UIReportControl::BUTTON_CLOSE);
+        PressWhenWaiting(LogicCalcControl::kEndingScreen, UIEndingControl::BUTTON_CLOSE);
+    }
+    static void PressWhenWaiting(const char* screen, const char* button) {
+        StateManager* sm = MainEventMachine::GetStateManager(screen);
+        EventManager* q = sm ? sm->GetEventManager() : nullptr;
+        if (!q || sm->GetStateName() != "S_WAIT_EVENT" || q->existEvent()) return;
+        q->Push(std::make_shared<MainStateEvent>(MainStateEventId::UI_BUTTON, engine::Ref<engine::Object>(sm),
+                                                 std::nullopt, button));
     }
 
     std::string m_dataDir;

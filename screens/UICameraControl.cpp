@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "data/TID.h"
+#include "data/TP.h"
 #include "framework/UICmnEventMachine.h"
+#include "framework/UIUtil.h"
 #include "framework/UIWindowMachine.h"
 #include "model/G.h"
 #include "util/HierarchyUtility.h"
@@ -17,22 +18,6 @@ const char* const kIcons[] = {"Image_TurnIcon", "Image_UpDownIcon", "Image_ZoomI
 
 UICameraControl::~UICameraControl() {
     if (V == this) V = nullptr;
-}
-
-void UICameraControl::BuildPanel() {
-    auto* host = UIWindowParts::Host(*this);
-    engine::Canvas* canvas = host ? host->m_canvas() : nullptr;
-    // Logic tests run without a UI space: the screen then has no panel.
-    if (!canvas) return;
-    engine::Node* panel = UIWindowParts::CopyPanel(UIWindowParts::LoadTemplate(TEMPLATE_NAME), canvas, TEMPLATE_NAME);
-    if (!panel) return;
-    panel->SetName(std::string("Panel_") + TEMPLATE_NAME);
-    // Presses go on as key names to the scene that plays, which decides what they mean.
-    for (engine::Button* b : panel->GetComponentsInChildren<engine::Button>(true)) {
-        b->onClick.AddListener([this, name = b->node()->name()] { m_pressed.push_back(name); });
-    }
-    m_panel = engine::Ref<engine::Node>(panel);
-    UIWindowParts::ListPanel(panel);
 }
 
 void UICameraControl::ShowNode(const std::string& name, bool b) { UIWindowParts::ShowNode(m_panel.get(), name, b); }
@@ -51,11 +36,20 @@ void UICameraControl::GO_WAIT_KICK() {
 }
 
 void UICameraControl::showActionIcon(ActionType type) {
-    const bool turn = type == ActionType::TURN || type == ActionType::ALL;
-    const bool zoom = type == ActionType::ZOOM || type == ActionType::ALL;
-    ShowNode(kIcons[0], turn);
-    ShowNode(kIcons[1], type == ActionType::ALL);
-    ShowNode(kIcons[2], zoom);
+    for (const char* icon : kIcons) ShowNode(icon, false);
+    switch (type) {
+        case ActionType::TURN:
+            ShowNode(kIcons[0], true);
+            break;
+        case ActionType::ZOOM:
+            ShowNode(kIcons[2], true);
+            break;
+        case ActionType::ALL:
+            for (const char* icon : kIcons) ShowNode(icon, true);
+            break;
+        default:
+            break;
+    }
 }
 
 void UICameraControl::ShowShareOrCameraButton(bool) {
@@ -65,56 +59,108 @@ void UICameraControl::ShowShareOrCameraButton(bool) {
 
 void UICameraControl::Show(bool b) {
     if (engine::Node* p = m_panel.get()) p->SetActive(b);
-    if (!b) return;
-    // A new showing starts as the scene will want it: the capture button, no share, no hints.
-    ShowNode("Button_Camera", true);
-    ShowNode("Button_Social", false);
-    showActionIcon(ActionType::NONE);
+    ShowNode("Button_Play", false);
 }
 
-void UICameraControl::ShowSwitch(bool b) { ShowNode("Button_BGChange", b); }
+void UICameraControl::ShowSwitch(bool b) {
+    ShowNode("Button_BGChange", b);
+    ShowNode("Button_Exit", b);
+}
+
+// ==== Creation ====
 
 void UICameraControl::S_START(bool) {
     V = this;
-    BuildPanel();
-    GoNextFrame(ST(S_CREATE_DONE));
-    NoWait();
+    GoNow(ST(S_INIT));
+}
+
+void UICameraControl::S_INIT(bool) {
+    m_kickcb = nullptr;
+    m_endcb = nullptr;
+    m_setkey = nullptr;
+    GoNow(ST(S_CHECK_EXIST));
+}
+
+void UICameraControl::S_CHECK_EXIST(bool) {
+    m_panel = engine::Ref<engine::Node>(UIUtil::checkUIPanel(TEMPLATE_NAME));
+    GoNow(m_panel ? ST(S_SETEVENT) : ST(S_LOAD));
+}
+
+void UICameraControl::S_LOAD(bool) {
+    if (UICmnEventMachine* host = UIWindowParts::Host(*this))
+        host->m_template = engine::Ref<engine::Canvas>(UIWindowParts::LoadTemplate(TEMPLATE_NAME));
+    GoNextFrame(ST(S_COPY));
+}
+
+void UICameraControl::S_COPY(bool) {
+    UICmnEventMachine* host = UIWindowParts::Host(*this);
+    // Logic tests run without a UI space: the overlay then has no panel and still takes kicks.
+    if (host && host->m_canvas())
+        m_panel = engine::Ref<engine::Node>(
+            UIWindowParts::CopyPanel(host->m_template.get(), host->m_canvas(), TEMPLATE_NAME));
+    GoNextFrame(ST(S_SETEVENT));
+}
+
+void UICameraControl::S_SETEVENT(bool) {
+    UIWindowParts::SetEvent(m_panel.get(), this, "Exit");
+    UIWindowParts::ListPanel(m_panel.get());
+    GoNow(ST(S_0016));
+}
+
+void UICameraControl::S_0016(bool) {
+    if (G::isSafeArea && m_panel) {
+        UIUtil::SetSafeAreaUI(HierarchyUtility::FindGameObject(m_panel.get(), "Image_CameraTop"), true);
+        UIUtil::SetSafeAreaUI(HierarchyUtility::FindGameObject(m_panel.get(), "Image_CameraBottom"), false);
+    }
+    GoNow(ST(S_CREATE_DONE));
 }
 
 void UICameraControl::S_CREATE_DONE(bool) {
+    if (UIWindowParts::CreationHeld(GetClassName())) return;  // a test holds the report
     if (auto* host = UIWindowParts::Host(*this); host && host->m_create_done_cb) host->m_create_done_cb();
+    GoNextFrame(ST(S_HIDE1));
+}
+
+void UICameraControl::S_HIDE1(bool) {
     if (engine::Node* p = m_panel.get()) p->SetActive(false);
     GoNextFrame(ST(S_WAIT_KICK));
 }
 
-void UICameraControl::S_WAIT_KICK(bool bFirst) {
-    if (bFirst) m_pressed.clear();
+// ==== A run ====
+
+void UICameraControl::S_WAIT_KICK(bool) {
     if (!m_kickcb) return;
     auto cb = std::exchange(m_kickcb, nullptr);
     cb();
-    if (engine::Node* t = m_panel ? HierarchyUtility::FindGameObject(m_panel.get(), TITLE) : nullptr) {
-        if (auto* text = t->GetComponent<engine::Text>()) text->text = G::album_request_event_localizedtext.value_or("");
-    }
-    m_pressed.clear();
-    GoNextFrame(ST(S_WAIT_BUTTON));
+    GoNextFrame(ST(S_0001));
 }
 
-void UICameraControl::S_WAIT_BUTTON(bool) {
+void UICameraControl::S_0001(bool) {
+    UIUtil::FindAndSetText(m_panel.get(), TITLE, TP::Get(TID::home_camera_ham));
+    GoNextFrame(ST(S_WAIT_EVENT));
+}
+
+void UICameraControl::S_WAIT_EVENT(bool bFirst) {
+    if (bFirst) m_evt.reset();
     if (m_endcb) {
-        GoNextFrame(ST(S_END_CB));
+        GoNow(ST(S_HIDE_CB));
         return;
     }
-    while (!m_pressed.empty() && !m_endcb) {
-        const std::string key = std::move(m_pressed.front());
-        m_pressed.pop_front();
-        if (m_setkey) m_setkey(key);
-    }
+    EventManager* q = GetEventManager();
+    if (!q || !q->CUR) return;
+    m_evt = std::dynamic_pointer_cast<MainStateEvent>(q->CUR);
+    GoNow(ST(S_SETKEY));
 }
 
-void UICameraControl::S_END_CB(bool) {
+void UICameraControl::S_SETKEY(bool) {
+    if (m_setkey && m_evt) m_setkey(m_evt->name);
+    GoNextFrame(ST(S_WAIT_EVENT));
+}
+
+void UICameraControl::S_HIDE_CB(bool) {
     auto cb = std::exchange(m_endcb, nullptr);
     if (cb) cb();
-    GoNextFrame(ST(S_WAIT_KICK));
+    GoNow(ST(S_WAIT_KICK));
 }
 
 void UICameraControl::S_END(bool) {}

@@ -16,6 +16,9 @@
 #include "data/TP.h"
 #include "engine/Texture.h"
 #include "framework/VersionInfo.h"
+#include "model/G.h"
+#include "model/LogicUtil.h"
+#include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
 #include "tests/support/PreparedSave.h"
@@ -51,6 +54,8 @@ protected:
         VersionInfo::CreateVersionInfo();
         PreparedSave::Write();
         SettingsSaves::set_LANGUAGE(Lang::ENG);
+        // The dance is unlocked: the runs play it from its tile.
+        Unlock({"e_dance_01"}, {});
         PlayerPrefsUtil::Save();
         m_shots = TempDir("shots");
         m_dumps = TempDir("dumps");
@@ -98,6 +103,13 @@ protected:
         TP::CreateList();
         TP::Lang(Lang::ENG);
         return TP::Get(id);
+    }
+    // Stores the parent album's flags: the named events unlocked, some of them played.
+    static void Unlock(const std::vector<std::string>& unlocked, const std::vector<std::string>& played) {
+        LogicUtil::EventPlayedDic dic;
+        for (const std::string& e : unlocked) dic[e].v = true;
+        for (const std::string& e : played) dic[e].p = true;
+        LogicUtil::Save_event_played_dic(dic, LogicUtil::AlbumType::Parent, false);
     }
     std::string m_shots, m_dumps;
 };
@@ -161,6 +173,35 @@ TEST_F(AlbumProgram, WithADeviceCameraItsPictureStandsBehindTheHamster) {
 }
 
 }  // namespace
+
+// The parent tab with three unlocked events of nine (the stretch new, the face wash played), the
+// child tab, and the stretch's first play: the warning, the event under the overlay, its tile
+// completed and the album bonus in the save.
+TEST_F(AlbumProgram, TheTabsMarksAndAFirstPlayFromHome) {
+    Unlock({"e_wash_01", "e_stretch_01", "e_dig_01"}, {"e_wash_01"});
+    PlayerPrefsUtil::Save();
+    const int closeness0 = G::pp()->closeness();
+    const ProgramResult r = Run("album.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* n : {"album_parent", "album_child", "album_warning", "album_event", "album_played"})
+        ASSERT_TRUE(Shot(n)) << n << "\n" << r.output;
+    // The event stands where the list was; the list comes back with the stretch completed.
+    EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_event"), 0.2, 0.8), 0.3);
+    EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_child"), 0.2, 0.8), 0.02)
+        << "the child tab lists other tiles";
+    EXPECT_GT(Differing(*Shot("album_parent"), *Shot("album_played"), 0.0, 1.0), 0.0) << "the stretch's tile changed";
+
+    PlayerPrefsUtil::ResetTable();
+    G::ResetHub();
+    PlayerPrefsUtil::Load();
+    EXPECT_EQ(G::pp()->closeness(),
+              LogicUtil::AddCloseness(closeness0, LogicUtil::GetClosenessByAct(GAD::EAct::album)));
+    const LogicUtil::EventPlayedDic dic = LogicUtil::Get_event_played_dic(LogicUtil::AlbumType::Parent);
+    ASSERT_TRUE(dic.count("e_stretch_01"));
+    EXPECT_TRUE(dic.at("e_stretch_01").p);
+    EXPECT_TRUE(dic.at("e_wash_01").p);
+    EXPECT_FALSE(dic.count("e_dig_01") && dic.at("e_dig_01").p);
+}
 
 TEST_F(AlbumProgram, EachSharedPictureIsKeptInThePicturesFolderUnderItsOwnNameAndTheRunSaysWhere) {
     const fs::path photos = fs::path(TempDir("photos")) / "kept";  // the program makes the folder

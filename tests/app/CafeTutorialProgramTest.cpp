@@ -49,10 +49,11 @@ protected:
 TEST_F(CafeTutorialProgram, TheGuidedRoadEndsInTheCafeAndHomeAnswersAgain) {
     WriteLevelElevenReturn();
     const std::string shots = TempDir("shots");
-    // The player reads group 4's five new-arrival pages, then follows the road: the menu opens
-    // by itself and closes on the cafe button; the cafe answers at once and home comes back.
-    // Then the eat button opens the food shop.
-    std::string script = "waitfor Image_HomeTop 900\nwait 200\n";
+    // The player closes the away-time report, reads group 4's five new-arrival pages, then follows the road: the menu
+    // opens by itself and closes on the cafe button; the cafe answers at once and home comes back. Then the eat button
+    // opens the food shop.
+    std::string script =
+        "waitfor Text_HamsterReport 900\nwait 5\ntap Button_ReportClose\nwaitfor Image_HomeTop 900\nwait 200\n";
     for (int i = 0; i < 5; ++i) script += "tap Button_ArrivalTextNext\nwait 10\n";
     script += "waitfor Button_Matching 600\ntap Button_Matching\nwait 60\ndump\n";
     script += "screenshot " + shots + "/home-after-cafe.png\n";

@@ -74,8 +74,12 @@ TEST_F(HomeLoopProgram, AGameOverFromALoadedSaveEndsOnTheTitle) {
     PlayerPrefsUtil::SetInt(SettingsSaves::CLOSENESS_KEY, -7000);
     PlayerPrefsUtil::Save();
     const std::string shot = TempDir("shots") + "/title-again.png";
-    // The first title starts by itself and home is reached; the game over brings the title back.
-    const ProgramResult r = Run(Script("wait 30\nwaitfor Image_HomeTop 1800\nwaitfor Image_TitleLogo 900\nwait 20\ndump\nscreenshot " + shot + "\n"));
+    // The first title starts by itself and the run-away letter comes on the way home; once it is
+    // closed the game over brings the title back.
+    const ProgramResult r =
+        Run(Script("wait 30\nwaitfor Text_Letter 1800\nwait 5\ntap Button_EndingClose\nwaitfor Image_TitleLogo "
+                   "900\nwait 20\ndump\nscreenshot " +
+                   shot + "\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Image_TitleLogo [Image"), std::string::npos) << r.output;
     LoadSave();

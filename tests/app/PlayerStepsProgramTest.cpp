@@ -8,6 +8,7 @@
 
 #include "engine/Texture.h"
 #include "framework/VersionInfo.h"
+#include "model/LogicUtil.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramWorld.h"
 
@@ -48,6 +49,9 @@ TEST_F(PlayerStepsProgram, WaitingForAHomeButtonEndsWithHomeOnTheScreen) {
 }
 
 TEST_F(PlayerStepsProgram, EveryButtonPressIsPrintedOnceWhateverKindOfButton) {
+    // The dance is unlocked, so its tile takes the press.
+    LogicUtil::Save_event_played_dic({{"e_dance_01", LogicUtil::EventPlayedItem{true, false}}},
+                                     LogicUtil::AlbumType::Parent, true);
     const ProgramResult r =
         RunScript(Script("waitfor Image_HomeTop 900\n"
                          "wait 300\n"
@@ -58,12 +62,12 @@ TEST_F(PlayerStepsProgram, EveryButtonPressIsPrintedOnceWhateverKindOfButton) {
                          "waitfor Image_AlbumTop 300\n"
                          "wait 10\n"
                          "tap \"Button_MovieItem_copy @e_dance_01\"\n"  // a list's
+                         "waitfor Button_WindowClose 300\n"
+                         "wait 5\n"
+                         "tap Button_WindowClose\n"  // a window's: the first play's warning
                          "waitfor Button_BGChange 900\n"
                          "wait 30\n"
                          "tap Button_BGChange\n"
-                         "waitfor Button_WindowClose 300\n"
-                         "wait 20\n"
-                         "tap Button_WindowClose\n"  // a window's
                          "wait 30\n"
                          "quit\n"));
     ASSERT_EQ(r.exitCode, 0) << r.output;

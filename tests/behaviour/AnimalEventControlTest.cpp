@@ -132,18 +132,17 @@ protected:
         camera->Show(true);
         player->m_reqcb = [this] { called = true; };
     }
-    // Steps until the camera screen waits for buttons (the event plays); false after the limit.
+    // Steps until the camera screen has taken the kick (the event plays); false after the limit.
     bool UntilPlaying(int limit = 60) {
         for (int i = 0; i < limit; ++i) {
-            if (camera->GetStateName() == "S_WAIT_BUTTON") return true;
+            const std::string state = camera->GetStateName();
+            if (state == "S_0001" || state == "S_WAIT_EVENT") return true;
             Step();
         }
         return false;
     }
     void PressKey(const std::string& button) {
-        engine::Node* b = HierarchyUtility::FindGameObject(camera->m_panel.get(), button);
-        ASSERT_NE(b, nullptr) << button;
-        b->GetComponent<engine::Button>()->onClick.Invoke();
+        Press(camera->m_panel.get(), button);
         Step(2);
     }
     void UntilCalledBack(int limit) { StepUntil(called, limit); }

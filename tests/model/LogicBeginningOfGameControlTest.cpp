@@ -43,6 +43,7 @@ protected:
         TP::CreateList();
         TP::Lang(Lang::ENG);
         AddTemplate("MessageWindow");
+        AddTemplate(UIEndingControl::TEMPLATE_NAME);
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         ending = Create<UIEndingControl>(LogicBeginningOfGameControl::kEndingScreen);
         engine::Node* node = engine::Node::Create("Logic");
@@ -62,15 +63,22 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
-    // Asks once; closes every message two frames after it appeared.
+    // Asks once; closes every message two frames after it appeared, and the ending window as soon
+    // as it waits for its button (each such opening counted).
     RunLog Run(int maxFrames = 600) {
         RunLog log;
-        const int ending0 = ending->m_kick_count;
+        bool endingPressed = false;
         logic->m_reqcb = [&](LogicResult r) { log.result = r; };
         int sinceClose = 0;
         int shownFor = 0;
         for (int i = 0; i < maxFrames && !log.result; ++i) {
             Step();
+            const bool endingWaits = ending->GetStateName() == "S_WAIT_EVENT";
+            if (endingWaits && !endingPressed) {
+                Send(ending, UIEndingControl::BUTTON_CLOSE);
+                ++log.endingKicks;
+            }
+            endingPressed = endingWaits;
             engine::Node* panel = msgwin->m_panel.get();
             if (!panel || !panel->activeSelf()) {
                 ++sinceClose;
@@ -83,7 +91,6 @@ protected:
                 sinceClose = 0;
             }
         }
-        log.endingKicks = ending->m_kick_count - ending0;
         return log;
     }
 

@@ -268,7 +268,6 @@ TEST_F(LogicCalcControlTest, TheReportShowsTheLevelTheGainAndThePresent) {
         G::set_tutoadv_cafe_status(true);
         SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(GameTime::localnow().AddDays(c.newDay ? -1 : 0));
         AwayHours(c.hours);
-        const int kicks0 = report->m_kick_count;
         // The level-up hook has its level when the report opens.
         std::optional<std::optional<int>> levelAtReport;
         onFrame = [&](RunLog&) {
@@ -278,7 +277,7 @@ TEST_F(LogicCalcControlTest, TheReportShowsTheLevelTheGainAndThePresent) {
         onFrame = nullptr;
         EXPECT_EQ(log.callbacks, 1);
         EXPECT_EQ(pp.closenessLevel(), c.level);
-        EXPECT_EQ(report->m_kick_count - kicks0, c.report ? 1 : 0);
+        EXPECT_EQ(log.reportKicks, c.report ? 1 : 0);
         if (!c.report) continue;
         EXPECT_EQ(report->m_level, c.level);
         EXPECT_EQ(report->m_diff, c.diff);
@@ -355,11 +354,10 @@ TEST_F(LogicCalcControlTest, ANewAlbumEventComesOnlyWithThePresentAndOpensTheRep
         G::mission().Register(GAD::ITID::item_mission_play_d);
         SettingsSaves::set_LATEST_GAMESTART_W_PRESENT(GameTime::localnow().AddDays(c.newDay ? -1 : 0));
         AwayHours(0.5);
-        const int kicks0 = report->m_kick_count;
         const RunLog log = Run();
         EXPECT_EQ(log.callbacks, 1);
         EXPECT_EQ(calc->m_m2.has_value(), c.chosen);
-        EXPECT_EQ(report->m_kick_count - kicks0, c.chosen ? 1 : 0);
+        EXPECT_EQ(log.reportKicks, c.chosen ? 1 : 0);
         EXPECT_EQ(G::mission().Is_archived_mission(GAD::ITID::item_mission_newalbum), c.chosen);
         if (c.chosen) {
             EXPECT_TRUE(report->m_hasNewAlbum);

@@ -14,10 +14,10 @@
 #include "engine/ui/Text.h"
 #include "tests/model/CeremonyDouble.h"
 #include "family/UIGrowthControl.h"
-#include "framework/UINumber.h"
-#include "framework/UISpriteManager.h"
 #include "framework/Fade.h"
 #include "framework/UIMsgwinControl.h"
+#include "framework/UINumber.h"
+#include "framework/UISpriteManager.h"
 #include "model/G.h"
 #include "model/GameTime.h"
 #include "model/LogicCalcControl.h"
@@ -38,6 +38,7 @@
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/ScreenReads.h"
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
 
@@ -111,6 +112,8 @@ protected:
         AddTemplate("MessageWindow");
         AddTemplate("arrivalUI");
         AddTemplate("birthUI2");
+        AddTemplate(UIReportControl::TEMPLATE_NAME);
+        AddTemplate(UIEndingControl::TEMPLATE_NAME);
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         report = Create<UIReportControl>(LogicCalcControl::kReportScreen);
         ending = Create<UIEndingControl>(LogicCalcControl::kEndingScreen);
@@ -186,13 +189,13 @@ protected:
     RunLog Run(int after = 3, int maxFrames = 900, int closeAfter = 3) {
         RunLog log;
         const int saves0 = PlayerPrefsUtil::saveCount();
-        const int report0 = report->m_kick_count;
-        const int ending0 = ending->m_kick_count;
         int shownFor = 0;
         int left = -1;
+        bool reportPressed = false;
+        bool endingPressed = false;
         calc->m_reqcb = [&] {
             ++log.callbacks;
-            log.endingBeforeCallback = ending->m_kick_count > ending0;
+            log.endingBeforeCallback = log.endingKicks > 0 && !ending->m_kickcb;
         };
         for (int i = 0; i < maxFrames && left != 0; ++i) {
             const bool hadTuto = static_cast<bool>(tuto->m_reqcb);
@@ -206,14 +209,24 @@ protected:
             if (onFrame) onFrame(log);
             PageThroughNewArrivals();
             PageThroughGrowth();
+            log.reportKicks += CloseWhenWaiting(report, UIReportControl::BUTTON_CLOSE, reportPressed);
+            log.endingKicks += CloseWhenWaiting(ending, UIEndingControl::BUTTON_CLOSE, endingPressed);
             shownFor = WatchMessageWindow(log, shownFor, closeAfter);
             if (left > 0) --left;
             if (left < 0 && log.callbacks > 0) left = after;
         }
         log.saves = PlayerPrefsUtil::saveCount() - saves0;
-        log.reportKicks = report->m_kick_count - report0;
-        log.endingKicks = ending->m_kick_count - ending0;
         return log;
+    }
+
+    // The player closes the window with its button once it waits for one; 1 for each opening
+    // (pressed stays set while that opening still waits, so one opening is pressed once).
+    int CloseWhenWaiting(StateManager* window, const char* button, bool& pressed) {
+        const bool waits = window->GetStateName() == "S_WAIT_EVENT";
+        const int opened = waits && !pressed ? 1 : 0;
+        if (opened) Send(window, button);
+        pressed = waits;
+        return opened;
     }
 
     // The player reads the new-arrival pages: "next" on each page as soon as it waits; the
@@ -242,16 +255,7 @@ protected:
     // The money number the home header shows: the digits of its shown slots, left to right.
     std::string HeaderMoney() const {
         engine::Node* n = HierarchyUtility::FindGameObject(homePanel, "MoneyNumber");
-        auto* number = n ? n->GetComponent<UINumber>() : nullptr;
-        if (!number) return "(none)";
-        std::string shown;
-        for (auto it = number->m_targets.rbegin(); it != number->m_targets.rend(); ++it) {
-            engine::Image* digit = it->get();
-            if (!digit || !digit->node()->activeSelf()) continue;
-            const std::string sprite = digit->spriteName();
-            shown += sprite.empty() ? '?' : sprite.back();
-        }
-        return shown;
+        return ScreenReads::Digits(n ? n->GetComponent<UINumber>() : nullptr);
     }
 
     // A record of yesterday, achieved with a coin reward; paid or not.

@@ -7,11 +7,12 @@
 
 #include "behaviour/AnimalFrendshipControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "engine/Renderer.h"
+#include "engine/ui/Button.h"
 #include "family/UICafeControl.h"
 #include "framework/SoundManager.h"
 #include "framework/UIButtonEvent.h"
 #include "framework/UILevelWinControl.h"
-#include "stage/Camera2Control.h"
 #include "model/GP.h"
 #include "model/GameTime.h"
 #include "model/LogicCalcControl.h"
@@ -21,12 +22,12 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
-#include "engine/Renderer.h"
 #include "screens/UIAlbumControl.h"
 #include "screens/UIChildDaysWinControl.h"
 #include "screens/UIFriendlistControl.h"
 #include "screens/UIMissionControl.h"
 #include "screens/UIOptionControl.h"
+#include "screens/UIReportControl.h"
 #include "screens/UISpecialControl.h"
 #include "screens/UISubcageControl.h"
 #include "screens/UITimeLeftControl.h"
@@ -36,9 +37,8 @@
 #include "session/UIUpdateShowControl.h"
 #include "shop/UIFoodControl.h"
 #include "shop/UIShopControl.h"
+#include "stage/Camera2Control.h"
 #include "stage/SSControl.h"
-#include "engine/ui/Button.h"
-#include "util/HierarchyUtility.h"
 #include "tests/session/HomeBranchWorld.h"
 #include "util/HierarchyUtility.h"
 
@@ -77,6 +77,26 @@ protected:
         UIButtonEvent* relay = b ? b->GetComponent<UIButtonEvent>() : nullptr;
         if (relay) relay->PushDown();
         else PressOn("UISpecialControl", name.c_str());
+    }
+    // Back home as Home() waits, the player closing the away-time report once it waits for its button.
+    ::testing::AssertionResult HomeClosingTheReport() {
+        StateManager* report = MainEventMachine::GetStateManager(UIReportControl::ClassName);
+        bool pressed = false;
+        for (int i = 0; i < 900 && !(State() == "S_GAMEPLAY" && Flow()->m_ai_ok()); ++i) {
+            const bool waits = report && report->GetStateName() == "S_WAIT_EVENT";
+            if (waits && !pressed) PressOn(UIReportControl::ClassName, UIReportControl::BUTTON_CLOSE);
+            pressed = waits;
+            Run(1);
+        }
+        return Home(1);
+    }
+    // The openings of the album among its recent transitions (its creation and one opening fit
+    // in the record).
+    static int AlbumOpenings(const UIAlbumControl* album) {
+        int n = 0;
+        for (const Transition& t : album->m_transitions.Recent())
+            if (std::string(t.from) == "S_WAIT_KICK" && std::string(t.to) == "S_RESET_FLAGS") ++n;
+        return n;
     }
 };
 
@@ -189,8 +209,19 @@ protected:
         EXPECT_EQ(Flow()->m_special_input, name);
     }
     int Kicks() const {
-        return Flow()->m_uialbumsm()->m_kick_count + Flow()->m_uicafesm()->m_kick_count +
-               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) + SSControl::V->m_shot_count;
+        return AlbumOpenings(Flow()->m_uialbumsm()) + Flow()->m_uicafesm()->m_kick_count +
+               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) +
+               SSControl::V->m_shot_count;
+    }
+    // Runs until the album takes presses, closing a tip it shows first.
+    void UntilAlbumWaits() {
+        UIAlbumControl* album = Flow()->m_uialbumsm();
+        for (int i = 0; i < 300 && album->GetStateName() != "S_WAIT_EVENT"; ++i) {
+            const auto& stack = G::current_ui_list();
+            if (i % 5 == 4 && !stack.empty() && stack.back() == "UIMsgwinControl")
+                PressOn("UIMsgwinControl", "Button_WindowClose");
+            Run(1);
+        }
     }
     // The openings of the sub-cage screen among its recent transitions (its creation and one
     // opening fit in the record).
@@ -236,18 +267,18 @@ TEST_F(SpecialMenu, AlbumPlaysItsMusicWithoutTheBanner) {
     OpenAndClose("Button_Album");
     ASSERT_TRUE(RunTo("S_SHOW_ALBUM", 10)) << State();
     Run(2);
-    EXPECT_EQ(album->m_kick_count, 1);
+    EXPECT_EQ(AlbumOpenings(album), 1);
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
     EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::album);
     EXPECT_EQ(Music(), BGM::ALBUM);
     EXPECT_EQ(G::play_ui_mode, PlayUIMode::Album);
     EXPECT_EQ(G::current_ui_list().back(), "UIAlbumControl");
     // The events play copies of the hamsters: the stage's own are hidden while the album is open.
+    UntilAlbumWaits();
+    ASSERT_EQ(album->GetStateName(), "S_WAIT_EVENT");
     EXPECT_FALSE(G::main_animal_renders_onoff());
-    engine::Node* exit = HierarchyUtility::FindGameObject(album->m_panel.get(), UIAlbumControl::BUTTON_EXIT);
-    ASSERT_NE(exit, nullptr);
-    exit->GetComponent<engine::Button>()->onClick.Invoke();
-    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 10)) << State();
+    PressOn(UIAlbumControl::ClassName, UIAlbumControl::BUTTON_EXIT);
+    ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 120)) << State();
     EXPECT_EQ(Music(), BGM::MAIN);
     EXPECT_TRUE(G::main_animal_renders_onoff());
 }
@@ -460,7 +491,7 @@ TEST_F(HomeFeatures, TheGuidedCafeHookRunsOnTheFirstCallOfTheLoopOnly) {
     ASSERT_TRUE(RunTo("S_SHOW_CAFE", 60)) << State();
     EXPECT_EQ(Flow()->m_special_input, "Button_Matching");
     EXPECT_EQ(G::tutoadv_counter, 0);
-    EXPECT_EQ(Flow()->m_uialbumsm()->m_kick_count, 0);
+    EXPECT_EQ(AlbumOpenings(Flow()->m_uialbumsm()), 0);
     G::set_tutoadv_cafe_status(std::nullopt);
     G::tutoadv_disable_home_key = false;
     ASSERT_TRUE(Home()) << State();
@@ -537,7 +568,8 @@ protected:
             Press("Button_Camera");
         }
         ASSERT_TRUE(RunTo(fromMenu ? "S_REGISTOR_MISSION1" : "S_REGISTOR_MISSION", 120)) << State();
-        ASSERT_TRUE(Home()) << State();
+        // A day later the arrival home runs the away-time report.
+        ASSERT_TRUE(HomeClosingTheReport()) << State();
     }
 };
 
@@ -819,7 +851,7 @@ TEST_F(HomeFeatures, MissionsSnapshotAtOpeningRuleAtClosingHeaderThenMark) {
     Step();
     EXPECT_TRUE(mark->activeSelf());
     // The window asked for the full away-time run on the next arrival home.
-    ASSERT_TRUE(Home()) << State();
+    ASSERT_TRUE(HomeClosingTheReport()) << State();
     EXPECT_TRUE(Visited("S_CALL_AIPLAY"));
 }
 

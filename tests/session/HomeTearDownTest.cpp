@@ -169,12 +169,32 @@ struct GroupCase {
     bool gameOver;
 };
 
-class GameOverByGroup : public HomeTearDown, public ::testing::WithParamInterface<GroupCase> {};
+class GameOverByGroup : public HomeTearDown, public ::testing::WithParamInterface<GroupCase> {
+protected:
+    // From the title into the loop as StartTo does, the player closing the run-away letter with
+    // its button once it waits for one.
+    ::testing::AssertionResult StartClosingTheLetterTo(const std::string& state,
+                                                       const std::function<void()>& beforeBoot) {
+        Boot(Start::Play, "", beforeBoot);
+        if (!RunTo("S_TITLE3", 900)) return Reached("S_TITLE3");
+        Run(20);
+        UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
+        StateManager* ending = MainEventMachine::GetStateManager(UIEndingControl::ClassName);
+        bool pressed = false;
+        for (int i = 0; i < 1800 && State() != state; ++i) {
+            const bool waits = ending && ending->GetStateName() == "S_WAIT_EVENT";
+            if (waits && !pressed) UIUtil::PushEvent_BUTTON(ending, UIEndingControl::BUTTON_CLOSE, std::nullopt);
+            pressed = waits;
+            Run(1);
+        }
+        return Reached(state);
+    }
+};
 
 // A loaded save with a raw closeness below the record's floor, under 1 h away.
 TEST_P(GameOverByGroup, EndsTheGameOnlyPastTheClampingSteps) {
     const GroupCase c = GetParam();
-    ASSERT_TRUE(StartTo(c.gameOver ? "S_GAMEOVER" : "S_GAMEPLAY", [&] {
+    ASSERT_TRUE(StartClosingTheLetterTo(c.gameOver ? "S_GAMEOVER" : "S_GAMEPLAY", [&] {
         if (c.stored != GAD::RGroup::none) SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(c.stored);
         PlayerPrefsUtil::SetInt(SettingsSaves::CLOSENESS_KEY, -7000);
     })) << State();

@@ -5,36 +5,15 @@ The layout is easier to keep right as code than as nested JSON: rows are stacked
 layout group, and the dialogs share one dimming background. Run from the repository root.
 """
 import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui_nodes import center, full, node, rect  # noqa: E402
 
 INK = "#5A3A22FF"
 CREAM = "#FFF8ECFF"
 WHITE = "#FFFFFFFF"
-
-
-def rect(amin, amax, size, pos, pivot=None):
-    r = {"anchorMin": amin, "anchorMax": amax, "sizeDelta": size, "anchoredPosition": pos}
-    if pivot:
-        r["pivot"] = pivot
-    return r
-
-
-def full(inset=(0, 0), pos=(0, 0)):
-    return rect([0, 0], [1, 1], list(inset), list(pos))
-
-
-def center(w, h, x=0, y=0):
-    return rect([0.5, 0.5], [0.5, 0.5], [w, h], [x, y])
-
-
-def node(name, r, comps=None, children=None, active=None):
-    n = {"name": name, "rect": r}
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    if active is not None:
-        n["active"] = active
-    return n
 
 
 def image(color=WHITE, sprite=None, sliced=False, raycast=None):
