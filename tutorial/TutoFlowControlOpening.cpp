@@ -242,7 +242,7 @@ void TutoFlowControl::S_TRY_RESTORE(bool bFirst) {
     if (!done) return;  // the restore offer is open
     const int err = CloudSave2MainControl::V ? CloudSave2MainControl::V->m_err : CloudSave2MainControl::ERR_NONE;
     if (err == CloudSave2MainControl::ERR_DONE) SetNextState(ST(S_SHORTCUT));
-    else if (err == CloudSave2MainControl::ERR_DECLINED) SetNextState(ST(S_0150));
+    else if (err == CloudSave2MainControl::ERR_REFUSED) SetNextState(ST(S_0150));
     else SetNextState(ST(S_TRY_RESTORE));  // a failed restore is offered again at once
     GoNextState();
 }
