@@ -420,7 +420,11 @@ TEST_F(TouchScene, TwoClipsPlayTheFirstThenTheSecond) {
 }
 
 TEST_F(TouchScene, AChildsSceneShowsTheChildAndRestoresTheRenderSwitchesAsTheyWere) {
-    ASSERT_TRUE(BootToHome([] { G::pp()->set_cur_koham_form(KohamForm::child); })) << FlowState();
+    // A child that became one today: its adult ceremony is days away.
+    ASSERT_TRUE(BootToHome([] {
+        G::pp()->set_cur_koham_form(KohamForm::child);
+        G::pp()->set_cur_koham_childdate(DateTime::Now());
+    })) << FlowState();
     ASSERT_TRUE(G::child_event_animal && G::child_animal);
     AddEffectTemplates();
     WriteFriendship(Friendship(Line("group_05", "t_touch_01,#,happy")));
