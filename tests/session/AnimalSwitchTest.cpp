@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "behaviour/AnimalFrendshipControl.h"
+#include "screens/UIReportControl.h"
 #include "data/AnimalTypeUtil.h"
 #include "data/TID.h"
 #include "data/TP.h"
@@ -169,8 +170,14 @@ TEST_F(AnimalSwitch, YesAfterTheGuideEndsOnTheTitleWithAFreshDjungarian) {
     // The tutorial from the title adopts a djungarian, played as a player does.
     Run(20);
     UIUtil::PushEvent_BUTTON(Flow()->m_uititle2sm(), "Button_Start", std::nullopt);
+    // Then home, closing the away-time report once it waits for its button.
     TutorialPlayer player;
+    StateManager* report = MainEventMachine::GetStateManager(UIReportControl::ClassName);
+    bool reportClosed = false;
     for (int i = 0; i < 6000 && State() != "S_GAMEPLAY"; ++i) {
+        const bool reportWaits = report && report->GetStateName() == "S_WAIT_EVENT";
+        if (reportWaits && !reportClosed) PressOn(UIReportControl::ClassName, UIReportControl::BUTTON_CLOSE);
+        reportClosed = reportWaits;
         player.Act();
         Run(1);
     }
