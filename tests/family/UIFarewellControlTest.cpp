@@ -498,7 +498,10 @@ TEST_F(Ceremony, TheSubcageCourseAsksSexAndNameBeforeTheSelection) {
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gender->m_reqcb); }, 60));
     EXPECT_TRUE(G::bleedchild);  // set before the sex flow starts
     EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
+    // The ceremony's panel steps aside for the tutorial screen while the sex is chosen.
+    EXPECT_FALSE(Panel()->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 900)) << gender->StateName();
+    EXPECT_TRUE(Panel()->activeSelf());
     EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
     ASSERT_TRUE(RunUntil([&] { return Shown(Screen::SELECT_WINDOW); }, 30));
     // While the growth step is due the answers are the child's.
