@@ -64,7 +64,15 @@ std::function<void(bool)> UIFarewellControl::AnswerYes(std::optional<bool> UIFar
 void UIFarewellControl::StartGender() {
     m_gender_done = false;
     if (TutoFlow_Gender_Control* gender = TutoFlow_Gender_Control::V) {
-        gender->m_reqcb = RaiseFlag(this, &UIFarewellControl::m_gender_done);
+        // The choice is made on the tutorial screen, which this panel's veil would cover and
+        // keep from the player's touches; the panel returns once the sex is chosen.
+        if (m_panel) m_panel->SetActive(false);
+        gender->m_reqcb = [self = engine::Ref<UIFarewellControl>(this)] {
+            UIFarewellControl* s = self.get();
+            if (!s) return;
+            if (s->m_panel) s->m_panel->SetActive(true);
+            s->m_gender_done = true;
+        };
         return;
     }
     Debug::LogError("TutoFlow_Gender_Control not found");

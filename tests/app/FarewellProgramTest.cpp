@@ -105,10 +105,11 @@ TEST_F(FarewellProgram, WithoutAFreeSubcageTheChildStaysAndTheParentLeaves) {
     const ProgramResult r = Run("farewell_departure.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectPictures({"departure-page1.png", "departure-question.png", "departure-selection.png", "departure-confirm.png",
-                    "departure-coins.png", "departure-home.png"});
+                    "departure-coins.png", "departure-sex-confirm.png", "departure-home.png"});
     Reload();
     const PP& pp = *G::pp();
     EXPECT_EQ(pp.name(), TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(pp.sex(), Sex::MALE) << "the child in the mother's place, with the sex the script chose";
     EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::NONE);
     EXPECT_EQ(pp.num_of_adult_ceremony(), 1);
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::none);
@@ -122,11 +123,12 @@ TEST_F(FarewellProgram, WithAFreeSubcageTheChildMovesIntoIt) {
     Prepare({SP::Item{}});
     const ProgramResult r = Run("farewell_subcage.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ExpectPictures({"subcage-page1.png", "subcage-selection.png", "subcage-explain-question.png",
-                    "subcage-explanation.png", "subcage-list.png", "subcage-home.png"});
+    ExpectPictures({"subcage-page1.png", "subcage-sex-confirm.png", "subcage-selection.png",
+                    "subcage-explain-question.png", "subcage-explanation.png", "subcage-list.png", "subcage-home.png"});
     Reload();
     const PP& pp = *G::pp();
     EXPECT_EQ(pp.name(), PreparedSave::kName);
+    EXPECT_EQ(pp.sex(), Sex::FEMALE) << "the mother keeps her own";
     EXPECT_EQ(pp.num_of_adult_ceremony(), 1);
     EXPECT_EQ(pp.cur_koham_form(), KohamForm::none);
     EXPECT_EQ(pp.coin(), 300);
@@ -135,6 +137,7 @@ TEST_F(FarewellProgram, WithAFreeSubcageTheChildMovesIntoIt) {
     const SP::Item& slot = *G::sp().Get(0);
     EXPECT_TRUE(slot.inuse);
     EXPECT_EQ(slot.name, TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(slot.sex, Sex::MALE) << "the sex the script chose";
     EXPECT_EQ(slot.hamtype, HAMSTERTYPE::NONE);
     EXPECT_EQ(slot.skin, "ag_calico");
     EXPECT_EQ(slot.parent_male, "Taro");

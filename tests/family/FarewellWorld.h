@@ -3,6 +3,8 @@
 // the sub-cage screen, the sex and name flows, the fades, a home panel and the shared routine host;
 // a golden mother with a child at the end of its stage, on a fake clock. The player's steps are
 // helpers: turn pages, answer the balloon and the question, pick and confirm, close the message.
+// The sex choice runs on the tutorial screen with the staff's lines, as in the program; a player
+// answers it (`sexPlayer`, choosing kChosenSex) on every frame the choice is under way.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -28,14 +30,27 @@
 #include "services/FirebaseAnalytics.h"
 #include "session/UIHomeControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/TutorialPlayer.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "tutorial/TutoFlow_Naming_Control.h"
+#include "tutorial/TutoFlow_StaffSay_Control.h"
+#include "tutorial/UITutoControl.h"
 
 class FarewellWorld : public UIWindowTestWorld {
 protected:
     using Screen = UIFarewellControl;
     using Bleeding = UIFarewellControl::HamBleedingType;
     class RoutineHost : public engine::Component {};
+    // Lets the player act before each frame while the sex choice is under way, and only then:
+    // the ceremony's own windows are the test's to answer.
+    class SexChoicePlayer : public engine::Component {
+    public:
+        FarewellWorld* world = nullptr;
+        void Update() override {
+            const TutoFlow_Gender_Control* g = world->gender;
+            if (g && (g->m_reqcb || g->StateName() != "S_WAITREQ")) world->sexPlayer.Act();
+        }
+    };
 
     void SetUp() override {
         UIWindowTestWorld::SetUp();
@@ -49,13 +64,16 @@ protected:
         G::bleedchild = false;
         G::request_interstation_on_uihome = false;
 
-        for (const char* t : {Screen::TEMPLATE, "MessageWindow", "2ButtonWindow", "OnesanUI", "subCageUI"})
+        for (const char* t :
+             {Screen::TEMPLATE, "MessageWindow", "2ButtonWindow", "OnesanUI", "subCageUI", UITutoControl::TEMPLATE_NAME})
             AddTemplate(t);
         msgwin = Create<UIMsgwinControl>("UIMsgwinControl");
         twobtn = Create<UI2BtnwinControl>("UI2BtnwinControl");
         onesan = Create<UIOnesanControl>("UIOnesanControl");
         subcage = Create<UISubcageControl>(UISubcageControl::ClassName);
         screen = Create<Screen>(Screen::ClassName);
+        Create<UITutoControl>(UITutoControl::ClassName);
+        engine::Node::Create("StaffSay", root)->AddComponent<TutoFlow_StaffSay_Control>();
         Fade::Create();
         Fade3D::Create("Fade3D", 10.0f);
         MakeHome();
@@ -63,6 +81,9 @@ protected:
         G::mono = engine::Ref<engine::Component>(logic->AddComponent<RoutineHost>());
         gender = logic->AddComponent<TutoFlow_Gender_Control>();
         naming = logic->AddComponent<TutoFlow_Naming_Control>();
+        sexPlayer.sex = kChosenButton;
+        sexPlayer.press = [this](engine::Node* panel, const std::string& button) { Press(panel, button); };
+        logic->AddComponent<SexChoicePlayer>()->world = this;
         Step(8);
 
         Mother();
@@ -283,6 +304,9 @@ protected:
     static inline const DateTime kMotherDate = DateTime(2024, 3, 1, 0, 0, 0, DateTimeKind::Utc);
     static inline const DateTime kChildDate = DateTime(2024, 4, 10, 0, 0, 0, DateTimeKind::Utc);
     static constexpr const char* kMotherUuid = "0a1b2c3d-0000-4000-8000-000000000001";
+    // The child's sex the player chooses: not the mother's, so whose record took it shows.
+    static constexpr Sex kChosenSex = Sex::MALE;
+    static constexpr const char* kChosenButton = "Button_GenderMale";
 
     PP pp;
     Screen* screen = nullptr;
@@ -292,6 +316,7 @@ protected:
     UISubcageControl* subcage = nullptr;
     TutoFlow_Gender_Control* gender = nullptr;
     TutoFlow_Naming_Control* naming = nullptr;
+    TutorialPlayer sexPlayer;
     UIHomeControl home;
     engine::Node* homePanel = nullptr;
     std::vector<std::string> answers;

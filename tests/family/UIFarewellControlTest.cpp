@@ -345,13 +345,15 @@ TEST_F(Ceremony, KeepingTheChildTheParentLeavesWithAGiftAndTheChildIsNamed) {
     CloseMsg();
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gender->m_reqcb); }, 200));
     EXPECT_FALSE(naming->m_reqcb);
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 10));
-    EXPECT_EQ(pp.cur_koham_sex(), TutoFlow_Gender_Control::StandInSex());
+    // The player answers the sex choice; the name is asked once it is done.
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 900)) << gender->StateName();
+    EXPECT_EQ(pp.cur_koham_sex(), kChosenSex);
+    EXPECT_EQ(pp.sex(), Sex::FEMALE) << "the mother keeps hers until the child takes her place";
     ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 20));
     EXPECT_TRUE(Analytics(Screen::EVENT_CHILD));
     EXPECT_FALSE(Analytics(Screen::EVENT_PARENT));
     EXPECT_EQ(pp.name(), TutoFlow_Naming_Control::StandInName());
-    EXPECT_EQ(pp.sex(), TutoFlow_Gender_Control::StandInSex());
+    EXPECT_EQ(pp.sex(), kChosenSex);
     EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::NONE);
     EXPECT_EQ(pp.num_of_adult_ceremony(), 1);
     EXPECT_EQ(pp.coin(), 300 + gift);
@@ -496,11 +498,14 @@ TEST_F(Ceremony, TheSubcageCourseAsksSexAndNameBeforeTheSelection) {
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(gender->m_reqcb); }, 60));
     EXPECT_TRUE(G::bleedchild);  // set before the sex flow starts
     EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
-    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 10));
+    // The ceremony's panel steps aside for the tutorial screen while the sex is chosen.
+    EXPECT_FALSE(Panel()->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 900)) << gender->StateName();
+    EXPECT_TRUE(Panel()->activeSelf());
     EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
     ASSERT_TRUE(RunUntil([&] { return Shown(Screen::SELECT_WINDOW); }, 30));
     // While the growth step is due the answers are the child's.
-    EXPECT_EQ(pp.cur_koham_sex(), TutoFlow_Gender_Control::StandInSex());
+    EXPECT_EQ(pp.cur_koham_sex(), kChosenSex);
     EXPECT_EQ(pp.cur_koham_name(), TutoFlow_Naming_Control::StandInName());
     EXPECT_EQ(pp.name(), "Hamu");
     EXPECT_EQ(pp.sex(), Sex::FEMALE);

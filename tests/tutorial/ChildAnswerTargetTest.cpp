@@ -1,5 +1,6 @@
-// The sex and name least forms answer for the child while its growth step is due (the growth
-// status holds false), and for the current hamster otherwise: the parent keeps its own.
+// The name entry's least form answers for the child while its growth step is due (the growth
+// status holds false), and for the current hamster otherwise: the parent keeps its own. The sex
+// choice's same table is played through the real flow in TutoFlow_Gender_ControlTest.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,7 +9,6 @@
 #include "model/G.h"
 #include "model/PP.h"
 #include "tests/support/TestWorld.h"
-#include "tutorial/TutoFlow_Gender_Control.h"
 #include "tutorial/TutoFlow_Naming_Control.h"
 
 namespace {
@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         engine::Node* n = engine::Node::Create("Tutorial");
-        gender = n->AddComponent<TutoFlow_Gender_Control>();
         naming = n->AddComponent<TutoFlow_Naming_Control>();
         Step();
     }
@@ -26,13 +25,12 @@ protected:
         G::set_kohamu_event_status(std::nullopt);
         TestWorld::TearDown();
     }
-    TutoFlow_Gender_Control* gender = nullptr;
     TutoFlow_Naming_Control* naming = nullptr;
 };
 
 }  // namespace
 
-TEST_F(ChildAnswers, TheGrowthStatusChoosesWhoseSexAndNameAreWritten) {
+TEST_F(ChildAnswers, TheGrowthStatusChoosesWhoseNameIsWritten) {
     struct Case {
         const char* name;
         std::optional<bool> status;
@@ -43,20 +41,14 @@ TEST_F(ChildAnswers, TheGrowthStatusChoosesWhoseSexAndNameAreWritten) {
         SCOPED_TRACE(c.name);
         PP& pp = *G::pp();
         pp.set_name("Parent");
-        pp.set_sex(Sex::MALE);
         pp.set_cur_koham_name("");
-        pp.set_cur_koham_sex(Sex::none);
         G::set_kohamu_event_status(c.status);
         int answers = 0;
-        gender->m_reqcb = [&answers] { ++answers; };
         naming->m_reqcb = [&answers] { ++answers; };
         Step(2);
-        ASSERT_EQ(answers, 2);
-        const Sex standInSex = TutoFlow_Gender_Control::StandInSex();
+        ASSERT_EQ(answers, 1);
         const std::string standInName = TutoFlow_Naming_Control::StandInName();
-        EXPECT_EQ(pp.cur_koham_sex(), c.child ? standInSex : Sex::none);
         EXPECT_EQ(pp.cur_koham_name(), c.child ? standInName : "");
-        EXPECT_EQ(pp.sex(), c.child ? Sex::MALE : standInSex);
         EXPECT_EQ(pp.name(), c.child ? "Parent" : standInName);
     }
 }
