@@ -22,6 +22,7 @@
 #include "session/UIMainControl.h"
 #include "session/UITitle2Control.h"
 #include "stage/NetAppUtil.h"
+#include "model/SettingsSaves.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/StateWait.h"
 #include "tests/support/TestWorld.h"
@@ -60,6 +61,9 @@ protected:
     bool BootToHome(const std::function<void()>& beforeBoot = {}) {
         VersionInfo::CreateVersionInfo();
         PreparedSave::Write();
+        // The reward mails an hour away: their offer would bring home back over a scene the test
+        // starts from the home loop.
+        SettingsSaves::set_REWARDADTS(DateTime::Now());
         if (beforeBoot) beforeBoot();
         PlayerPrefsUtil::Save();
         PlayerPrefsUtil::ResetTable();

@@ -303,13 +303,18 @@ TEST_F(FirstRun, TheRestoreOfferIsMadeWhileNoOtherTypePlaysUntilDeclinedOrRestor
         std::vector<std::string> answers;  // the player's answers at the question, in turn
         int answer;                         // a result the backup ends with instead (3: restored)
         int questions;
+        int offers;
         bool adopts;
     };
+    // Failed: yes to the offer, on through the three warnings, "Button_NO" (the restore caption)
+    // at the last question; the store has no backup, so the restore fails and is offered again.
+    const std::vector<std::string> failThenDecline = {"Button_YES", "Button_YES", "Button_YES",
+                                                      "Button_YES", "Button_NO",  "Button_NO"};
     const Case cases[] = {
-        {"the other type plays", true, {}, 0, 0, true},
-        {"restored", false, {}, CloudSave2MainControl::ERR_DONE, 0, false},
-        {"declined", false, {"Button_NO"}, 0, 1, true},
-        {"failed, then declined", false, {"Button_YES", "Button_NO"}, 0, 2, true},
+        {"the other type plays", true, {}, 0, 0, 0, true},
+        {"restored", false, {}, CloudSave2MainControl::ERR_DONE, 0, 1, false},
+        {"declined", false, {"Button_NO"}, 0, 1, 1, true},
+        {"failed, then declined", false, failThenDecline, 0, 6, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +322,7 @@ TEST_F(FirstRun, TheRestoreOfferIsMadeWhileNoOtherTypePlaysUntilDeclinedOrRestor
         if (c.otherPlays) OtherTypePlays();
         CloudSave2MainControl* cloud = CloudSave2MainControl::V;
         ASSERT_NE(cloud, nullptr);
-        cloud->m_answer = c.answer;
+        if (c.answer != 0) cloud->m_answer = c.answer;
         if (!c.answers.empty()) player.restore = c.answers[0];
         int questions = 0;
         int requests = 0;
@@ -338,7 +343,7 @@ TEST_F(FirstRun, TheRestoreOfferIsMadeWhileNoOtherTypePlaysUntilDeclinedOrRestor
         }, 4000);
         ASSERT_TRUE(ended) << MachineState();
         EXPECT_EQ(questions, c.questions);
-        EXPECT_EQ(requests / 2, c.otherPlays ? 0 : std::max(1, c.questions)) << "one request per offer";
+        EXPECT_EQ(requests / 2, c.offers) << "one request per offer";
         EXPECT_EQ(MachineVisited("S_0043"), c.adopts);
         if (c.adopts) {
             const std::vector<int> spokenNow = Spoken();
