@@ -1,6 +1,6 @@
 // The options screen seen from outside: a prepared save in English run to home, the special bar
-// opened and closed, the options' rows and dialogs, a change of language and a rename, each of
-// which ends on the title.
+// opened and closed, the options' rows and dialogs, a change of language, a rename, and a backup
+// restored on another data folder, each of which ends on the title.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,13 +56,16 @@ protected:
         m_shots = TempDir("shots");
     }
     // Runs the packaged script; the pictures are kept in the build folder for a person to look at.
-    ProgramResult Run(const std::string& scriptName) {
+    ProgramResult Run(const std::string& scriptName, const std::string& savedGames = "") {
         std::string text = ReadAll(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/" + scriptName);
         Replace(text, "SHOTDIR", m_shots);
         Replace(text, "BACKSPACES", std::string(5, '\b'));
         const std::string script = TempDir("script") + "/run.txt";
         std::ofstream(script) << text;
-        const ProgramResult r = RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --script '" + script + "'");
+        // The saved-games store of the run is the test's, never the player's.
+        const std::string store = savedGames.empty() ? m_dataDir + "/saved-games" : savedGames;
+        const ProgramResult r = RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --saved-games '" +
+                                                   store + "' --script '" + script + "'");
         const fs::path kept = fs::path(HAMSTER_BUILD_DIR) / "pictures" / "options";
         std::error_code ec;
         fs::create_directories(kept, ec);
@@ -109,4 +112,26 @@ TEST_F(OptionsProgram, ARenameIsStoredAsTypedAndEndsOnTheTitle) {
     ASSERT_TRUE(Shot("rename_title")) << r.output;
     Reopen();
     EXPECT_EQ(G::pp()->name(), "Kinako");
+}
+
+// A backup from one data folder, restored on a second one over the same saved-games folder: the
+// second shows the first one's hamster.
+TEST_F(OptionsProgram, ABackupRestoredOnAnotherDataFolderBringsItsHamster) {
+    const std::string store = TempDir("saved-games");
+    const ProgramResult backup = Run("options_backup.txt", store);
+    ASSERT_EQ(backup.exitCode, 0) << backup.output;
+    for (const char* n : {"backup_warning", "backup_question", "backup_done"}) ASSERT_TRUE(Shot(n)) << n << "\n" << backup.output;
+    // The second data folder holds another hamster.
+    m_dataDir = TempDir("second-data");
+    Reopen();
+    VersionInfo::CreateVersionInfo();
+    PreparedSave::Write();
+    SettingsSaves::set_LANGUAGE(Lang::ENG);
+    G::pp()->set_name("Other");
+    PlayerPrefsUtil::Save();
+    const ProgramResult restore = Run("options_restore.txt", store);
+    ASSERT_EQ(restore.exitCode, 0) << restore.output;
+    for (const char* n : {"restore_warning", "restore_question", "restore_done"}) ASSERT_TRUE(Shot(n)) << n << "\n" << restore.output;
+    Reopen();
+    EXPECT_EQ(G::pp()->name(), PreparedSave::kName) << "the first folder's hamster";
 }
