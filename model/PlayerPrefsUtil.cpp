@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/AnimalType.h"
@@ -367,6 +368,8 @@ std::optional<PlayerPrefsUtil::ReadText> PlayerPrefsUtil::ReadCopy(const std::st
 }
 
 void PlayerPrefsUtil::Save() {
+    if (s_savesHeld) return;
+    if (RepairRestoredTable()) return;
     ++s_saveCount;
     if (!m_ht || m_ht->empty() || !engine::Engine::HasCurrent()) return;
     // The record of the type not in play changes in memory (closeness, time stamps, repairs).
@@ -563,11 +566,29 @@ void PlayerPrefsUtil::RebuildDamagedStore(bool installed) {
 }
 
 void PlayerPrefsUtil::apply_to_game(const std::string& setKey, const std::string& val) {
+    ApplySaveText(setKey, val, true);
+}
+
+void PlayerPrefsUtil::ApplySaveText(const std::string& setKey, const std::string& val, bool recordsSave) {
     if (val.empty()) return;
     auto table = ReadSaveText(setKey, val);
     if (!table) throw std::runtime_error("The save text is unreadable.");
     Install(std::move(*table));
+    if (recordsSave) return ApplyToRecords();
+    // The sub-cage roster writes itself back and saves, and a change of animal type saves too.
+    struct Hold {
+        bool before = std::exchange(s_savesHeld, true);
+        ~Hold() { s_savesHeld = before; }
+    } hold;
     ApplyToRecords();
+}
+
+bool PlayerPrefsUtil::RepairRestoredTable() {
+    if (!std::exchange(s_restoreRepairPending, false)) return false;
+    // Without a repair the table is saved as any other, and nothing waits any more.
+    if (!s_restoreRepair) return false;
+    s_restoreRepair();
+    return true;
 }
 
 bool PlayerPrefsUtil::apply_to_game_from_cloud(const std::string& val) {
@@ -576,7 +597,10 @@ bool PlayerPrefsUtil::apply_to_game_from_cloud(const std::string& val) {
         if (!key) throw std::runtime_error("The save pass phrase setting is missing.");
         // An empty download restores nothing, which is no success.
         if (val.empty()) throw std::runtime_error("The save text is empty.");
-        apply_to_game(*key, val);
+        // Until its repair moves the dates on, the restored table counts the time in the cloud
+        // as time lived: only the repair may write it.
+        ApplySaveText(*key, val, false);
+        s_restoreRepairPending = true;
         return true;
     } catch (const std::exception& e) {
         Debug::Log(std::string("{80F8B397-9DF5-42AC-BB7E-F6243BA5A03D} ") + e.what());
@@ -598,6 +622,7 @@ void PlayerPrefsUtil::LoadIni(const std::string& inistr) {
 }
 
 void PlayerPrefsUtil::Install(Table table) {
+    s_restoreRepairPending = false;  // whatever waited for a repair is gone
     table.erase(INTEGRITY_KEY);
     table.erase(ESCAPED_KEY);
     m_ht = std::move(table);

@@ -87,7 +87,18 @@ public:
     static void apply_to_game(const std::string& setKey, const std::string& val);
     // apply_to_game under the save key; false, with the log line
     // "{80F8B397-9DF5-42AC-BB7E-F6243BA5A03D} " and the reason, when the text is empty or unreadable.
+    // The records load without saving, and the table installed waits for its restore repair: the
+    // first save asked for after it runs the repair instead, whose own save writes the table.
     static bool apply_to_game_from_cloud(const std::string& val);
+    // The repair a table restored from the cloud needs before it is first saved (it saves the
+    // table); none: such a table is saved as any other.
+    using RestoreRepair = void (*)();
+    static void SetRestoreRepair(RestoreRepair repair) { s_restoreRepair = repair; }
+    // A restored table waits for its repair.
+    static bool restoreRepairPending() { return s_restoreRepairPending; }
+    // Runs the repair of a restored table that waits for it; false when none waits or no repair
+    // is set (the table then waits no more).
+    static bool RepairRestoredTable();
     // Replaces the table with the one read from plain INI text; nothing else runs. An unreadable
     // text leaves the table as it was.
     static void LoadIni(const std::string& inistr);
@@ -143,16 +154,24 @@ public:
 
     // The whole table (none before first use).
     static const std::optional<Table>& table() { return m_ht; }
-    static void ResetTable() { m_ht.reset(); }
-    // No table, no saved text and no failed save; the pass phrase lookup stays cached for the run.
+    static void ResetTable() {
+        m_ht.reset();
+        s_restoreRepairPending = false;
+    }
+    // No table, no saved text, no failed save and no restore repair; the pass phrase lookup stays
+    // cached for the run.
     static void ResetStatics() {
         ResetTable();
         CUR_SAVEVAL.reset();
         ResetSaveState();
+        s_restoreRepair = nullptr;
+        s_restoreRepairPending = false;
     }
     // Puts back a table taken with table(); nothing else runs.
     static void SetTable(std::optional<Table> table) { m_ht = std::move(table); }
-    // The number of Save calls since start, also those that had nothing to write.
+    // The number of Save calls since start, also those that had nothing to write, but not those
+    // made while a restored table's records load (they write nothing) nor one that ran the
+    // restore repair instead (the repair's own save counts).
     static int saveCount() { return s_saveCount; }
     // Forgets the last save's failure and what has been reported, and restores ::write.
     static void ResetSaveState();
@@ -161,6 +180,8 @@ private:
     static void CheckKey(const std::string& key);
     static void Install(Table table);
     static void ApplyToRecords();
+    // Installs a readable val and lets the records load, their saves held when recordsSave is false.
+    static void ApplySaveText(const std::string& setKey, const std::string& val, bool recordsSave);
     static void RepairSkins();
     static std::optional<DateTime> SaveTime();
     // A stored copy as read: the table and whether the integrity entry vouched for it.
@@ -188,6 +209,10 @@ private:
     static inline std::optional<std::string> s_passPhrase;
     static inline bool s_passPhraseMissing = false;
     static inline int s_saveCount = 0;
+    // Saves asked for now write nothing: a restored table's records are loading.
+    static inline bool s_savesHeld = false;
+    static inline RestoreRepair s_restoreRepair = nullptr;
+    static inline bool s_restoreRepairPending = false;
     static inline std::string s_lastSaveFailure;
     static inline std::string s_reportedFailure;
 };

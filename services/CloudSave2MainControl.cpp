@@ -50,12 +50,10 @@ CloudSave2MainControl::~CloudSave2MainControl() {
 
 void CloudSave2MainControl::Start() {
     m_nextfunc = ST(S_START);
-    engine::Ref<CloudSave2MainControl> self(this);
-    m_lifecycleToken = engine::AppLifecycle::Subscribe([self](engine::AppLifecycle::Notice n) {
-        // Only the repair saves a restored table; a quit before it must not lose the table.
-        if (n != engine::AppLifecycle::Notice::Quit || !self || !self->m_repair_pending) return;
-        self->m_repair_pending = false;
-        RestoreRepair();
+    PlayerPrefsUtil::SetRestoreRepair(&RepairAndSave);
+    m_lifecycleToken = engine::AppLifecycle::Subscribe([](engine::AppLifecycle::Notice n) {
+        // A quit must not lose the restored table, even where nothing saves on quitting.
+        if (n == engine::AppLifecycle::Notice::Quit) PlayerPrefsUtil::RepairRestoredTable();
     });
 }
 
@@ -191,7 +189,6 @@ void CloudSave2MainControl::S_RESTORE(bool bFirst) { RunJob(bFirst, &StartRestor
 
 void CloudSave2MainControl::S_WAIT1(bool bFirst) {
     if (bFirst) {
-        m_repair_pending = true;
         UIUtil::ShowLoading(true);
         m_S_WAIT1 = Now() + LOADING_SECONDS;
     }
@@ -205,11 +202,17 @@ void CloudSave2MainControl::S_MSG8(bool bFirst) {
 }
 
 void CloudSave2MainControl::S_RESTORE_VALS(bool) {
-    if (std::exchange(m_repair_pending, false)) RestoreRepair();
+    // Not again when a save on the way already ran it.
+    PlayerPrefsUtil::RepairRestoredTable();
     GoNextFrame(ST(S_WAIT));
 }
 
 void CloudSave2MainControl::RestoreRepair() {
+    // Once only: the repair of a table waiting for it, which its save would otherwise run again.
+    if (!PlayerPrefsUtil::RepairRestoredTable()) RepairAndSave();
+}
+
+void CloudSave2MainControl::RepairAndSave() {
     const DateTime now = GameTime::now();
     const DateTime backup = S::CLOUDSAVE_BACKUP_TIMESTAMP();
     TimeSpan span = now - backup;

@@ -27,6 +27,7 @@
 #include "data/TID.h"
 #include "engine/Component.h"
 #include "framework/StateStepper.h"
+#include "model/PlayerPrefsUtil.h"
 
 class CloudSave2MainControl : public engine::Component, public StateStepper<CloudSave2MainControl> {
 public:
@@ -74,10 +75,12 @@ public:
     float m_S_WAIT = 0.0f;
     float m_S_WAIT1 = 0.0f;
 
-    // The restore repair: moves every stored date by the time the backup spent in the cloud.
+    // The restore repair: moves every stored date by the time the backup spent in the cloud, then
+    // saves. A restored table's first save runs it instead (PlayerPrefsUtil), so the table is
+    // never written unrepaired, whether a quit, a focus loss or anything else asks first.
     static void RestoreRepair();
-    // A restored table waits for its repair: a quit before S_RESTORE_VALS runs the repair first.
-    bool repairPending() const { return m_repair_pending; }
+    // A restored table waits for its repair.
+    static bool repairPending() { return PlayerPrefsUtil::restoreRepairPending(); }
     bool InState(void (CloudSave2MainControl::*fn)(bool)) const { return m_curfunc.owner == this && m_curfunc.fn == fn; }
 
     void S_START(bool bFirst);
@@ -135,7 +138,8 @@ private:
     // Waits for the runner's job started on entering; then success or failure.
     void RunJob(bool bFirst, void (*start)(), const State& onSuccess, const State& onFailure, bool sameFrame);
     static float Now();
+    // The repair's work, whether or not a restored table waits for it.
+    static void RepairAndSave();
 
-    bool m_repair_pending = false;
     int m_lifecycleToken = -1;
 };

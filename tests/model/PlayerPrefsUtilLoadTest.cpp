@@ -493,6 +493,77 @@ TEST_F(LoadTest, ACloudTextIsAppliedOnlyWhenItReads) {
     EXPECT_EQ(P::table(), applied);
 }
 
+namespace {
+int g_repairs = 0;
+// A restore repair's stand-in: marks the table, then saves it as the real one does.
+void MarkAndSave() {
+    ++g_repairs;
+    P::SetString("{5A3C0000-0000-4000-8000-0000000000AA}", "repaired " + std::to_string(g_repairs));
+    P::Save();
+}
+}  // namespace
+
+TEST_F(LoadTest, ACloudTextsRecordsLoadWithoutSavingAndOnlyItsRepairSavesIt) {
+    g_repairs = 0;
+    P::SetRestoreRepair(&MarkAndSave);
+    const std::string before = SaveBoth(Sample("local"), m_t0);
+    const int saves = P::saveCount();
+    // The sub-cage roster, loaded from every applied table, writes itself back and used to save.
+    ASSERT_TRUE(P::apply_to_game_from_cloud(CipherOf(Sample("cloud"))));
+    EXPECT_EQ(P::saveCount(), saves);
+    EXPECT_EQ(P::CUR_SAVEVAL, before);
+    EXPECT_EQ(StoredTable(*P::LoadPersistent()), Sample("local")) << "the file still holds the local table";
+    EXPECT_TRUE(P::restoreRepairPending());
+
+    // The first save asked for is the repair's.
+    P::Save();
+    EXPECT_EQ(g_repairs, 1);
+    EXPECT_EQ(P::saveCount(), saves + 1);
+    EXPECT_FALSE(P::restoreRepairPending());
+    const auto stored = StoredTable(*P::LoadPersistent());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("{5A3C0000-0000-4000-8000-000000000013}"), "cloud value 3");
+    EXPECT_EQ(stored->at("{5A3C0000-0000-4000-8000-0000000000AA}"), "repaired 1");
+    EXPECT_FALSE(P::RepairRestoredTable()) << "once only";
+    P::Save();
+    EXPECT_EQ(g_repairs, 1);
+    EXPECT_EQ(P::saveCount(), saves + 2);
+}
+
+TEST_F(LoadTest, OtherTablesAndOtherCallersSaveAsBefore) {
+    g_repairs = 0;
+    struct Case {
+        const char* what;
+        bool repairSet;
+        void (*apply)(const std::string& cipher);
+        int savesWhileApplying;
+    };
+    const Case cases[] = {
+        {"a loaded save text", true, [](const std::string& c) { P::apply_to_game(*P::SaveKey(), c); }, 1},
+        {"a cloud text without a repair", false,
+         [](const std::string& c) { ASSERT_TRUE(P::apply_to_game_from_cloud(c)); }, 0},
+        {"a cloud text replaced by the stored copy", true,
+         [](const std::string& c) {
+             ASSERT_TRUE(P::apply_to_game_from_cloud(c));
+             P::ResetTable();
+             P::Load();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P::SetRestoreRepair(c.repairSet ? &MarkAndSave : nullptr);
+        SaveBoth(Sample("local"), m_t0);
+        const int saves = P::saveCount();
+        c.apply(CipherOf(Sample("other")));
+        EXPECT_EQ(P::saveCount(), saves + c.savesWhileApplying);
+        P::Save();
+        EXPECT_EQ(P::saveCount(), saves + c.savesWhileApplying + 1);
+        EXPECT_EQ(g_repairs, 0);
+        EXPECT_FALSE(P::restoreRepairPending());
+    }
+}
+
 TEST_F(LoadTest, ApplyingFillsTheNewArrivalGroupFromTheBestCloseness) {
     Table t = Sample("a");
     t[SettingsSaves::CLOSENESS_KEY] = "10";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,12 @@
 #include "model/GameTime.h"
 #include "model/KohamForm.h"
 #include "model/PP.h"
+#include "model/PPList.h"
+#include "model/SP.h"
 #include "model/SettingsSaves.h"
 #include "stage/NetAppUtil.h"
 #include "tests/services/CloudSaveWorld.h"
+#include "util/Base64Util.h"
 #include "util/DateTime.h"
 
 using namespace cloudtest;
@@ -163,15 +168,18 @@ TEST_F(CloudFlow, ARestoreShowsTheIndicatorFiveSecondsThenRepairs) {
     for (const char* b : {"Button_YES", "Button_YES", "Button_YES", "Button_NO"}) ASSERT_TRUE(Press(b)) << b;
     const double asked = engine().time();
     const int saves = PlayerPrefsUtil::saveCount();
+    ASSERT_TRUE(StepUntil([&] { return control->repairPending(); }));
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1) << "only the load's own save of the table before it";
     ASSERT_TRUE(Press("ok", 30 * 8));
     EXPECT_EQ(shown.back().text, T(TID::cs2_rstrsucc));
     EXPECT_GE(engine().time() - asked, 5.0);
     EXPECT_LT(engine().time() - asked, 5.5);
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1) << "the restored table is not saved before its repair";
     ASSERT_TRUE(WaitAnswer());
     EXPECT_EQ(control->m_err, C::ERR_SUCCESS);
     EXPECT_TRUE(G::request_interstation_on_uihome);
     EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10)) << "the repair ran";
-    EXPECT_GE(PlayerPrefsUtil::saveCount(), saves + 2) << "the load's own save before reading, and the repair's";
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 2) << "and saved the restored table, once";
 }
 
 TEST_F(CloudFlow, AFailedRestoreRepairsAndSavesNothing) {
@@ -259,6 +267,78 @@ TEST_F(CloudFlow, TheRepairKeepsTheHamstersAgeAsAtBackupTime) {
     EXPECT_EQ(pp.date(), before);
 }
 
+TEST_F(CloudFlow, TheRepairMovesTheSubCageAndPerBreedDatesBySpan) {
+    // The dates a restore finds: the live roster, the golden record in play with its child and
+    // its own roster, the djungarian record still in its tutorial.
+    const DateTime kept = kBackupTime.AddDays(-40), ahead = kBackupTime.AddDays(3);
+    const DateTime arrived = kBackupTime.AddDays(-60), child = kBackupTime.AddDays(-5), grown = kBackupTime.AddDays(-2);
+    const DateTime untouched = kBackupTime.AddDays(-20);
+    auto lay = [&] {
+        SP::Item inUse;
+        inUse.inuse = true;
+        inUse.date = kept;
+        SP::Item future = inUse;
+        future.date = ahead;  // ahead of the clock when backed up
+        SP::Item unset = inUse;
+        unset.date = DateTime::MinValue();
+        S::set_SUBCAGE_ITEMMAX(3);
+        G::sp().m_itemlist = {inUse, future, SP::Item{}};
+        auto golden = std::make_shared<PPList::Item>();
+        golden->playMode = PlayMode::PLAY;
+        golden->date = arrived;
+        golden->cur_koham_form = KohamForm::child;
+        golden->cur_koham_date = child;
+        golden->cur_koham_childdate = grown;
+        golden->subcage_list = {inUse, unset, SP::Item{}};
+        golden->subcage_max = 3;
+        auto djungarian = std::make_shared<PPList::Item>();
+        djungarian->date = untouched;
+        djungarian->subcage_list = {inUse};
+        G::pplist.emplace(std::vector<std::shared_ptr<PPList::Item>>{golden, djungarian});
+    };
+    struct Case {
+        const char* what;
+        std::optional<DateTime> stamp;  // none: no time stamp
+        DateTime now;
+        TimeSpan shift;
+    };
+    const Case cases[] = {
+        {"10 days in the cloud", kBackupTime, kBackupTime.AddDays(10), TimeSpan::FromDays(10)},
+        {"no time stamp", std::nullopt, kBackupTime.AddDays(10), TimeSpan()},
+        {"a stamp ahead of the clock", kBackupTime.AddDays(12), kBackupTime.AddDays(10), TimeSpan()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DateTime::SetNowOverride(c.now);
+        lay();
+        if (c.stamp)
+            S::set_CLOUDSAVE_BACKUP_TIMESTAMP(*c.stamp);
+        else
+            PlayerPrefsUtil::DeleteKey(S::CLOUDSAVE_BACKUP_TIMESTAMP_KEY);
+        C::RestoreRepair();
+
+        // What the key table holds after the repair, read back as a later run reads it.
+        SP roster;
+        roster.loadSaveString(S::SUBCALGEDATA().value_or(""));
+        ASSERT_GE(roster.Size(), 3);
+        EXPECT_EQ(roster.Get(0)->date, kept + c.shift);
+        EXPECT_EQ(roster.Get(1)->date, ahead + c.shift) << "the age as at backup time, even past now";
+        EXPECT_EQ(roster.Get(2)->date, DateTime::MinValue()) << "an empty slot";
+        const auto golden = PPList::makeItem(Base64Util::Decode(S::PPLIST_0()).value_or(""));
+        const auto djungarian = PPList::makeItem(Base64Util::Decode(S::PPLIST_1()).value_or(""));
+        ASSERT_TRUE(golden && djungarian);
+        EXPECT_EQ(golden->date, arrived + c.shift);
+        EXPECT_EQ(golden->cur_koham_date, child + c.shift);
+        EXPECT_EQ(golden->cur_koham_childdate, grown + c.shift);
+        ASSERT_EQ(golden->subcage_list.size(), 3u);
+        EXPECT_EQ(golden->subcage_list[0].date, kept + c.shift);
+        EXPECT_EQ(golden->subcage_list[1].date, DateTime::MinValue()) << "a date not set";
+        EXPECT_EQ(djungarian->date, untouched) << "a record in its tutorial";
+        ASSERT_FALSE(djungarian->subcage_list.empty());
+        EXPECT_EQ(djungarian->subcage_list[0].date, kept);
+    }
+}
+
 TEST_F(CloudFlow, ABackupFromOneDataFolderRestoresInAnother) {
     G::pp()->set_name("Azuki");
     PlayerPrefsUtil::Save();
@@ -293,22 +373,42 @@ TEST_F(CloudFlow, ABackupFromOneDataFolderRestoresInAnother) {
     EXPECT_TRUE(kept.has_value()) << "the previous save is kept beside the save file";
 }
 
-TEST_F(CloudFlow, AQuitBeforeTheRepairRunsItFirst) {
+TEST_F(CloudFlow, ASaveOrAQuitBeforeTheRepairRunsItFirst) {
     Backup();
-    DateTime::SetNowOverride(kBackupTime.AddDays(10));
-    Flow(C::MODE_RESTORE);
-    for (const char* b : {"Button_YES", "Button_YES", "Button_YES", "Button_NO"}) ASSERT_TRUE(Press(b)) << b;
-    ASSERT_TRUE(StepUntil([&] { return control->repairPending(); }));
-    const int saves = PlayerPrefsUtil::saveCount();
-    engine::AppLifecycle::Notify(engine::AppLifecycle::Notice::Quit);
-    EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
-    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1);
-    EXPECT_FALSE(control->repairPending());
-    // Should the run go on after all, the dates are not moved a second time.
-    DateTime::SetNowOverride(kBackupTime.AddDays(11));
-    ASSERT_TRUE(Press("ok", 30 * 8));
-    ASSERT_TRUE(WaitAnswer());
-    EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
+    struct Case {
+        const char* what;
+        void (*ask)();
+    };
+    const Case cases[] = {
+        {"a quit", [] { engine::AppLifecycle::Notify(engine::AppLifecycle::Notice::Quit); }},
+        {"a save asked by anything else", [] { PlayerPrefsUtil::Save(); }},
+        {"a direct call of the repair", [] { C::RestoreRepair(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DateTime::SetNowOverride(kBackupTime.AddDays(10));
+        Flow(C::MODE_RESTORE);
+        for (const char* b : {"Button_YES", "Button_YES", "Button_YES", "Button_NO"}) ASSERT_TRUE(Press(b)) << b;
+        ASSERT_TRUE(StepUntil([&] { return control->repairPending(); }));
+        const int saves = PlayerPrefsUtil::saveCount();
+        c.ask();
+        EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
+        EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1) << "the repair's own save only";
+        EXPECT_FALSE(control->repairPending());
+        const auto file = PlayerPrefsUtil::LoadPersistent();
+        ASSERT_TRUE(file);
+        const auto written = PlayerPrefsUtil::ReadSaveText(*PlayerPrefsUtil::SaveKey(), *file);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->at(S::LATESTTIMESTAMP_KEY), PlayerPrefsUtil::GetString(S::LATESTTIMESTAMP_KEY))
+            << "the save file holds the repaired table";
+        // Should the run go on after all, the dates are not moved a second time.
+        DateTime::SetNowOverride(kBackupTime.AddDays(11));
+        ASSERT_TRUE(Press("ok", 30 * 8));
+        ASSERT_TRUE(WaitAnswer());
+        EXPECT_EQ(control->m_err, C::ERR_SUCCESS);
+        EXPECT_EQ(S::LATESTTIMESTAMP(), kBackupTime.AddDays(10));
+        EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1);
+    }
 }
 
 TEST_F(CloudFlow, ASuccessWaitsHalfASecondBeforeAskingForTheInterstitial) {
