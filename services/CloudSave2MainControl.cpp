@@ -1,6 +1,7 @@
 #include "services/CloudSave2MainControl.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "data/SettingIni.h"
@@ -35,9 +36,19 @@ void StartRestore() { CloudSave2Main::V->Load(); }
 
 void StartDelete() { CloudSave2Main::V->Delete(); }
 
+// A stored date moved by the cloud's span; one the span would carry off the calendar (a restored
+// table is outside text) stays, as the per-breed records' dates do.
+DateTime MovedOrKept(const DateTime& t, const TimeSpan& span) {
+    try {
+        return t + span;
+    } catch (const std::out_of_range&) {
+        return t;
+    }
+}
+
 // A stored time moved by the cloud's span, never past now.
 DateTime ShiftedNotPastNow(const DateTime& t, const TimeSpan& span, const DateTime& now) {
-    const DateTime moved = t + span;
+    const DateTime moved = MovedOrKept(t, span);
     return moved > now ? now : moved;
 }
 
@@ -220,11 +231,12 @@ void CloudSave2MainControl::RepairAndSave() {
     if (span.Ticks() < 0) span = TimeSpan();
     {
         PP* pp = G::pp();
-        pp->set_date(pp->date() + span);
+        pp->set_date(MovedOrKept(pp->date(), span));
         if (pp->cur_koham_form() != KohamForm::none) {
-            if (pp->cur_koham_date() > DateTime::MinValue()) pp->set_cur_koham_date(pp->cur_koham_date() + span);
+            if (pp->cur_koham_date() > DateTime::MinValue())
+                pp->set_cur_koham_date(MovedOrKept(pp->cur_koham_date(), span));
             if (pp->cur_koham_childdate() > DateTime::MinValue())
-                pp->set_cur_koham_childdate(pp->cur_koham_childdate() + span);
+                pp->set_cur_koham_childdate(MovedOrKept(pp->cur_koham_childdate(), span));
         }
     }
     G::sp().CloudSave_RestoreWork(span);

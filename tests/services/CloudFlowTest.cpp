@@ -267,6 +267,26 @@ TEST_F(CloudFlow, TheRepairKeepsTheHamstersAgeAsAtBackupTime) {
     EXPECT_EQ(pp.date(), before);
 }
 
+TEST_F(CloudFlow, ADateTheSpanWouldCarryOffTheCalendarStaysAndTheRepairStillSaves) {
+    // A restored table is outside text: its dates may sit at the calendar's end.
+    PP& pp = *G::pp();
+    const DateTime last(9999, 12, 30, 0, 0, 0, DateTimeKind::Utc);
+    pp.set_cur_koham_form(KohamForm::child);
+    pp.set_cur_koham_date(last);
+    pp.set_cur_koham_childdate(last);
+    pp.set_foodts(last);
+    S::set_CLOUDSAVE_BACKUP_TIMESTAMP(kBackupTime);
+    const DateTime now = kBackupTime.AddDays(10);
+    DateTime::SetNowOverride(now);
+    const int saves = PlayerPrefsUtil::saveCount();
+    C::RestoreRepair();
+    EXPECT_EQ(pp.cur_koham_date(), last);
+    EXPECT_EQ(pp.cur_koham_childdate(), last);
+    EXPECT_EQ(pp.foodts(), now) << "never past now";
+    EXPECT_EQ(S::LATESTTIMESTAMP(), now);
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves + 1);
+}
+
 TEST_F(CloudFlow, TheRepairMovesTheSubCageAndPerBreedDatesBySpan) {
     // The dates a restore finds: the live roster, the golden record in play with its child and
     // its own roster, the djungarian record still in its tutorial.
