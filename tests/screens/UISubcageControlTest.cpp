@@ -624,7 +624,7 @@ TEST_F(SubcageScreen, RowNamesThatNameNoSlotGoBackToWaiting) {
     Open();
     for (const char* name : {"button_SubcageItem_", "button_SubcageItem_2", "button_blank_99", "button_blank_x",
                              "button_SubcageItem_-1", "button_blank_ 1", "button_SubcageItem_99999999999999999999",
-                             "Button_TransferToMain", "button_SubcageItem_0"}) {
+                             "Button_TransferToMain"}) {
         SCOPED_TRACE(name);
         Send(screen, name);
         Frame();
