@@ -2,6 +2,9 @@
 // roster sorted from a shuffled order, the 100 rows of the last build removed, 100 rows cloned
 // from the template, each filled with its sex mark, name, breed, parents, days and number, and
 // its buttons wired. The panel is the packaged "subCageUI" template's; the texts are English.
+// Beside it, one build of the friend list with 1,000 partners (the stored list's cap): the rows
+// of the last build removed, 1,000 rows cloned, filled (name, breed, date, sex, lock) and wired,
+// on the packaged "friendUI" template's panel. Goal: at most 20 ms of CPU.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include "model/G.h"
 #include "model/PP.h"
 #include "model/SP.h"
+#include "data/FriendList.h"
+#include "screens/UIFriendlistControl.h"
 #include "screens/UISubcageControl.h"
 #include "util/HierarchyUtility.h"
 
@@ -90,6 +95,68 @@ void BM_SubcageListOf100KeptHamsters(benchmark::State& state) {
     state.counters["rows"] = world.Rows();
 }
 BENCHMARK(BM_SubcageListOf100KeptHamsters)->Unit(benchmark::kMillisecond);
+
+class FriendWorld {
+public:
+    FriendWorld() {
+        m_dataDir =
+            std::filesystem::temp_directory_path().string() + "/hamster-bench-friend-" + std::to_string(::getpid());
+        std::filesystem::create_directories(m_dataDir);
+        engine::EngineOptions o;
+        o.resourcesRoot = HAMSTER_RESOURCES_DIR;
+        o.dataDir = m_dataDir;
+        o.seed = 7;
+        o.seeded = true;
+        m_engine = std::make_unique<engine::Engine>(std::move(o));
+        TP::CreateList();
+        TP::Lang(Lang::ENG);
+        PP::current = &m_pp;
+        DateTime::SetNowOverride(kNow);
+        engine::Node* tmpl = engine::UiTemplate::Instantiate(UIFriendlistControl::TEMPLATE);
+        m_screen.m_panel = engine::Ref<engine::Node>(HierarchyUtility::FindGameObject(tmpl, "Panel"));
+        m_screen.m_mode = UIFriendlistControl::MODE::VIEW_AND_ADD;
+        std::vector<FriendList::Item> list;
+        for (int i = 0; i < FriendList::MAX_ITEMS; ++i) {
+            FriendList::Item item;
+            item.name = "Friend" + std::to_string(i);
+            item.sex = i % 2 ? Sex::MALE : Sex::FEMALE;
+            item.type = static_cast<HAMSTERTYPE>(i % 8);
+            item.date = kNow.AddDays(-(i % 300) - 30);
+            item.registdate = kNow.AddDays(-(i % 90));
+            item.locked = i % 5 == 0;
+            list.push_back(item);
+        }
+        G::friend_list = std::move(list);
+        G::friend_list_max = 10;
+        m_screen.show_work();  // the first build finds the row templates
+    }
+    ~FriendWorld() {
+        G::friend_list.reset();
+        PP::current = nullptr;
+        DateTime::SetNowOverride(std::nullopt);
+        m_engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataDir, ec);
+    }
+    void Build() { m_screen.show_work(); }
+    int Rows() const {
+        engine::Node* parent = m_screen.m_button_parent.get();
+        return parent ? parent->childCount() - 2 : 0;  // the two hidden templates are no rows
+    }
+
+private:
+    std::string m_dataDir;
+    std::unique_ptr<engine::Engine> m_engine;
+    PP m_pp;
+    UIFriendlistControl m_screen;
+};
+
+void BM_FriendListOf1000Partners(benchmark::State& state) {
+    FriendWorld world;
+    for (auto _ : state) world.Build();
+    state.counters["rows"] = world.Rows();
+}
+BENCHMARK(BM_FriendListOf1000Partners)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -42,6 +42,42 @@ void Wire(engine::Button* b, engine::Object* owner) {
         UGuiUtil::SetEvent(b, owner, SoundManager::SE_KIND::ENTER_S);
 }
 
+// The named parts of a row, found in one walk of its subtree: a list of a thousand partners
+// fills a thousand rows, and one search per part would walk each row eight times.
+struct RowParts {
+    engine::Node* name = nullptr;
+    engine::Node* type = nullptr;
+    engine::Node* date = nullptr;
+    engine::Node* official = nullptr;
+    engine::Node* male = nullptr;
+    engine::Node* female = nullptr;
+    engine::Node* lock = nullptr;
+};
+
+void Collect(engine::Node* n, RowParts& p) {
+    const std::pair<const char*, engine::Node* RowParts::*> parts[] = {
+        {"Text_FriendName", &RowParts::name},           {"Text_FriendType", &RowParts::type},
+        {"Text_FriendRegistration", &RowParts::date},   {"Image_OfficialIcon", &RowParts::official},
+        {"Text_FriendGenderMale", &RowParts::male},     {"Text_FriendGenderFemale", &RowParts::female},
+        {UIFriendlistControl::LOCK_BUTTON, &RowParts::lock},
+    };
+    for (int i = 0; i < n->childCount(); ++i) {
+        engine::Node* c = n->GetChild(i);
+        for (const auto& [name, field] : parts)
+            if (!(p.*field) && c->name() == name) p.*field = c;
+        Collect(c, p);
+    }
+}
+
+void SetText(engine::Node* n, const std::string& text) {
+    if (!n) return;
+    if (auto* t = n->GetComponentInChildren<engine::Text>(true)) t->text = text;
+}
+
+void Show(engine::Node* n, bool b) {
+    if (n) n->SetActive(b);
+}
+
 }  // namespace
 
 // ---- Helpers.
@@ -169,16 +205,18 @@ void UIFriendlistControl::AddRow(const FriendList::Item& item, int n, bool offic
     engine::Node* row = engine::Node::Instantiate(tmpl, parent, false);
     const std::string number = std::to_string(n);
     row->SetName(BUTTON_LISTITEM_PREFIX + number);
-    UIUtil::FindAndSetText(row, "Text_FriendName", item.name);
-    UIUtil::FindAndSetText(row, "Text_FriendType", HAMSTERTYPE_DATA::GET_LOCALIZED_NAME(item.type, item.skin));
-    UIUtil::FindAndSetText(row, "Text_FriendRegistration", DateTimeUtil::ToLocalShortString(item.registdate));
-    UIWindowParts::ShowNode(row, "Image_OfficialIcon", official);
-    UIWindowParts::ShowNode(row, "Text_FriendGenderMale", false);
-    UIWindowParts::ShowNode(row, "Text_FriendGenderFemale", false);
-    UIWindowParts::ShowNode(row, item.sex == Sex::MALE ? "Text_FriendGenderMale" : "Text_FriendGenderFemale", true);
-    if (engine::Node* lock = HierarchyUtility::FindGameObject(row, LOCK_BUTTON)) {
-        lock->SetName(BUTTON_LOCK_PREFIX + number);
-        SetLockAlpha(lock, item.locked);
+    RowParts parts;
+    Collect(row, parts);
+    SetText(parts.name, item.name);
+    SetText(parts.type, HAMSTERTYPE_DATA::GET_LOCALIZED_NAME(item.type, item.skin));
+    SetText(parts.date, DateTimeUtil::ToLocalShortString(item.registdate));
+    Show(parts.official, official);
+    Show(parts.male, false);
+    Show(parts.female, false);
+    Show(item.sex == Sex::MALE ? parts.male : parts.female, true);
+    if (parts.lock) {
+        parts.lock->SetName(BUTTON_LOCK_PREFIX + number);
+        SetLockAlpha(parts.lock, item.locked);
     }
     WireRow(row);
     if (inactive) MakeInactive(row);
