@@ -30,11 +30,12 @@ namespace {
 
 const DateTime kNow(2024, 5, 2, 10, 0, 0, DateTimeKind::Utc);
 
-class World {
+// A seeded engine on a data folder of its own, the English texts, a record and a fixed clock.
+class BenchEngine {
 public:
-    World() {
-        m_dataDir =
-            std::filesystem::temp_directory_path().string() + "/hamster-bench-subcage-" + std::to_string(::getpid());
+    explicit BenchEngine(const std::string& name) {
+        m_dataDir = std::filesystem::temp_directory_path().string() + "/hamster-bench-" + name + "-" +
+                    std::to_string(::getpid());
         std::filesystem::create_directories(m_dataDir);
         engine::EngineOptions o;
         o.resourcesRoot = HAMSTER_RESOURCES_DIR;
@@ -46,6 +47,26 @@ public:
         TP::Lang(Lang::ENG);
         PP::current = &m_pp;
         DateTime::SetNowOverride(kNow);
+    }
+    ~BenchEngine() {
+        PP::current = nullptr;
+        DateTime::SetNowOverride(std::nullopt);
+        m_engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataDir, ec);
+    }
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
+
+private:
+    std::string m_dataDir;
+    std::unique_ptr<engine::Engine> m_engine;
+    PP m_pp;
+};
+
+class World {
+public:
+    World() {
         engine::Node* tmpl = engine::UiTemplate::Instantiate(UISubcageControl::TEMPLATE);
         m_screen.m_panel = engine::Ref<engine::Node>(HierarchyUtility::FindGameObject(tmpl, "Panel"));
         for (int i = 0; i < SP::kMaxSlots; ++i) {
@@ -61,14 +82,7 @@ public:
         }
         m_screen.setup_items(false);  // the first build finds the row templates
     }
-    ~World() {
-        G::sp().m_itemlist.clear();
-        PP::current = nullptr;
-        DateTime::SetNowOverride(std::nullopt);
-        m_engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataDir, ec);
-    }
+    ~World() { G::sp().m_itemlist.clear(); }
     void Shuffle() { std::shuffle(G::sp().m_itemlist.begin(), G::sp().m_itemlist.end(), m_random); }
     void Build() { m_screen.setup_items(false); }
     int Rows() const {
@@ -77,9 +91,7 @@ public:
     }
 
 private:
-    std::string m_dataDir;
-    std::unique_ptr<engine::Engine> m_engine;
-    PP m_pp;
+    BenchEngine m_bench{"subcage"};
     UISubcageControl m_screen;
     std::mt19937 m_random{7};
 };
@@ -99,19 +111,6 @@ BENCHMARK(BM_SubcageListOf100KeptHamsters)->Unit(benchmark::kMillisecond);
 class FriendWorld {
 public:
     FriendWorld() {
-        m_dataDir =
-            std::filesystem::temp_directory_path().string() + "/hamster-bench-friend-" + std::to_string(::getpid());
-        std::filesystem::create_directories(m_dataDir);
-        engine::EngineOptions o;
-        o.resourcesRoot = HAMSTER_RESOURCES_DIR;
-        o.dataDir = m_dataDir;
-        o.seed = 7;
-        o.seeded = true;
-        m_engine = std::make_unique<engine::Engine>(std::move(o));
-        TP::CreateList();
-        TP::Lang(Lang::ENG);
-        PP::current = &m_pp;
-        DateTime::SetNowOverride(kNow);
         engine::Node* tmpl = engine::UiTemplate::Instantiate(UIFriendlistControl::TEMPLATE);
         m_screen.m_panel = engine::Ref<engine::Node>(HierarchyUtility::FindGameObject(tmpl, "Panel"));
         m_screen.m_mode = UIFriendlistControl::MODE::VIEW_AND_ADD;
@@ -130,14 +129,7 @@ public:
         G::friend_list_max = 10;
         m_screen.show_work();  // the first build finds the row templates
     }
-    ~FriendWorld() {
-        G::friend_list.reset();
-        PP::current = nullptr;
-        DateTime::SetNowOverride(std::nullopt);
-        m_engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dataDir, ec);
-    }
+    ~FriendWorld() { G::friend_list.reset(); }
     void Build() { m_screen.show_work(); }
     int Rows() const {
         engine::Node* parent = m_screen.m_button_parent.get();
@@ -145,9 +137,7 @@ public:
     }
 
 private:
-    std::string m_dataDir;
-    std::unique_ptr<engine::Engine> m_engine;
-    PP m_pp;
+    BenchEngine m_bench{"friend"};
     UIFriendlistControl m_screen;
 };
 

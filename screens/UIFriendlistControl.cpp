@@ -172,6 +172,21 @@ void UIFriendlistControl::FindTemplates() {
     m_button_parent = engine::Ref<engine::Node>(row ? row->parent() : nullptr);
     for (engine::Node* t : {row, blank})
         if (t) t->SetActive(false);
+    // The panel's own parts are kept before the rows come: a search of the panel would walk
+    // every row of a long list.
+    static const std::pair<const char*, TID> captions[] = {
+        {"Text_ShowCode", TID::fl_show_code},          {"Text_AddFriend", TID::fl_add_friend},
+        {"Text_FriendTitle", TID::fl_title},           {"Text_FriendGenderLabel", TID::fl_sex},
+        {"Text_FriendNameLabel", TID::fl_name},        {"Text_FriendTypeLabel", TID::fl_type},
+        {"Text_FriendRegistrationLabel", TID::fl_date}, {"Text_FriendLockLabel", TID::fl_protect},
+    };
+    m_captions.clear();
+    for (const auto& [node, id] : captions)
+        m_captions.emplace_back(engine::Ref<engine::Node>(panel ? HierarchyUtility::FindGameObject(panel, node) : nullptr),
+                                id);
+    m_code_buttons.clear();
+    for (const char* b : {BUTTON_SHOWCODE, BUTTON_ADDFRIEND})
+        m_code_buttons.emplace_back(panel ? HierarchyUtility::FindGameObject(panel, b) : nullptr);
     m_templates_found = true;
 }
 
@@ -198,9 +213,26 @@ void UIFriendlistControl::WireRow(engine::Node* row) {
     for (engine::Button* b : row->GetComponentsInChildren<engine::Button>(true)) Wire(b, this);
 }
 
+engine::Node* UIFriendlistControl::RowSource(engine::Ref<engine::Node>& copy, engine::Node* tmpl) {
+    if (!tmpl) return nullptr;
+    if (engine::Node* c = copy.get()) return c;
+    // A copy of the template on a holder at the root: a clone measures its source's place in the
+    // world, and the template's place lies deep in the canvas, which a long list pays per row.
+    engine::Node* holder = m_row_sources.get();
+    if (!holder) {
+        holder = engine::Node::Create("FriendRowSources");
+        holder->SetActive(false);
+        holder->MarkPersistent();
+        m_row_sources = engine::Ref<engine::Node>(holder);
+    }
+    engine::Node* c = engine::Node::Instantiate(tmpl, holder, false);
+    copy = engine::Ref<engine::Node>(c);
+    return c;
+}
+
 void UIFriendlistControl::AddRow(const FriendList::Item& item, int n, bool official, bool inactive) {
-    engine::Node* tmpl = m_button_template.get();
     engine::Node* parent = m_button_parent.get();
+    engine::Node* tmpl = RowSource(m_row_source, m_button_template.get());
     if (!tmpl || !parent) return;  // reported when the templates were looked for
     engine::Node* row = engine::Node::Instantiate(tmpl, parent, false);
     const std::string number = std::to_string(n);
@@ -213,7 +245,10 @@ void UIFriendlistControl::AddRow(const FriendList::Item& item, int n, bool offic
     Show(parts.official, official);
     Show(parts.male, false);
     Show(parts.female, false);
-    Show(item.sex == Sex::MALE ? parts.male : parts.female, true);
+    const bool male = item.sex == Sex::MALE;
+    Show(male ? parts.male : parts.female, true);
+    UIUtil::FindAndSetSexMark(row, male ? "Text_FriendGenderMale" : "Text_FriendGenderFemale",
+                              male ? Sex::MALE : Sex::FEMALE);
     if (parts.lock) {
         parts.lock->SetName(BUTTON_LOCK_PREFIX + number);
         SetLockAlpha(parts.lock, item.locked);
@@ -224,7 +259,7 @@ void UIFriendlistControl::AddRow(const FriendList::Item& item, int n, bool offic
 }
 
 void UIFriendlistControl::AddBlankRow(int k) {
-    engine::Node* tmpl = m_button_template_blank.get();
+    engine::Node* tmpl = RowSource(m_blank_source, m_button_template_blank.get());
     engine::Node* parent = m_button_parent.get();
     if (!tmpl || !parent) return;
     engine::Node* row = engine::Node::Instantiate(tmpl, parent, false);
@@ -252,16 +287,9 @@ void UIFriendlistControl::show_work() {
     if (!select)
         for (int k = 0; k < G::friend_list_max - entries; ++k) AddBlankRow(k);
 
-    engine::Node* panel = m_panel.get();
-    UIWindowParts::ShowNode(panel, BUTTON_SHOWCODE, !select);
-    UIWindowParts::ShowNode(panel, BUTTON_ADDFRIEND, !select);
-    static const std::pair<const char*, TID> captions[] = {
-        {"Text_ShowCode", TID::fl_show_code},          {"Text_AddFriend", TID::fl_add_friend},
-        {"Text_FriendTitle", TID::fl_title},           {"Text_FriendGenderLabel", TID::fl_sex},
-        {"Text_FriendNameLabel", TID::fl_name},        {"Text_FriendTypeLabel", TID::fl_type},
-        {"Text_FriendRegistrationLabel", TID::fl_date}, {"Text_FriendLockLabel", TID::fl_protect},
-    };
-    for (const auto& [node, id] : captions) UIUtil::FindAndSetText(panel, node, TP::Get(id));
+    for (const engine::Ref<engine::Node>& b : m_code_buttons)
+        if (engine::Node* n = b.get()) n->SetActive(!select);
+    for (const auto& [node, id] : m_captions) SetText(node.get(), TP::Get(id));
     show(true);
 }
 

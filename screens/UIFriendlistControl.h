@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "data/FriendList.h"
+#include "data/TID.h"
 #include "engine/Routine.h"
 #include "framework/UIWindowMachine.h"
 
@@ -203,4 +204,10 @@ private:
     void WireRow(engine::Node* row);
 
     bool m_templates_found = false;
+    // The panel's captions and the two code buttons, kept on the first build.
+    std::vector<std::pair<engine::Ref<engine::Node>, TID>> m_captions;
+    std::vector<engine::Ref<engine::Node>> m_code_buttons;
+    // The rows are cloned from copies of the two templates kept on a hidden holder at the root.
+    engine::Node* RowSource(engine::Ref<engine::Node>& copy, engine::Node* tmpl);
+    engine::Ref<engine::Node> m_row_sources, m_row_source, m_blank_source;
 };

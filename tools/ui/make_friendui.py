@@ -14,11 +14,10 @@ from ui_nodes import center, full, node, rect  # noqa: E402
 
 INK = "#4A3222FF"
 TITLE_INK = "#5A3A22FF"
-ACCENT = "#B8404AFF"
+POSITIVE = "#B4501FFF"
+FAINT = "#5E5A55FF"
 CREAM = "#FFF8ECFF"
 WHITE = "#FFFFFFFF"
-MALE = "#3C6FB4FF"
-FEMALE = "#D0507AFF"
 
 ROW_W, ROW_H = 690, 120
 # Column centres, from the row's left edge: sex, name, breed, registration, lock.
@@ -58,13 +57,14 @@ def layout():
 def friend_row():
     return node("Button_FriendItem", row_rect(),
                 [image(WHITE, "list_row", True, True), {"type": "Button", "targetGraphic": ""}, layout()], [
-                    column("Text_FriendGenderMale", "sex", 80, 80, "♂", 52, MALE),
-                    column("Text_FriendGenderFemale", "sex", 80, 80, "♀", 52, FEMALE),
+                    # The sex marks take their colours from the screen (UIUtil::FindAndSetSexMark).
+                    column("Text_FriendGenderMale", "sex", 80, 80, "♂", 52),
+                    column("Text_FriendGenderFemale", "sex", 80, 80, "♀", 52),
                     node("Image_OfficialIcon", rect([0, 0.5], [0, 0.5], [44, 44], [104, 30]),
                          [image(WHITE, "friend_official")]),
                     column("Text_FriendName", "name", 180, 60, "", 30),
                     column("Text_FriendType", "type", 170, 80, "", 24),
-                    column("Text_FriendRegistration", "date", 140, 60, "", 26, ACCENT),
+                    column("Text_FriendRegistration", "date", 140, 60, "", 26, POSITIVE),
                     node("Button_LockChange", rect([0, 0.5], [0, 0.5], [76, 76], [COLS["lock"], 0]),
                          [image(WHITE, "friend_lock", False, True), {"type": "Button", "targetGraphic": ""}]),
                 ])
@@ -73,7 +73,7 @@ def friend_row():
 def blank_row():
     return node("Button_NotFriendItem", row_rect(),
                 [image("#F6EEDDFF", "list_row", True, False), {"type": "Button", "targetGraphic": ""}, layout()],
-                [node("Text_NotFriend", center(300, 60), [text("- - -", 30, color="#C8B8A0FF")])])
+                [node("Text_NotFriend", center(300, 60), [text("- - -", 30, color=FAINT)])])
 
 
 def scroll():
