@@ -10,6 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_feature_windows import image, text  # noqa: E402
 from ui_nodes import center, full, node, rect  # noqa: E402
 
 INK = "#4A3222FF"
@@ -22,19 +23,6 @@ WHITE = "#FFFFFFFF"
 ROW_W, ROW_H = 690, 120
 # Column centres, from the row's left edge: sex, name, breed, registration, lock.
 COLS = {"sex": 56, "name": 190, "type": 360, "date": 520, "lock": 636}
-
-
-def image(color=WHITE, sprite=None, sliced=False, raycast=False):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    if sliced:
-        c["imageType"] = "Sliced"
-    return c
-
-
-def text(s, size=28, align="MiddleCenter", color=INK):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
 
 
 def column(name, col, w, h, s="", size=28, color=INK, y=0):
