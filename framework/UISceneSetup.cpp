@@ -64,7 +64,7 @@ const std::vector<std::string>& UISceneSetup::TemplateNames() {
                                                    "MissionUI",     "FoodStatusWindow",
                                                    "homeshopUI_Ham", "specialUI_ver6",
                                                    "selectHamUI",   "backupUI",      "birthUI2",
-                                                   "subCageUI",     "matchingUI",    "QRScanUI",
+                                                   "subCageUI",     "matchingUI",    "QRScanUI",      "friendUI",
                                                    "ARUI",          "farewellUI",
                                                    "AdWindow",      "Ad2Window"};
     return names;

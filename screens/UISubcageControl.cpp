@@ -271,10 +271,7 @@ void UISubcageControl::S_CHECK_BUTTON(bool) {
         GoNextFrame(ST(S_WARNING_MSG));
         return;
     }
-    m_selected_index = *index;
-    m_selected = *G::sp().Get(*index);
-    // The kept hamster's window is not part of this screen yet: the press is taken and dropped.
-    GoNextFrame(WINDOW_ST(S_WAIT_EVENT));
+    GoNextFrame(ST(S_CHECK_NET));
 }
 
 void UISubcageControl::S_WARNING_MSG(bool bFirst) {

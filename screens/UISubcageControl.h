@@ -9,13 +9,18 @@
 // it under the caller's cover, and the callback comes once, with the name of the closing event.
 //
 // Index of the branches (files: UISubcageControl.cpp opening, list and closing;
-// UISubcageControlBuy.cpp the purchase):
+// UISubcageControlBuy.cpp the purchase; UISubcageControlTransfer.cpp the kept hamster's window):
 //   opening   S_WAIT_KICK > S_SETUPITEMS > S_SETBG > S_SHOW > S_FADEIN > S_CHECK_EXPLAINFLG
 //             > S_SHOWTIPS > S_0004 > S_WAIT_EVENT
 //   pages     S_CHECK_EXPLAINFLG > S_NEED_SUBCAGEEXP2 > S_NEED_SUBCAGEEXP1 <> S_NEED_SUBCAGEEXP3 /
 //             S_NEED_SUBCAGEEXP4 > S_SUCAGEEXP_HIDE > S_0004
 //   rows      S_WAIT_EVENT > S_CHECK_BUTTON > S_WARNING_MSG > S_WAIT_EVENT (blank); an occupied
-//             row goes back to S_WAIT_EVENT until the kept hamster's window comes
+//             row > S_CHECK_NET (> S_NET_NG) > S_SELECT > S_WAIT_EVENT1 > S_SELECT_CLOSE1 > S_WAIT_EVENT
+//   move      S_WAIT_EVENT1 > S_SELECT_CLOSE6 > S_CHECK_BYOKI (> S_WAIT3 > S_MSG3) > S_CHECK_KOHAM
+//             (> S_WAIT1 > S_MSG) > S_TRANSTO_MAIN > S_SELECT_CLOSE > S_FADEOUT1 > S_REQ_INTER > S_HIDE_CB
+//   pass      S_WAIT_EVENT1 > S_SELECT_CLOSE3 > S_CHECK_BYOKI1 (> S_WAIT4 > S_MSG4) > S_ASK1 > S_ASK
+//             > S_SELECT_CLOSE2 > S_WAIT > S_SELECT_CLOSE4 > S_PASSTO_NEWOWNER > S_WAIT2 > S_SHOW_MSG1
+//             > S_FADEOUT2 > S_HIDE2 > S_FADEIN3 > S_REQ_INTER > S_HIDE_CB
 //   buying    S_WAIT_EVENT > S_CHECK_NET1 (> S_NET_NG) > S_SELECT_CLOSE7 > S_CHECK_LIMIT (> S_MSG2)
 //             > S_CHECK_NOVICE_OP (> S_WANING) > S_BUY > S_CHECKCOIN (> S_MSG1) > S_CONFIRM
 //             > S_ADD_SUBCAGE > S_BOUGHTIT > S_SETUPITEMS
@@ -44,6 +49,9 @@ public:
     static constexpr const char* BUTTON_EXIT = "Button_Exit";
     static constexpr const char* BUTTON_ADD = "Button_Add";
     static constexpr const char* BUTTON_YES = "Button_YES";
+    static constexpr const char* BUTTON_WINDOW_EXIT = "Button_SubcageWindowExit";
+    static constexpr const char* BUTTON_TRANSFER = "Button_TransferToMain";
+    static constexpr const char* BUTTON_PASS = "Button_PassToNewOwner";
     static constexpr const char* SPRITE_HAMSTER = "subcage_bg";
     static constexpr const char* SPRITE_DJAN = "subcage_djan_bg";
     static constexpr const char* EXPLANATION_PAGES = "ev_subcageexp";
@@ -90,6 +98,14 @@ public:
     // Buys one sub-cage: one more empty slot, the price taken, the store saved, the purchase
     // registered with the missions.
     void add_subcage();
+    // Opens the kept hamster's window for the row of the event's name: keeps the slot, writes its
+    // name and sex mark, shows the window and stops every animation under it.
+    void selectwin_open();
+    // The kept hamster into the main cage, the main hamster into its slot; the stage is told to
+    // rebuild the hamster objects.
+    void transfer_main();
+    // The kept hamster to a new owner: 100 to 1,000 coins, the slot emptied, one save for both.
+    void passto_newowner();
 
     // Opening.
     void S_SETUPITEMS(bool);
@@ -122,6 +138,37 @@ public:
     void S_CONFIRM(bool);
     void S_ADD_SUBCAGE(bool);
     void S_BOUGHTIT(bool);
+    // The kept hamster's window.
+    void S_CHECK_NET(bool);
+    void S_SELECT(bool);
+    void S_WAIT_EVENT1(bool);
+    void S_SELECT_CLOSE1(bool);
+    void S_SELECT_CLOSE6(bool);
+    void S_CHECK_BYOKI(bool);
+    void S_CHECK_KOHAM(bool);
+    void S_WAIT1(bool);
+    void S_MSG(bool);
+    void S_WAIT3(bool);
+    void S_MSG3(bool);
+    void S_TRANSTO_MAIN(bool);
+    void S_SELECT_CLOSE(bool);
+    void S_FADEOUT1(bool);
+    void S_SELECT_CLOSE3(bool);
+    void S_CHECK_BYOKI1(bool);
+    void S_WAIT4(bool);
+    void S_MSG4(bool);
+    void S_ASK1(bool);
+    void S_ASK(bool);
+    void S_SELECT_CLOSE2(bool);
+    void S_WAIT(bool);
+    void S_SELECT_CLOSE4(bool);
+    void S_PASSTO_NEWOWNER(bool);
+    void S_WAIT2(bool);
+    void S_SHOW_MSG1(bool);
+    void S_FADEOUT2(bool);
+    void S_HIDE2(bool);
+    void S_FADEIN3(bool);
+    void S_REQ_INTER(bool);
     // Creation: the panel's buttons without the row templates', so that copied rows start inert.
     void S_SETEVENT(bool) override;
     // Closing.
@@ -147,6 +194,9 @@ private:
     static engine::Routine BuyWindowAnswer(engine::Ref<UISubcageControl> self);
     void FillBuyWindow();
     void ShowExplanationPage();
+    // A pause: the end time is set on the first call; true once the engine time is past it.
+    static bool Paused(bool bFirst, float& until, float seconds);
+    void HideSelectWindow();
     // The rows of one build.
     void FindTemplates();
     void AddRow(int index, int size, bool bExp);

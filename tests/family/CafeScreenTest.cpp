@@ -62,6 +62,7 @@ protected:
         qr->AddComponent<QRCodeGen>()->m_qrcon = engine::Ref<QRCodeEncoder>(qr->AddComponent<QRCodeEncoder>());
         AddTemplate("2ButtonWindow");
         AddTemplate("StandInScreen");
+        AddTemplate("friendUI");
         AddTemplate("matchingUI");
         twobtn = Create<UI2BtnwinControl>("UI2BtnwinControl");
         list = Create<UIFriendlistControl>("UIFriendlistControl");

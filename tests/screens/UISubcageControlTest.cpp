@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/GAD.h"
 #include "data/HAMSTERTYPE_DATA.h"
 #include "data/TP.h"
+#include "engine/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/Fade.h"
@@ -624,7 +626,7 @@ TEST_F(SubcageScreen, RowNamesThatNameNoSlotGoBackToWaiting) {
     Open();
     for (const char* name : {"button_SubcageItem_", "button_SubcageItem_2", "button_blank_99", "button_blank_x",
                              "button_SubcageItem_-1", "button_blank_ 1", "button_SubcageItem_99999999999999999999",
-                             "Button_TransferToMain", "button_SubcageItem_0"}) {
+                             "Button_TransferToMain"}) {
         SCOPED_TRACE(name);
         Send(screen, name);
         Frame();
@@ -637,4 +639,271 @@ TEST_F(SubcageScreen, RowNamesThatNameNoSlotGoBackToWaiting) {
     EXPECT_EQ(Screen::RowIndex("button_SubcageItem_0"), std::optional<int>(0));
     EXPECT_EQ(Screen::RowIndex("button_blank_1"), std::optional<int>(1));
     EXPECT_EQ(Screen::RowIndex("button_blank_2"), std::nullopt);
+}
+
+// ---- The kept hamster's window: moving into the main cage and passing to a new owner.
+
+namespace {
+
+class SubcageTransfer : public SubcageScreen {
+protected:
+    void SetUp() override {
+        SubcageScreen::SetUp();
+        G::sig_destroy = DestroyMode::none;
+        G::request_interstation_on_uihome = false;
+        pp.set_uuid("uuid-main");
+        pp.set_name("Hamu");
+        pp.set_sex(Sex::FEMALE);
+        pp.set_parent_male("Papa");
+        pp.set_parent_female("Mama");
+        pp.set_ham_type(HAMSTERTYPE::GOLDEN);
+        pp.set_ham_skin("");
+        pp.set_date(Utc(2023, 1, 1));
+        pp.set_closeness(0);  // level 1: the heart is good
+        pp.set_hunger(40.0f);
+        pp.set_thirsty(30.0f);
+        pp.set_coin(100);
+        SP::Item kept = Kept("Momo", Utc(2022, 6, 1), Sex::MALE);
+        kept.hamtype = HAMSTERTYPE::PANDA;
+        kept.skin = "skin_momo";
+        Roster({Kept("Old", Utc(2020, 3, 1)), kept, SP::Item{}});
+        Serve("200 OK");
+    }
+    void TearDown() override {
+        G::sig_destroy = DestroyMode::none;
+        G::request_interstation_on_uihome = false;
+        SubcageScreen::TearDown();
+    }
+    engine::Node* Window() const { return HierarchyUtility::FindGameObject(Panel(), Screen::SELECT_WINDOW); }
+    bool WindowOpen() const { return Active(Window()); }
+    static bool Active(engine::Node* n) { return n && n->activeInHierarchy(); }
+    // Opens the list and the window of the row.
+    void OpenWindow(const std::string& row) {
+        Open();
+        Tap(row);
+        ASSERT_TRUE(RunTo("S_WAIT_EVENT1")) << State();
+        Frame();
+    }
+    // Runs until the message shows; the engine seconds it took.
+    double SecondsToMsg() {
+        const double t0 = engine().time();
+        NextMsg();
+        return engine().time() - t0;
+    }
+    std::vector<std::string> SlotNames() const {
+        std::vector<std::string> names;
+        for (const SP::Item& s : G::sp().m_itemlist) names.push_back(s.inuse ? s.name : "-");
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(SubcageTransfer, AnUnreachableServerShowsTheErrorAndNoWindow) {
+    Refused();
+    Open();
+    Tap("button_SubcageItem_1");
+    EXPECT_EQ(NextMsg(), TP::Get("qr_matcherr3"));
+    EXPECT_FALSE(WindowOpen());
+    CloseMsg();
+    ASSERT_TRUE(RunTo("S_WAIT_EVENT"));
+    EXPECT_FALSE(WindowOpen());
+}
+
+TEST_F(SubcageTransfer, TheWindowShowsTheKeptHamsterStopsItsAnimationsAndOnlyItsButtonsAct) {
+    engine::Node* dancer = engine::Node::Create("Dancer", Window());
+    auto* anim = dancer->AddComponent<engine::Animation>();
+    ASSERT_TRUE(anim->enabled());
+    OpenWindow("button_SubcageItem_1");
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_EQ(TextOf(Window(), "Text_NAME"), "Momo");
+    EXPECT_EQ(TextOf(Window(), "Text_Gender"), "♂");
+    EXPECT_EQ(screen->m_selected_index, 1);
+    EXPECT_EQ(screen->m_selected.uuid, "uuid-Momo");
+    EXPECT_FALSE(anim->enabled());
+    for (const char* other : {"Button_Exit", "Button_Add", "button_SubcageItem_0", "Button_Other"}) {
+        SCOPED_TRACE(other);
+        Send(screen, other);
+        Frame();
+        Frame();
+        EXPECT_EQ(State(), "S_WAIT_EVENT1");
+        EXPECT_TRUE(WindowOpen());
+        EXPECT_TRUE(Msg().empty());
+    }
+    Tap(Screen::BUTTON_WINDOW_EXIT);
+    ASSERT_TRUE(RunTo("S_WAIT_EVENT"));
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(pp.name(), "Hamu");
+}
+
+TEST_F(SubcageTransfer, MovingInIsRefusedAfterAPauseForABadHeartOrAChild) {
+    struct Case {
+        const char* what;
+        int closeness;
+        KohamForm koham;
+        std::string msg;
+    };
+    for (const Case& c : {Case{"bad heart", -2138, KohamForm::none, TP::Get("subc_byoki_maincage")},
+                          Case{"bad heart and a baby", -2138, KohamForm::baby, TP::Get("subc_byoki_maincage")},
+                          Case{"baby", 0, KohamForm::baby, TP::Get(TID::subc_cannotchang)},
+                          Case{"child", 0, KohamForm::child, TP::Get(TID::subc_cannotchang)}}) {
+        SCOPED_TRACE(c.what);
+        pp.set_closeness(c.closeness);
+        pp.set_cur_koham_form(c.koham);
+        const auto stored0 = SettingsSaves::SUBCALGEDATA();
+        OpenWindow("button_SubcageItem_1");
+        Tap(Screen::BUTTON_TRANSFER);
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_GE(SecondsToMsg(), 0.5);
+        EXPECT_EQ(Msg(), c.msg);
+        CloseMsg();
+        ASSERT_TRUE(RunTo("S_WAIT_EVENT"));
+        EXPECT_EQ(pp.name(), "Hamu");
+        EXPECT_EQ(SlotNames(), (std::vector<std::string>{"Old", "Momo", "-"}));
+        EXPECT_EQ(SettingsSaves::SUBCALGEDATA(), stored0);
+        EXPECT_EQ(G::sig_destroy, DestroyMode::none);
+        EXPECT_TRUE(answers.empty());
+        Tap(Screen::BUTTON_EXIT);
+        ASSERT_TRUE(RunUntil([this] { return !answers.empty(); }));
+    }
+}
+
+TEST_F(SubcageTransfer, MovingInSwapsTheIdentitiesKeepsTheMainCagesValuesAndClosesCovered) {
+    pp.set_closeness(250);
+    const int closeness = pp.closeness();
+    OpenWindow("button_SubcageItem_1");
+    Tap(Screen::BUTTON_TRANSFER);
+    ASSERT_TRUE(RunUntil([this] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<std::string>{"Button_TransferToMain"});
+    // The kept hamster is the main hamster now ...
+    EXPECT_EQ(pp.uuid(), "uuid-Momo");
+    EXPECT_EQ(pp.name(), "Momo");
+    EXPECT_EQ(pp.sex(), Sex::MALE);
+    EXPECT_EQ(pp.parent_male(), "Taro");
+    EXPECT_EQ(pp.parent_female(), "Hana");
+    EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::PANDA);
+    EXPECT_EQ(pp.ham_skin(), "skin_momo");
+    EXPECT_EQ(pp.date(), Utc(2022, 6, 1));
+    // ... with the main cage's own values ...
+    EXPECT_EQ(pp.closeness(), closeness);
+    EXPECT_FLOAT_EQ(pp.hunger(), 40.0f);
+    EXPECT_FLOAT_EQ(pp.thirsty(), 30.0f);
+    EXPECT_EQ(pp.coin(), 100);
+    // ... and the former main hamster sits in the same slot.
+    const SP::Item& slot = *G::sp().Get(1);
+    EXPECT_TRUE(slot.inuse);
+    EXPECT_EQ(slot.uuid, "uuid-main");
+    EXPECT_EQ(slot.name, "Hamu");
+    EXPECT_EQ(slot.sex, Sex::FEMALE);
+    EXPECT_EQ(slot.parent_male, "Papa");
+    EXPECT_EQ(slot.parent_female, "Mama");
+    EXPECT_EQ(slot.hamtype, HAMSTERTYPE::GOLDEN);
+    EXPECT_EQ(slot.skin, "");
+    EXPECT_EQ(slot.date, Utc(2023, 1, 1));
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"Old", "Hamu", "-"}));
+    EXPECT_EQ(G::sig_destroy, DestroyMode::destroy_hamobj);
+    EXPECT_TRUE(G::request_interstation_on_uihome);
+    EXPECT_TRUE(Fade::IsDoneFadeOut()) << "the callback comes covered";
+    EXPECT_TRUE(Panel()->activeSelf()) << "with the panel still shown";
+    EXPECT_FALSE(WindowOpen());
+    // Saved: the stored table has both.
+    PlayerPrefsUtil::ResetTable();
+    PlayerPrefsUtil::Load();
+    EXPECT_EQ(G::pp()->name(), "Momo");
+    G::sp().LoadSaveString();
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"Old", "Hamu", "-"}));
+}
+
+TEST_F(SubcageTransfer, PassingIsRefusedForABadHeartAndNoAtEitherQuestionChangesNothing) {
+    pp.set_closeness(-2138);
+    OpenWindow("button_SubcageItem_1");
+    Tap(Screen::BUTTON_PASS);
+    EXPECT_GE(SecondsToMsg(), 0.5);
+    EXPECT_EQ(Msg(), TP::Get("subc_byoki_jyouto"));
+    CloseMsg();
+    ASSERT_TRUE(RunTo("S_WAIT_EVENT"));
+    pp.set_closeness(0);
+    for (int noAt : {0, 1}) {
+        SCOPED_TRACE(noAt);
+        Tap("button_SubcageItem_1");
+        ASSERT_TRUE(RunTo("S_WAIT_EVENT1"));
+        Frame();
+        Tap(Screen::BUTTON_PASS);
+        EXPECT_EQ(NextQuestion(), TP::Get(TID::subc_cannotback));
+        EXPECT_EQ(TextOf(twobtn->m_panel.get(), "Text_NO"), TP::Get(TID::g_no));
+        if (noAt == 1) {
+            Answer(true);
+            EXPECT_EQ(NextQuestion(), TP::Get(TID::subc_confirm_party));
+        }
+        Answer(false);
+        ASSERT_TRUE(RunTo("S_WAIT_EVENT"));
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_EQ(SlotNames(), (std::vector<std::string>{"Old", "Momo", "-"}));
+        EXPECT_EQ(pp.coin(), 100);
+    }
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(SubcageTransfer, PassingPaysFreesTheSlotInOneSaveAndClosesFadedIn) {
+    pp.set_cur_koham_form(KohamForm::baby);  // a baby does not block a pass
+    OpenWindow("button_SubcageItem_1");
+    Tap(Screen::BUTTON_PASS);
+    EXPECT_EQ(NextQuestion(), TP::Get(TID::subc_cannotback));
+    Answer(true);
+    EXPECT_EQ(NextQuestion(), TP::Get(TID::subc_confirm_party));
+    Answer(true);
+    // A second, then the farewell without a button for five.
+    EXPECT_GE(SecondsToMsg(), 1.0);
+    EXPECT_EQ(Msg(), TP::Get(TID::subc_happy_with_newowner));
+    EXPECT_FALSE(Active(HierarchyUtility::FindGameObject(msgwin->m_panel.get(), "Button_WindowClose")));
+    const int saves0 = PlayerPrefsUtil::saveCount();
+    const double shown = engine().time();
+    ASSERT_TRUE(RunTo("S_WAIT2", 400));
+    EXPECT_GE(engine().time() - shown, 5.0);
+    EXPECT_EQ(PlayerPrefsUtil::saveCount(), saves0 + 1) << "the coins and the slot in one save";
+    const int coin = screen->m_coin;
+    EXPECT_EQ(pp.coin(), 100 + coin);
+    const SP::Item& slot = *G::sp().Get(1);
+    EXPECT_FALSE(slot.inuse);
+    EXPECT_EQ(slot.name, "Momo") << "the slot's other fields stay";
+    EXPECT_EQ(slot.uuid, "uuid-Momo");
+    // Two seconds later the payment.
+    const double paid = engine().time();
+    EXPECT_EQ(NextMsg(), TP::Get(TID::subc_getcoin, {std::to_string(coin)}));
+    EXPECT_GE(engine().time() - paid, 2.0);
+    EXPECT_TRUE(answers.empty());
+    CloseMsg();
+    ASSERT_TRUE(RunUntil([this] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<std::string>{"Button_PassToNewOwner"});
+    EXPECT_FALSE(Panel()->activeSelf());
+    EXPECT_EQ(Fade::Alpha(), 0.0f) << "faded in before the callback";
+    EXPECT_TRUE(G::request_interstation_on_uihome);
+    EXPECT_EQ(G::sig_destroy, DestroyMode::none);
+    EXPECT_EQ(pp.name(), "Hamu");
+    // The stored table holds both the coins and the empty slot.
+    PlayerPrefsUtil::ResetTable();
+    PlayerPrefsUtil::Load();
+    EXPECT_EQ(G::pp()->coin(), 100 + coin);
+    G::sp().LoadSaveString();
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"Old", "-", "-"}));
+}
+
+TEST_F(SubcageTransfer, APassPaysEachHundredFromOneToTenAndAddsUnclamped) {
+    std::set<int> paid;
+    screen->m_selected_index = 1;
+    for (int i = 0; i < 300; ++i) {
+        pp.set_coin(0);
+        G::sp().Get(1)->inuse = true;
+        screen->passto_newowner();
+        paid.insert(screen->m_coin);
+        ASSERT_EQ(pp.coin(), screen->m_coin);
+    }
+    EXPECT_EQ(paid, (std::set<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+    // Near the cap the sum is stored as it is; reading caps it.
+    pp.set_coin(99950);
+    G::sp().Get(1)->inuse = true;
+    screen->passto_newowner();
+    EXPECT_EQ(SettingsSaves::COIN(), 99950 + screen->m_coin);
+    EXPECT_EQ(pp.coin(), 99999);
 }

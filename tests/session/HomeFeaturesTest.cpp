@@ -210,7 +210,7 @@ protected:
     }
     int Kicks() const {
         return AlbumOpenings(Flow()->m_uialbumsm()) + Flow()->m_uicafesm()->m_kick_count +
-               Flow()->m_uifriendlistsm()->m_kick_count + SubcageOpenings(Flow()->m_uisubcagesm()) +
+               FriendlistOpenings(Flow()->m_uifriendlistsm()) + SubcageOpenings(Flow()->m_uisubcagesm()) +
                SSControl::V->m_shot_count;
     }
     // Runs until the album takes presses, closing a tip it shows first.
@@ -230,6 +230,25 @@ protected:
         for (const Transition& t : subcage->m_transitions.Recent())
             if (std::string(t.from) == "S_WAIT_KICK" && std::string(t.to) == "S_SETUPITEMS") ++n;
         return n;
+    }
+    // The openings of the friend list among its recent transitions.
+    static int FriendlistOpenings(const UIFriendlistControl* list) {
+        int n = 0;
+        for (const Transition& t : list->m_transitions.Recent())
+            if (std::string(t.from) == "S_WAIT_KICK" && std::string(t.to) == "S_SET_BG") ++n;
+        return n;
+    }
+    // Closes the open friend list as a player does: a tip it shows first is closed, then
+    // "Button_Exit" once the list takes presses.
+    void CloseFriendlist() {
+        UIFriendlistControl* list = Flow()->m_uifriendlistsm();
+        for (int i = 0; i < 300 && list->GetStateName() != "S_WAIT_EVENT"; ++i) {
+            const auto& stack = G::current_ui_list();
+            if (i % 5 == 4 && !stack.empty() && stack.back() == "UIMsgwinControl") PressOn("UIMsgwinControl", "Button_WindowClose");
+            Run(1);
+        }
+        ASSERT_EQ(list->GetStateName(), "S_WAIT_EVENT");
+        PressOn("UIFriendlistControl", "Button_Exit");
     }
     // Closes the open sub-cage screen as a player does: a tip it shows first is closed, then
     // "Button_Exit" once the list takes presses.
@@ -303,25 +322,22 @@ TEST_F(SpecialMenu, FriendListOpensCoveredOnTheHamsterCameraAndUncovers) {
     ASSERT_TRUE(Loop()) << State();
     UIFriendlistControl* list = Flow()->m_uifriendlistsm();
     list->m_mode = UIFriendlistControl::MODE::SELECT_SPOUSE;
-    list->m_hold = true;
     Camera2Control::V->m_mode = Camera2Control::MODE::FREECAM;
     OpenAndClose("Button_Friend");
     ASSERT_TRUE(RunTo("S_FADEOUT3", 10)) << State();
-    EXPECT_EQ(list->m_kick_count, 0) << "the cover comes first";
+    EXPECT_EQ(FriendlistOpenings(list), 0) << "the cover comes first";
     ASSERT_TRUE(RunTo("S_SHOW_FRIENDLIST", 60)) << State();
     Run(2);
     EXPECT_TRUE(Covered());
-    EXPECT_EQ(list->m_kick_count, 1);
+    EXPECT_EQ(FriendlistOpenings(list), 1);
     EXPECT_EQ(list->m_mode, UIFriendlistControl::MODE::VIEW_AND_ADD);
     EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::friend_);
     EXPECT_EQ(Camera2Control::V->m_mode, Camera2Control::MODE::HAMCAM);
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
-    list->m_hold = false;
-    // The list waits for its exit button.
-    Run(2);
-    engine::Node* exit = HierarchyUtility::FindGameObject(list->m_panel.get(), UIFriendlistControl::BUTTON_EXIT);
-    ASSERT_NE(exit, nullptr);
-    exit->GetComponent<UIButtonEvent>()->PushDown();
+    // Held open by pressing nothing: the flow waits with it, until its exit button.
+    Run(40);
+    EXPECT_EQ(State(), "S_SHOW_FRIENDLIST");
+    CloseFriendlist();
     ASSERT_TRUE(RunTo("S_BACKTO_UIHOME", 60)) << State();
     EXPECT_EQ(Fade::Alpha(), 0.0f);
 }
