@@ -1,5 +1,7 @@
 #include "family/AnimalFarewellControl.h"
 
+#include "util/HierarchyUtility.h"
+
 AnimalFarewellControl::Shot AnimalFarewellControl::ShotFor(HamBleedingType stays) {
     switch (stays) {
         case HamBleedingType::Parent:
@@ -26,6 +28,22 @@ void AnimalFarewellControl::ShowSet(bool on) {
     if (m_set) m_set->SetActive(on);
 }
 
+void AnimalFarewellControl::ShowRails(bool on) {
+    if (!on) {
+        m_rails.clear();
+        HierarchyUtility::TraverseGameObject(G::cage_obj.get(), [this](engine::Node* n) {
+            const std::string& name = n->name();
+            const std::string tail = "_frame";
+            if (name.rfind("bg_", 0) == 0 && name.size() > tail.size() &&
+                name.compare(name.size() - tail.size(), tail.size(), tail) == 0 && n->activeSelf())
+                m_rails.emplace_back(n);
+        });
+    }
+    for (const engine::Ref<engine::Node>& rail : m_rails)
+        if (rail) rail->SetActive(on);
+    if (on) m_rails.clear();
+}
+
 void AnimalFarewellControl::S_SET_EVENTANIMAL(bool) {
     const Shot shot = ShotFor(UIFarewellControl::bleedingtype);
     engine::Node* parent = G::event_animal.get();
@@ -35,6 +53,7 @@ void AnimalFarewellControl::S_SET_EVENTANIMAL(bool) {
     if (engine::Node* other = shot.childShown ? parent : child) other->SetActive(false);
     SceneBlocks::SetupCamera(G::event_cam.get(), shot.camPos, CAM_rot, shot.fov);
     ShowSet(true);
+    ShowRails(false);
     GoNextFrame(ST(S_DISABLE_MAINCAMERA));
 }
 
@@ -69,5 +88,6 @@ void AnimalFarewellControl::S_DISABLE_EVENT_ANIMAL(bool) {
     for (engine::Node* n : {G::event_animal.get(), G::child_event_animal.get()})
         if (n) n->SetActive(false);
     ShowSet(false);
+    ShowRails(true);
     GoNextFrame(ST(S_DISABLE_EVENT_CAM));
 }

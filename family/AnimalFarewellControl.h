@@ -11,6 +11,8 @@
 //   -> S_FADEOUT2 -> S_PLAY_STOP -> S_DISABLE_EVENT_ANIMAL -> S_DISABLE_EVENT_CAM
 //   -> S_MAIN_ANIMAL_RENDER_ON1 -> S_ENABLE_MAINCAMERA -> S_TOILET_SHOW -> S_UI_SET3 -> S_REQCB1
 //   -> S_BACKTO_1STWAIT -> S_WAITREQ
+#include <vector>
+
 #include "engine/Animation.h"
 #include "family/ScenePlayer.h"
 #include "family/UIFarewellControl.h"
@@ -39,6 +41,9 @@ public:
 
     // The backdrop behind the leaving hamster (scene data), up with the scene.
     engine::Ref<engine::Node> m_set;
+    // The cage's front rails, taken away while the scene is up: the farewell camera looks
+    // through them at the hamster standing just behind.
+    std::vector<engine::Ref<engine::Node>> m_rails;
 
     State FirstRequestState() { return ST(S_FADEOUT1); }
 
@@ -70,6 +75,7 @@ public:
 private:
     static engine::Routine FarewellRoutine(engine::Ref<AnimalFarewellControl> self);
     void ShowSet(bool on);
+    void ShowRails(bool on);
 
     engine::Ref<engine::Animation> m_sa;
     engine::Ref<engine::Animation> m_sa_child;

@@ -134,11 +134,11 @@ engine::ModelData EventSetBuilder::FarewellSet() {
     kit.DefineMaterial("farewell_curtain", "Unlit/Texture", Vec4(1.0f),
                        SurfacePainter::Paint(Surface::Stripes, Rgb(250, 236, 206), Rgb(240, 218, 176), kTexture,
                                              "farewell_curtain", 51u));
-    // An arc of panels facing the camera, 1.6 behind the hamster, wide and tall enough for the
+    // An arc of panels facing the camera, 2.2 behind the hamster, wide and tall enough for the
     // wider of the two views (field of view 15 from 9 away).
     ProceduralMesh curtain("farewell_curtain");
-    constexpr int kPanels = 9;
-    constexpr float kRadius = 1.6f, kArc = 100.0f, kHeight = 4.0f;
+    constexpr int kPanels = 15;
+    constexpr float kRadius = 2.2f, kArc = 160.0f, kHeight = 5.0f;
     const float step = kArc / kPanels;
     const float width = 2.0f * kRadius * std::tan(glm::radians(step / 2.0f)) + 0.02f;
     for (int k = 0; k < kPanels; ++k) {
