@@ -23,6 +23,14 @@ protected:
         G::sig_destroy = DestroyMode::none;
         ReadySceneWorld::TearDown();
     }
+    // The program in its home loop with a male hamster close enough to the player, and the screen.
+    bool BootWithScreen() {
+        return BootToHome([] {
+                   G::pp()->set_sex(Sex::MALE);
+                   G::pp()->set_closenessLevel(12);
+               }) &&
+               MakeScreen();
+    }
     // The screen made as a caller makes it, at rest waiting for its kick.
     bool MakeScreen() {
         UICmnEventMachine* host = UIUtil::Create("UIMatchingControl", [] {});
@@ -80,11 +88,7 @@ protected:
 }  // namespace
 
 TEST_F(DirectMatching, AConfirmedPairWhoseCoatsLoadAlwaysRecordsABirthAndGoesBackToTheStart) {
-    ASSERT_TRUE(BootToHome([] {
-        G::pp()->set_sex(Sex::MALE);
-        G::pp()->set_closenessLevel(12);
-    })) << FlowState();
-    ASSERT_TRUE(MakeScreen());
+    ASSERT_TRUE(BootWithScreen()) << FlowState();
     PP* pp = G::pp();
     pp->set_cur_koham_parent_male("Grandpa");
     pp->set_cur_koham_parent_female("Grandma");
@@ -125,11 +129,7 @@ TEST_F(DirectMatching, AConfirmedPairWhoseCoatsLoadAlwaysRecordsABirthAndGoesBac
 }
 
 TEST_F(DirectMatching, APartnerCoatThatCannotBeFetchedRefusesThePairAndRecordsNothing) {
-    ASSERT_TRUE(BootToHome([] {
-        G::pp()->set_sex(Sex::MALE);
-        G::pp()->set_closenessLevel(12);
-    })) << FlowState();
-    ASSERT_TRUE(MakeScreen());
+    ASSERT_TRUE(BootWithScreen()) << FlowState();
     PP* pp = G::pp();
     const int births = pp->num_of_birth();
     const std::string babyCoat = pp->cur_koham_skin();
