@@ -13,6 +13,7 @@
 #include "model/GameTime.h"
 #include "model/LogicUtil.h"
 #include "model/PP.h"
+#include "stage/RemoteSkin.h"
 #include "tests/family/ReadySceneWorld.h"
 
 namespace {
@@ -21,6 +22,7 @@ class DirectMatching : public ReadySceneWorld {
 protected:
     void TearDown() override {
         G::sig_destroy = DestroyMode::none;
+        RemoteSkin::m_lines.reset();
         ReadySceneWorld::TearDown();
     }
     // The program in its home loop with a male hamster close enough to the player, and the screen.
@@ -145,4 +147,20 @@ TEST_F(DirectMatching, APartnerCoatThatCannotBeFetchedRefusesThePairAndRecordsNo
     EXPECT_EQ(pp->num_of_birth(), births);
     EXPECT_EQ(pp->cur_koham_skin(), babyCoat);
     EXPECT_EQ(G::sig_destroy, DestroyMode::none);
+}
+
+TEST_F(DirectMatching, ABabyCoatThatCannotBeFetchedPutsTheEarlierCoatNameBack) {
+    ASSERT_TRUE(BootWithScreen()) << FlowState();
+    PP* pp = G::pp();
+    pp->set_cur_koham_skin("ag_calico");
+    pp->set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::TRICOLOR, Sex::FEMALE, DateTime(2025, 1, 1), "", "Mie"));
+    const int births = pp->num_of_birth();
+    // The partner's coat is there; the pair's only coat is not.
+    RemoteSkin::m_lines = std::vector<std::string>{"skin/standard/hd_ham_gold-g.png", "skin/standard/ag_missing.png"};
+    ASSERT_TRUE(TypeAndConfirm(PartnerText(HAMSTERTYPE::TRICOLOR, "")));
+    ASSERT_TRUE(RunToScreen("S_SHOWERROR", 600)) << screen->GetStateName();
+    EXPECT_EQ(screen->m_matching_err, TP::Get(TID::qr_matcherr3));
+    EXPECT_TRUE(screen->m_spouse_tex) << "the partner's coat came";
+    EXPECT_EQ(pp->cur_koham_skin(), "ag_calico") << "no birth: the present baby keeps its coat's name";
+    EXPECT_EQ(pp->num_of_birth(), births);
 }
