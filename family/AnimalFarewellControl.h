@@ -24,8 +24,8 @@ public:
 
     // What the scene shows for the hamster that stays.
     struct Shot {
-        bool childShown;           // the child's event copy leaves; else the parent's
-        const char* clip;          // its farewell motion; null for none
+        bool childShown;   // the child's event copy leaves; else the parent's
+        const char* clip;  // its farewell motion; null for none
         engine::Vec3 camPos;
         float fov;
     };

@@ -61,15 +61,15 @@ DateTime ExpiryFromHours(std::uint64_t h) {
 // A partner's name as a hamster may carry it: at most the name cap, no control characters.
 bool NameFits(const std::string& name) {
     const std::u16string u = Utf16::FromUtf8(name);
-    return u.size() <= static_cast<size_t>(PP::kNameMaxLength) &&
-           std::none_of(u.begin(), u.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD; });
+    return u.size() <= static_cast<size_t>(PP::kNameMaxLength) && std::none_of(u.begin(), u.end(), [](char16_t c) {
+               return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD;
+           });
 }
 
 // A skin names a texture and never a path.
 bool SkinFits(const std::string& skin) {
-    return !skin.empty() && std::all_of(skin.begin(), skin.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '_' || c == '-';
-    });
+    return !skin.empty() && std::all_of(skin.begin(), skin.end(),
+                                        [](unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; });
 }
 
 void InfoLine(const std::string& line) {
@@ -117,10 +117,11 @@ std::optional<std::string> UIMatchingControl::qrstring() {
         // Four bits hold the breed: a larger one would be stored cut and read as another breed.
         if (breed > SEX_MASK) throw std::runtime_error("The breed does not fit the code's four bits.");
         const long long hours = UnitsUp(G::QRScan_ref_time(), m_qrcode_limit, TimeSpan::TicksPerHour);
-        const long long seconds = std::clamp<long long>(UnitsUp(G::QRScan_date_ref(), pp->date(), TimeSpan::TicksPerSecond),
-                                                        0, std::numeric_limits<std::uint32_t>::max());
-        std::vector<unsigned char> payload{VERSION,
-                                           static_cast<unsigned char>(breed << BREED_SHIFT | static_cast<int>(pp->sex()))};
+        const long long seconds =
+            std::clamp<long long>(UnitsUp(G::QRScan_date_ref(), pp->date(), TimeSpan::TicksPerSecond), 0,
+                                  std::numeric_limits<std::uint32_t>::max());
+        std::vector<unsigned char> payload{
+            VERSION, static_cast<unsigned char>(breed << BREED_SHIFT | static_cast<int>(pp->sex()))};
         AppendLE(payload, static_cast<std::uint64_t>(seconds), 4);
         AppendLE(payload, static_cast<std::uint64_t>(hours) % kHourRange, 2);
         const std::string text = (pp->ham_skin().empty() ? std::string("none") : pp->ham_skin()) + "," + pp->name();
@@ -142,7 +143,8 @@ std::optional<std::string> UIMatchingControl::qrstring() {
 // ==== Reading ====
 
 bool UIMatchingControl::ReadCode(const std::string& code) {
-    if (code.size() < 3 || code.size() > UICafeControl::MAX_CODE_TEXT) throw std::runtime_error("No code of a fit length.");
+    if (code.size() < 3 || code.size() > UICafeControl::MAX_CODE_TEXT)
+        throw std::runtime_error("No code of a fit length.");
     m_decbytes = EncriptUtil::DecryptByteArray(code.substr(2), code.substr(0, 2) + UICafeControl::Suffix());
     if (m_decbytes.size() < kHeader) throw std::runtime_error("The payload is shorter than its header.");
     if ((m_decbytes[0] & 0x7F) != VERSION) {

@@ -114,7 +114,9 @@ void UIMatchingControl::S_SHOW_ROOT2(bool) {
     GoNow(ST(S_SHOW_SELECT1));
 }
 
-void UIMatchingControl::S_SHOW_SELECT1(bool bFirst) { SelectRoad(bFirst, ST(S_READ_QRCODE1), ST(S_SHOW_INPUTDATADLG6)); }
+void UIMatchingControl::S_SHOW_SELECT1(bool bFirst) {
+    SelectRoad(bFirst, ST(S_READ_QRCODE1), ST(S_SHOW_INPUTDATADLG6));
+}
 void UIMatchingControl::S_READ_QRCODE1(bool bFirst) { ReadScanned(bFirst, ST(S_CHECK_QRCODE2)); }
 
 void UIMatchingControl::S_SHOW_INPUTDATADLG6(bool) {

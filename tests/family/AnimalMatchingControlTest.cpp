@@ -23,8 +23,8 @@ TEST_F(MatchingScene, ThePairMatesUnderThePresetCameraAndTheStageComesBackCovere
         const char* own;
         const char* spouse;
     };
-    for (const Case& c : {Case{Sex::MALE, "u_mating_01-m", "u_mating_01-f"},
-                          Case{Sex::FEMALE, "u_mating_01-f", "u_mating_01-m"}}) {
+    for (const Case& c :
+         {Case{Sex::MALE, "u_mating_01-m", "u_mating_01-f"}, Case{Sex::FEMALE, "u_mating_01-f", "u_mating_01-m"}}) {
         SCOPED_TRACE(static_cast<int>(c.sex));
         G::pp()->set_sex(c.sex);
         Matching()->m_spouse_tex = coat;

@@ -98,7 +98,8 @@ TEST_F(DirectMatching, AConfirmedPairWhoseCoatsLoadAlwaysRecordsABirthAndGoesBac
     // The baby's coat is chosen before the record is written, from the partner record the
     // family holds: a tricolour mother and a golden father, whose coat set holds the calico and a
     // special coat.
-    pp->set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::TRICOLOR, Sex::FEMALE, DateTime(2025, 1, 1), "", "Mie"));
+    pp->set_cur_koham_spous(
+        LogicUtil::Make_spose_info(HAMSTERTYPE::TRICOLOR, Sex::FEMALE, DateTime(2025, 1, 1), "", "Mie"));
     ASSERT_TRUE(TypeAndConfirm(PartnerText(HAMSTERTYPE::TRICOLOR, "")));
     ASSERT_TRUE(RunToScreen("S_CALL_MATCHING_EVENT", 600)) << screen->GetStateName() << " " << screen->m_matching_err;
     EXPECT_EQ(G::spouse_skin, std::optional<std::string>("hd_ham_gold-g")) << "the partner's coat by its breed";
@@ -153,7 +154,8 @@ TEST_F(DirectMatching, ABabyCoatThatCannotBeFetchedPutsTheEarlierCoatNameBack) {
     ASSERT_TRUE(BootWithScreen()) << FlowState();
     PP* pp = G::pp();
     pp->set_cur_koham_skin("ag_calico");
-    pp->set_cur_koham_spous(LogicUtil::Make_spose_info(HAMSTERTYPE::TRICOLOR, Sex::FEMALE, DateTime(2025, 1, 1), "", "Mie"));
+    pp->set_cur_koham_spous(
+        LogicUtil::Make_spose_info(HAMSTERTYPE::TRICOLOR, Sex::FEMALE, DateTime(2025, 1, 1), "", "Mie"));
     const int births = pp->num_of_birth();
     // The partner's coat is there; the pair's only coat is not.
     RemoteSkin::m_lines = std::vector<std::string>{"skin/standard/hd_ham_gold-g.png", "skin/standard/ag_missing.png"};

@@ -209,7 +209,8 @@ TEST_F(MatchingScreen, TheLastDjungarianBreedDoesNotFitAndGetsNoCode) {
     EXPECT_EQ(match->qrstring(), std::nullopt);
     EXPECT_EQ(match->m_qrcode_limit, kNow.AddHours(120));
     bool line = false;
-    for (const std::string& t : ErrorBoxTexts()) line = line || t.rfind("{4CFD6241-2E20-4E6E-ACB3-00D336082BF8}", 0) == 0;
+    for (const std::string& t : ErrorBoxTexts())
+        line = line || t.rfind("{4CFD6241-2E20-4E6E-ACB3-00D336082BF8}", 0) == 0;
     EXPECT_TRUE(line) << "the writer's error line";
 }
 
@@ -225,7 +226,8 @@ TEST_F(MatchingScreen, CodesOfTheTwoScreensReadAsOtherBreedsAndSexes) {
     };
     const Case cases[] = {
         {"cafe ALBINO female, byte 10: sex 10", true, HAMSTERTYPE::ALBINO, Sex::FEMALE, false, {}, {}},
-        {"cafe AMBROWS female, byte 18", true, HAMSTERTYPE::AMBROWS, Sex::FEMALE, true, HAMSTERTYPE::PANDA, Sex::FEMALE},
+        {"cafe AMBROWS female, byte 18", true, HAMSTERTYPE::AMBROWS, Sex::FEMALE, true, HAMSTERTYPE::PANDA,
+         Sex::FEMALE},
         {"matching PANDA male, byte 17", false, HAMSTERTYPE::PANDA, Sex::MALE, true, HAMSTERTYPE::AMBROWS, Sex::MALE},
         {"matching MINK male, byte 81: breed 20", false, HAMSTERTYPE::MINK, Sex::MALE, false, {}, {}},
     };
@@ -304,7 +306,8 @@ TEST_F(MatchingScreen, RegistrationRefusesWithFixedTextsAndKnowsNoSubCage) {
     EXPECT_FALSE(match->add_friendlist());
     EXPECT_EQ(Err(), "すでに登録済みです");
     const std::string own = UICafeControl::decode_qrtext_for_inputfield(
-        UICafeControl::encode_qrtext_for_display_work(match->qrstring().value_or(""))).value_or("");
+                                UICafeControl::encode_qrtext_for_display_work(match->qrstring().value_or("")))
+                                .value_or("");
     ASSERT_TRUE(Check(*match, own)) << Err();
     EXPECT_FALSE(match->add_friendlist());
     EXPECT_EQ(Err(), "自分自身は登録できません");
@@ -330,9 +333,9 @@ protected:
 };
 
 TEST_F(MatchingScreenReadyPanel, CreationTakesAFrameAStateAndAlwaysClonesTheTemplate) {
-    EXPECT_EQ(created, (std::vector<std::string>{"", "S_START", "S_INIT", "S_LOAD", "S_COPY", "S_SETEVENT",
-                                                 "S_CREATE_DONE", "S_HIDE1", "S_WAIT_KICK", "S_WAIT_KICK",
-                                                 "S_WAIT_KICK", "S_WAIT_KICK"}));
+    EXPECT_EQ(created,
+              (std::vector<std::string>{"", "S_START", "S_INIT", "S_LOAD", "S_COPY", "S_SETEVENT", "S_CREATE_DONE",
+                                        "S_HIDE1", "S_WAIT_KICK", "S_WAIT_KICK", "S_WAIT_KICK", "S_WAIT_KICK"}));
     ASSERT_NE(match->m_panel.get(), nullptr);
     EXPECT_NE(match->m_panel.get(), ready) << "a ready-made panel is not taken";
     EXPECT_EQ(match->m_panel->parent(), canvas->node());

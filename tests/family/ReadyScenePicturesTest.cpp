@@ -109,9 +109,7 @@ TEST_F(ReadyScenePictures, TheConfirmationWindowWithTwoHamsters) {
     host->Kick();
     auto* screen = dynamic_cast<UIMatchingControl*>(host->m_statemachine);
     ASSERT_NE(screen, nullptr);
-    auto runTo = [&](const char* state) {
-        return RunUntil([&] { return screen->GetStateName() == state; }, 300);
-    };
+    auto runTo = [&](const char* state) { return RunUntil([&] { return screen->GetStateName() == state; }, 300); };
     ASSERT_TRUE(runTo("S_WAIT_KICK"));
     PP* pp = G::pp();
     const std::string name = pp->name();

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<int>(G::spouse_type) > 15 || static_cast<int>(G::spouse_sex) > 2)
         fuzz::Finding("an index out of the tables");
     const std::string skin = G::spouse_skin.value_or("");
-    if (skin.empty() || skin.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
-                            std::string::npos)
+    if (skin.empty() ||
+        skin.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
         fuzz::Finding("a skin that is no plain name");
     const std::u16string name = Utf16::FromUtf8(G::spouse_name.value_or(""));
     if (name.size() > static_cast<size_t>(PP::kNameMaxLength)) fuzz::Finding("a name over the cap");
