@@ -96,3 +96,16 @@ TEST_F(FarewellScene, TheStageComesBackWithScriptedMotionResumedBeforeTheRig) {
     ASSERT_TRUE(RunToCallback());
     EXPECT_TRUE(G::main_cam_root->activeSelf());
 }
+
+TEST_F(FarewellScene, AMissingClipIsReportedAndTheSceneEndsAsFinished) {
+    ASSERT_TRUE(BootToHome()) << FlowState();
+    // The parent's copy loses its animation player: its farewell clip is not found.
+    engine::Component::Destroy(G::event_animal->GetComponentInChildren<engine::Animation>(true));
+    Step();
+    const size_t before = ErrorBoxes().size();
+    UIFarewellControl::bleedingtype = Stays::Child;
+    Request(Farewell());
+    ASSERT_TRUE(RunToCallback()) << "the waiting state does not wait for ever";
+    EXPECT_EQ(ErrorsSince(before), std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "e_farewell_01"});
+    EXPECT_TRUE(StageBack(Farewell()));
+}

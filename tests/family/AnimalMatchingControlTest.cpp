@@ -85,3 +85,15 @@ TEST_F(MatchingScene, ASexlessHamsterPlaysNothingAndGoesStraightOut) {
     ASSERT_TRUE(RunToCallback());
     EXPECT_EQ(Fade::Alpha(), 1.0f);
 }
+
+TEST_F(MatchingScene, AMissingClipIsReportedAndTheSceneEndsAsFinished) {
+    ASSERT_TRUE(BootToHome()) << FlowState();
+    G::pp()->set_sex(Sex::FEMALE);
+    engine::Component::Destroy(G::event_animal->GetComponentInChildren<engine::Animation>(true));
+    Step();
+    const size_t before = ErrorBoxes().size();
+    Request(Matching());
+    ASSERT_TRUE(RunToCallback()) << "the waiting state does not wait for ever";
+    EXPECT_EQ(ErrorsSince(before), std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "u_mating_01-f"});
+    EXPECT_EQ(Fade::Alpha(), 1.0f);
+}
