@@ -106,6 +106,7 @@ TEST_F(FarewellScene, AMissingClipIsReportedAndTheSceneEndsAsFinished) {
     UIFarewellControl::bleedingtype = Stays::Child;
     Request(Farewell());
     ASSERT_TRUE(RunToCallback()) << "the waiting state does not wait for ever";
-    EXPECT_EQ(ErrorsSince(before), std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "e_farewell_01"});
+    EXPECT_EQ(ErrorsSince(before),
+              std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "e_farewell_01"});
     EXPECT_TRUE(StageBack(Farewell()));
 }

@@ -94,6 +94,7 @@ TEST_F(MatchingScene, AMissingClipIsReportedAndTheSceneEndsAsFinished) {
     const size_t before = ErrorBoxes().size();
     Request(Matching());
     ASSERT_TRUE(RunToCallback()) << "the waiting state does not wait for ever";
-    EXPECT_EQ(ErrorsSince(before), std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "u_mating_01-f"});
+    EXPECT_EQ(ErrorsSince(before),
+              std::vector<std::string>{std::string(SceneBlocks::kAnimationNotFound) + "u_mating_01-f"});
     EXPECT_EQ(Fade::Alpha(), 1.0f);
 }
