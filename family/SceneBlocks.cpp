@@ -53,7 +53,9 @@ void SceneBlocks::SetupCamera(engine::Camera* cam, const engine::Vec3& pos, cons
     cam->fieldOfView = fov;
 }
 
-bool SceneBlocks::FadeReached(float alpha) { return !Fade::Find() || Fade::Alpha() == alpha; }
+bool SceneBlocks::FadeReached(float alpha, const std::optional<std::string>& iname) {
+    return !Fade::Find(iname) || Fade::Alpha(iname) == alpha;
+}
 
 engine::Animation* SceneBlocks::AnimOf(engine::Node* model) {
     return model ? model->GetComponentInChildren<engine::Animation>(true) : nullptr;

@@ -4,6 +4,7 @@
 // and putting it back, placing models and the event cameras, and looking clips up. The players'
 // building-block states (family/ScenePlayer.h) are made of these.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Animation.h"
@@ -28,8 +29,9 @@ public:
     // A scene model at a world place and Euler rotation in degrees, active.
     static void Place(engine::Node* n, const engine::Vec3& pos, const engine::Vec3& euler);
     static void SetupCamera(engine::Camera* cam, const engine::Vec3& pos, const engine::Vec3& euler, float fov);
-    // The screen cover at that alpha; without a cover (a stage under test without one) at once.
-    static bool FadeReached(float alpha);
+    // The screen cover (or the named overlay) at that alpha; without one (a stage under test
+    // without it) at once.
+    static bool FadeReached(float alpha, const std::optional<std::string>& iname = std::nullopt);
 
     // The animation player among the model's nodes; null for no model.
     static engine::Animation* AnimOf(engine::Node* model);

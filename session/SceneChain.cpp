@@ -2,8 +2,11 @@
 
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "family/AnimalBirthControl.h"
 #include "family/AnimalCafeControl.h"
+#include "family/AnimalFarewellControl.h"
 #include "family/AnimalGrowthControl.h"
+#include "family/AnimalMatchingControl.h"
 #include "family/PetHotel2Control.h"
 #include "framework/BG.h"
 #include "framework/ErrorDlg.h"
@@ -252,6 +255,11 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The cafe's meeting and matching scenes and the newborn baby's scene.
     scene->AddComponent<AnimalCafeControl>();
     scene->AddComponent<AnimalGrowthControl>();
+    // Ready for a caller, requested by no flow: the farewell scene, a second birth scene and the
+    // direct matching's scene.
+    scene->AddComponent<AnimalFarewellControl>();
+    scene->AddComponent<AnimalBirthControl>();
+    scene->AddComponent<AnimalMatchingControl>();
     // The pet hotel the tutorial's pickup offer asks (shown only under its build switch).
     scene->AddComponent<PetHotel2Control>();
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/Renderer.h"
@@ -109,4 +110,51 @@ TEST_F(EventSets, TheMatingAnchorRidesInFrontOfAndAboveThePair) {
         last = glm::length(k.value);
     }
     EXPECT_LT(last, first) << "it closes in";
+}
+
+TEST_F(EventSets, BothMatingClipsCarryTheSameAnchor) {
+    // The direct matching follows the player's copy, which plays either clip by its sex.
+    auto set = m_stage->Open("ham_gold_animclips_set/set2");
+    ASSERT_TRUE(set);
+    auto anchorOf = [&](const char* name) -> std::vector<engine::Vec3> {
+        auto clip = set->LoadAsset<engine::AnimationClip>(name);
+        std::vector<engine::Vec3> keys;
+        if (clip)
+            for (const auto& t : clip->nodeTracks)
+                if (t.path == "All_Ctrl/object_Ctrl")
+                    for (const auto& k : t.translation) keys.push_back(k.value);
+        return keys;
+    };
+    const std::vector<engine::Vec3> f = anchorOf("u_mating_01-f"), m = anchorOf("u_mating_01-m");
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(m, f);
+}
+
+TEST_F(EventSets, TheChildStudioCarriesTheChildBehindTheCageBeforeTheBirthCamera) {
+    engine::Node* studio = Set("child_studio");
+    ASSERT_NE(studio, nullptr);
+    const Box cushion = Drawn(Child(studio, "child_studio_cushion"));
+    EXPECT_NEAR(cushion.max.y, 1.0f, 1e-3f) << "its top is the child's floor";
+    EXPECT_TRUE(cushion.min.z < -17.0f && cushion.max.z > -17.0f && cushion.min.x < 0.0f && cushion.max.x > 0.0f);
+    const Box floor = Drawn(Child(studio, "child_studio_floor"));
+    EXPECT_LT(floor.max.y, 1.15f) << "below the camera's eye";
+    EXPECT_LT(floor.max.z, -4.2f) << "clear of the cage's floor";
+    const Box back = Drawn(Child(studio, "child_studio_backdrop"));
+    // The camera at (0, 1.15, -10) looks along -z: the backdrop stands beyond the child.
+    EXPECT_LT(back.min.z, -17.0f - 3.0f);
+    EXPECT_GT(back.max.z, -10.0f) << "the camera stands inside it";
+    EXPECT_GT(back.max.y, 3.0f);
+}
+
+TEST_F(EventSets, TheFarewellCurtainStandsBehindTheLeavingHamster) {
+    engine::Node* set = Set("farewell_set");
+    ASSERT_NE(set, nullptr);
+    const Box curtain = Drawn(Child(set, "farewell_curtain"));
+    EXPECT_LT(curtain.max.z, 3.0f) << "behind the hamster at z 3, seen from z 12";
+    EXPECT_GT(curtain.min.z, -4.2f) << "inside the cage";
+    EXPECT_LE(curtain.min.y, 1.0f + 1e-3f);
+    EXPECT_GT(curtain.max.y, 4.0f);
+    EXPECT_TRUE(curtain.min.x < -2.0f && curtain.max.x > 2.0f) << "wide enough for the wider view";
+    for (auto* r : set->GetComponentsInChildren<engine::MeshRenderer>(true))
+        EXPECT_FALSE(r->castShadows) << r->node()->name();
 }

@@ -46,6 +46,7 @@ seed tutorial_text number '\000data=[{"txt_jp":5}]\n'
 seed tutorial_text short '\004data=@@@\n[{"txt_k":"a","icon_type":"Eat","window_type":"Tap"}]\n@@@\n'
 seed exchange_code pasted '\001hi\n=^x^=\nab cd\r\nef\n>^*^<\n'
 seed exchange_code old-markers '\001** kivoral-data-begin **\nxyz\n**  kivoral-data-end  **'
+seed matching_code pasted '\001hi\n=^x^=\nab cd\r\nef\n>^*^<\n'
 seed msgcond faults '\205[Control]\npriority=status, feed,MAX,none,,etc\nmsg_sec=x\nrepeat_def_sec=-5\n[Condition]\ndata=[{"type":"status","message_id":"she_is_hungry","check_timing":"ai_check","program":"param_rgroup"},{"type":"etc","message_id":"x","check_timing":"purchased","program":"motion,(a"},{"type":"status","message_id":"baby_in_house","check_timing":"ai_check","program":"param_toiletnum,<x,=3"}]\n'
 seed msgcond broken-json '\001[Control]\npriority=status\n[Condition]\ndata=[{\n'
 for f in MessageWindow 2ButtonWindow Test_Buttons Test_Broken; do copy ui_template "resources/UI/$f.json"; done

@@ -225,7 +225,9 @@ Pose Sample(Motion m, float t, float L) {
             p.shapes[EyeClose] = 40.0f * Bell(u, 0.3f, 0.5f, 0.6f, 0.8f);
             // The scene's anchor follows the pair's dance.
             p.angles[kObject].y = 25.0f * Wave(t, hz);
-            if (m == Motion::MateFemale) p.object = MateCamAnchor(u);
+            // Either clip carries the camera's anchor: the direct matching follows the player's copy
+            // whichever of the two it plays.
+            p.object = MateCamAnchor(u);
             break;
         case Motion::MateRefused:
             p.angles[kRoot].y = -30.0f * Ramp(u, 0.2f, 0.5f);

@@ -286,6 +286,8 @@ private:
             AssetPackageWriter w;
             w.AddObject(EventSetBuilder::kCafeTable, EventSetBuilder::CafeTable());
             w.AddObject(EventSetBuilder::kBirthStudio, EventSetBuilder::BirthStudio());
+            w.AddObject(EventSetBuilder::kChildStudio, EventSetBuilder::ChildStudio());
+            w.AddObject(EventSetBuilder::kFarewellSet, EventSetBuilder::FarewellSet());
             Put(EventSetBuilder::kPackage, w);
         }
     }

@@ -35,6 +35,9 @@ constexpr float kStudioFloorY = -10.15f;
 constexpr float kBackdropRadius = 11.0f;
 constexpr float kBackdropHeight = 6.0f;
 constexpr int kBackdropPanels = 32;
+// The second birth scene's studio behind the cage.
+const Vec3 kChildStudioCentre(0.0f, 1.0f, -17.0f);
+constexpr float kChildStudioFloorY = 0.85f;
 
 }  // namespace
 
@@ -73,43 +76,78 @@ engine::ModelData EventSetBuilder::CafeTable() {
     return kit.Take();
 }
 
-engine::ModelData EventSetBuilder::BirthStudio() {
-    TemplateKit kit(kBirthStudio);
-    Define(kit, "birth_studio_floor", Surface::Wood, Rgb(236, 214, 186), Rgb(214, 186, 152), 41u);
+namespace {
+
+// A studio around a model's place: a floor reaching past the backdrop, a backdrop all round
+// (inner faces only: the camera is always inside the circle) and a low round cushion whose top
+// is the model's floor. Material names begin with the set's name.
+engine::ModelData Studio(const std::string& name, const Vec3& centre, float modelY, float floorY) {
+    TemplateKit kit(name);
+    Define(kit, name + "_floor", Surface::Wood, Rgb(236, 214, 186), Rgb(214, 186, 152), 41u);
     // Unlit, as is the cushion: the studio is evenly lit all round, whichever way the camera faces.
-    kit.DefineMaterial("birth_studio_backdrop", "Unlit/Texture", Vec4(1.0f),
+    kit.DefineMaterial(name + "_backdrop", "Unlit/Texture", Vec4(1.0f),
                        SurfacePainter::Paint(Surface::Dots, Rgb(255, 224, 232), Rgb(255, 246, 248), kTexture,
-                                             "birth_studio_backdrop", 42u));
-    kit.DefineMaterial("birth_studio_cushion", "Unlit/Texture", Vec4(1.0f),
+                                             name + "_backdrop", 42u));
+    kit.DefineMaterial(name + "_cushion", "Unlit/Texture", Vec4(1.0f),
                        SurfacePainter::Paint(Surface::Stripes, Rgb(196, 228, 250), Rgb(244, 250, 255), kTexture,
-                                             "birth_studio_cushion", 43u));
+                                             name + "_cushion", 43u));
+    const Vec3 at(centre.x, 0, centre.z);
 
-    ProceduralMesh floor("birth_studio_floor");
-    floor.AddCylinder(Vec3(0, kStudioFloorY - 0.1f, 0), kBackdropRadius + 0.5f, 0.1f, kAll, 48);
-    const int fl = kit.AddMeshNode("birth_studio_floor", 0, floor.Finish(), "birth_studio_floor",
-                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    ProceduralMesh floor(name + "_floor");
+    floor.AddCylinder(Vec3(0, floorY - 0.1f, 0), kBackdropRadius + 0.5f, 0.1f, kAll, 48);
+    const int fl = kit.AddMeshNode(name + "_floor", 0, floor.Finish(), name + "_floor", at);
 
-    // Inner faces only: the camera is always inside the circle.
-    ProceduralMesh back("birth_studio_backdrop");
+    ProceduralMesh back(name + "_backdrop");
     const float step = 360.0f / kBackdropPanels;
     const float width = 2.0f * kBackdropRadius * std::tan(glm::radians(step / 2.0f)) + 0.02f;
     for (int k = 0; k < kBackdropPanels; ++k) {
         const float a = step * static_cast<float>(k);
-        const Vec3 at(kBackdropRadius * std::sin(glm::radians(a)), kStudioFloorY + kBackdropHeight / 2.0f,
-                      kBackdropRadius * std::cos(glm::radians(a)));
-        back.AddQuad(at, Vec2(width, kBackdropHeight), EulerToQuat(Vec3(0, a, 0)), kAll);
+        const Vec3 p(kBackdropRadius * std::sin(glm::radians(a)), floorY + kBackdropHeight / 2.0f,
+                     kBackdropRadius * std::cos(glm::radians(a)));
+        back.AddQuad(p, Vec2(width, kBackdropHeight), EulerToQuat(Vec3(0, a, 0)), kAll);
     }
-    const int bd = kit.AddMeshNode("birth_studio_backdrop", 0, back.Finish(), "birth_studio_backdrop",
-                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    const int bd = kit.AddMeshNode(name + "_backdrop", 0, back.Finish(), name + "_backdrop", at);
 
-    // A low round cushion whose top is the baby's floor; the camera's eye is just below that top,
-    // so the player sees its rim with the baby on it.
-    ProceduralMesh cushion("birth_studio_cushion");
-    cushion.AddCylinder(Vec3(0, kStudioFloorY, 0), 0.62f, kStudioCentre.y - kStudioFloorY, kAll, 32, IdentityQuat(),
-                        Vec4(1.0f), 0.58f);
-    const int cu = kit.AddMeshNode("birth_studio_cushion", 0, cushion.Finish(), "birth_studio_cushion",
-                                   Vec3(kStudioCentre.x, 0, kStudioCentre.z));
+    ProceduralMesh cushion(name + "_cushion");
+    cushion.AddCylinder(Vec3(0, floorY, 0), 0.62f, modelY - floorY, kAll, 32, IdentityQuat(), Vec4(1.0f), 0.58f);
+    const int cu = kit.AddMeshNode(name + "_cushion", 0, cushion.Finish(), name + "_cushion", at);
     NoShadows(kit, {fl, bd, cu});
+    return kit.Take();
+}
+
+}  // namespace
+
+engine::ModelData EventSetBuilder::BirthStudio() {
+    // The camera's eye (y -10) is just below the cushion's top, so the player sees its rim with
+    // the baby on it.
+    return Studio(kBirthStudio, kStudioCentre, kStudioCentre.y, kStudioFloorY);
+}
+
+engine::ModelData EventSetBuilder::ChildStudio() {
+    // The camera's eye (y 1.15) is just above the child's floor (y 1): the floor lies 0.3 below
+    // that, close enough that the picture's lower edge shows it.
+    return Studio(kChildStudio, kChildStudioCentre, 1.0f, kChildStudioFloorY);
+}
+
+engine::ModelData EventSetBuilder::FarewellSet() {
+    TemplateKit kit(kFarewellSet);
+    kit.DefineMaterial("farewell_curtain", "Unlit/Texture", Vec4(1.0f),
+                       SurfacePainter::Paint(Surface::Stripes, Rgb(250, 236, 206), Rgb(240, 218, 176), kTexture,
+                                             "farewell_curtain", 51u));
+    // An arc of panels facing the camera, 2.2 behind the hamster, wide and tall enough for the
+    // wider of the two views (field of view 15 from 9 away).
+    ProceduralMesh curtain("farewell_curtain");
+    constexpr int kPanels = 15;
+    constexpr float kRadius = 2.2f, kArc = 160.0f, kHeight = 5.0f;
+    const float step = kArc / kPanels;
+    const float width = 2.0f * kRadius * std::tan(glm::radians(step / 2.0f)) + 0.02f;
+    for (int k = 0; k < kPanels; ++k) {
+        const float a = 180.0f - kArc / 2.0f + step * (static_cast<float>(k) + 0.5f);
+        const Vec3 p(kRadius * std::sin(glm::radians(a)), kHeight / 2.0f, kRadius * std::cos(glm::radians(a)));
+        curtain.AddQuad(p, Vec2(width, kHeight), EulerToQuat(Vec3(0, a, 0)), kAll);
+    }
+    const int cu = kit.AddMeshNode("farewell_curtain", 0, curtain.Finish(), "farewell_curtain", Vec3(0, 1.0f, 3.0f));
+    NoShadows(kit, {cu});
     return kit.Take();
 }
 

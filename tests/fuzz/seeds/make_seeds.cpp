@@ -12,6 +12,7 @@
 #include "data/FriendList.h"
 #include "engine/PreferenceStore.h"
 #include "family/UICafeControl.h"
+#include "family/UIMatchingControl.h"
 #include "model/LogicUtil.h"
 #include "model/Mission.h"
 #include "model/PP.h"
@@ -159,6 +160,19 @@ void ExchangeCodeSeeds() {
     PP::current = nullptr;
 }
 
+void MatchingCodeSeeds() {
+    static PP pp;
+    PP::current = &pp;
+    pp.set_name("Kinako");
+    pp.set_sex(Sex::FEMALE);
+    pp.set_ham_type(HAMSTERTYPE::PANDA);
+    UIMatchingControl screen;
+    const std::string code = screen.qrstring().value_or("");
+    Seed("matching_code", "scanned", std::string(1, '\0') + code);
+    Seed("matching_code", "text-form", std::string(1, '\1') + UICafeControl::encode_qrtext_for_display_work(code));
+    PP::current = nullptr;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds CORPUS_FOLDER\n");
@@ -168,6 +182,7 @@ int main(int argc, char** argv) {
     fuzz::World();
     CipherSeeds();
     ExchangeCodeSeeds();
+    MatchingCodeSeeds();
     RecordSeeds();
     SaveTextSeeds();
     StoreSeeds();
