@@ -4,6 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "family/AnimalCafeControl.h"
 #include "family/AnimalGrowthControl.h"
+#include "family/DebugPetHotel.h"
+#include "family/DebugPetHotel2Control.h"
 #include "family/PetHotel2Control.h"
 #include "framework/BG.h"
 #include "framework/ErrorDlg.h"
@@ -252,8 +254,11 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The cafe's meeting and matching scenes and the newborn baby's scene.
     scene->AddComponent<AnimalCafeControl>();
     scene->AddComponent<AnimalGrowthControl>();
-    // The pet hotel the tutorial's pickup offer asks (shown only under its build switch).
+    // The pet hotel the tutorial's pickup offer asks, its input dialog and the online hotel's
+    // field set (shown only under its build switch).
     scene->AddComponent<PetHotel2Control>();
+    scene->AddComponent<DebugPetHotel2Control>();
+    scene->AddComponent<DebugPetHotel>();
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");

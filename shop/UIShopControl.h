@@ -26,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/MainStateEvent.h"
 #include "framework/StateManager.h"
+#include "util/PasswordVerifier.h"
 
 class UICmnEventMachine;
 
@@ -59,15 +60,11 @@ public:
     // The layout loaded at creation: the hotel one while this is set (tests set it; the build
     // switch is its default).
     static inline bool s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
-    // The derivation rounds of the stored password hash when set (tests lower it); else the
-    // setting "pethotel_pwd_iterations" of "SettingIni/crypt.ini", else 600,000.
-    static inline std::optional<int> s_pwd_iterations;
-    // Both test switches back to their defaults.
+    // Both test switches back to their defaults (the password rounds are PasswordVerifier's).
     static void ResetStatics() {
         s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
-        s_pwd_iterations.reset();
+        PasswordVerifier::ResetStatics();
     }
-    static constexpr int DEFAULT_PWD_ITERATIONS = 600000;
 
     // The open request: the screen calls it once when it has closed, then clears it.
     std::function<void()> m_kickcb;
@@ -151,8 +148,6 @@ public:
     static std::string MakeHotelId();
     // The first field's text is one or more ASCII letters or digits and the second the same.
     static bool CheckPassword(const std::string& pwd, const std::string& again);
-    // "pbkdf2-sha256$" iterations "$" Base64 salt "$" Base64 hash, with a fresh 16-byte salt.
-    static std::string HashPassword(const std::string& pwd);
     // The mail link of the transfer data.
     static std::string MakeMailLink(const std::string& keyData);
 

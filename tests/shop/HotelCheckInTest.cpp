@@ -46,7 +46,7 @@ protected:
     bool HotelLayout() const override { return true; }
     void SetUp() override {
         ShopWorld::SetUp();
-        UIShopControl::s_pwd_iterations = 10;
+        PasswordVerifier::s_iterations = 10;
         G::pethotel_enabled = true;
         G::set_play_mode(PlayMode::PLAY);
         EmailUtil::UrlOpener = [this](const std::string& link) { links.push_back(link); };
