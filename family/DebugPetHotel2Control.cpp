@@ -15,10 +15,14 @@ bool DebugPetHotel2Control::s_show = DebugPrimary::USE_PETHOTELSHOW().m_use();
 void DebugPetHotel2Control::ResetStatics() { s_show = DebugPrimary::USE_PETHOTELSHOW().m_use(); }
 
 DebugPetHotel2Control::~DebugPetHotel2Control() {
+    RemoveGuiPanel();
     if (V == this) V = nullptr;
 }
 
-void DebugPetHotel2Control::Start() { m_nextfunc = ST(S_START); }
+void DebugPetHotel2Control::Start() {
+    m_nextfunc = ST(S_START);
+    AddGuiPanel();
+}
 
 void DebugPetHotel2Control::Update() { Step(); }
 

@@ -65,7 +65,8 @@ public:
     bool Drawn() const;
     // The check-out form's scroll view: the screen's width, 50 pixels less than its height.
     static engine::Vec2 ScrollViewSize();
-    // One pass of the immediate-mode GUI (nothing in builds without it).
+    // One pass of the immediate-mode GUI (nothing in builds without it): the skin first, then
+    // the open form while it is drawn.
     void OnGUI();
 
     std::function<void()> m_reqcb;
@@ -104,7 +105,12 @@ private:
     std::string DaysLabel() const;
     void NextDays();
 
+    // The dialog's panel on the immediate-mode layer, while the component lives.
+    void AddGuiPanel();
+    void RemoveGuiPanel();
+
     bool m_answered = false;
+    int m_guiPanel = 0;
 };
 
 ENUM_INFO(DebugPetHotel2Control::MODE, DEBUGPETHOTEL2CONTROL_MODE_VALUES)
