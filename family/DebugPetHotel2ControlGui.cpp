@@ -8,6 +8,11 @@
 #include "engine/gui/ImmediateGui.h"
 #include "model/G.h"
 
+namespace {
+// The area's padding on both sides: buttons as wide as the screen inside it.
+constexpr float kButtonMargin = 16.0f;
+}  // namespace
+
 void DebugPetHotel2Control::OnGUI() {
     engine::ImmediateGui& gui = engine::ImmediateGui::Get();
     gui.SetStyle(G::gui_skin().ToImmediateStyle());
@@ -34,7 +39,7 @@ void DebugPetHotel2Control::OnGUI() {
                     }
                     break;
                 case Kind::Button:
-                    if (gui.Button(e.text, engine::Vec2(width, 0.0f))) pressed = e.text;
+                    if (gui.Button(e.text, engine::Vec2(width - kButtonMargin, 0.0f))) pressed = e.text;
                     break;
                 case Kind::Gap: gui.Space(e.gap); break;
             }
