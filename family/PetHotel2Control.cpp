@@ -41,9 +41,6 @@ constexpr int kChargePerDay = 500;
 constexpr int kChargeMax = 3000;
 constexpr int kClosenessFloor = -5999;
 // A hamster just back is half fed, with a pellet given 3 hours and water 6 hours ago.
-// Up to this many rounds the password form costs well under a frame and is made in the frame;
-// more run on a worker (the default is 600,000).
-constexpr int kInlineRounds = 20000;
 constexpr float kBackGauge = 5.0f;
 constexpr double kBackFoodAgeHours = 3.0;
 constexpr double kBackWaterAgeHours = 6.0;
@@ -300,12 +297,8 @@ void PetHotel2Control::S_CANCEL2(bool) {
 void PetHotel2Control::S_RECORD(bool bFirst) {
     if (bFirst) {
         // The stored form takes several frames at the default rounds: made on a worker.
-        const int rounds = PasswordVerifier::Iterations();
-        const bool inline_ = rounds <= kInlineRounds;
-        if (!inline_) UIUtil::ShowLoading(true);
-        m_making = std::async(inline_ ? std::launch::deferred : std::launch::async,
-                              [pwd = m_login_pwd, rounds] { return PasswordVerifier::Make(pwd, rounds); });
-        if (inline_) m_making.wait();
+        if (PasswordVerifier::OnWorker(PasswordVerifier::Iterations())) UIUtil::ShowLoading(true);
+        m_making = PasswordVerifier::MakeLater(m_login_pwd);
     }
     if (m_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;  // still deriving
     UIUtil::ShowLoading(false);
@@ -395,13 +388,9 @@ void PetHotel2Control::S_LOAD(bool bFirst) {
         if (!m_carried || m_carried->id != m_login_id) return GoNow(ST(S_ERROR_MSG1));
         m_tmp_data = m_carried->shortdata;
         // As slow as making it: checked on a worker under the loading indicator.
-        const bool inline_ = PasswordVerifier::RoundsOf(m_carried->verifier).value_or(0) <= kInlineRounds;
-        if (!inline_) UIUtil::ShowLoading(true);
-        m_checking = std::async(inline_ ? std::launch::deferred : std::launch::async,
-                                [pwd = m_login_pwd, verifier = m_carried->verifier] {
-                                    return PasswordVerifier::Check(pwd, verifier);
-                                });
-        if (inline_) m_checking.wait();
+        if (PasswordVerifier::OnWorker(PasswordVerifier::RoundsOf(m_carried->verifier).value_or(0)))
+            UIUtil::ShowLoading(true);
+        m_checking = PasswordVerifier::CheckLater(m_login_pwd, m_carried->verifier);
     }
     if (m_checking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;  // still checking
     UIUtil::ShowLoading(false);

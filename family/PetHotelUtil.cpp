@@ -52,12 +52,19 @@ std::vector<std::string> TrimmedLines(const std::string& text) {
     }
 }
 
+std::string WithoutLineBreaks(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    return text;
+}
+
 // The lines between the first two mail rules, joined; none without both rules or with nothing
 // between them.
 std::optional<std::string> DataBetweenRules(const std::string& text) {
     std::optional<std::string> data;
     for (const std::string& line : TrimmedLines(text)) {
         if (line == PetHotelUtil::MAIL_RULE) {
+            // A carriage return can stand inside a line too (a lone one): no line break stays.
+            if (data) *data = WithoutLineBreaks(*data);
             if (data) return data->empty() ? std::nullopt : data;
             data.emplace();
             continue;
@@ -65,11 +72,6 @@ std::optional<std::string> DataBetweenRules(const std::string& text) {
         if (data) *data += line;
     }
     return std::nullopt;  // the closing rule is missing
-}
-
-std::string WithoutLineBreaks(std::string text) {
-    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
-    return text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // UIShopControl.cpp holds the states of the visit, UIShopControlItems.cpp the lists, the detail
 // dialog and the buy rule, UIShopControlHotel.cpp the check-in.
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,8 @@ public:
     std::optional<bool> m_bS_WARN_FINAL;
     engine::Ref<engine::Node> m_hotel_pwddlg_pwd;
     engine::Ref<engine::Node> m_hotel_pwddlg_pwd2;
+    // The stored form of the typed password, made on a worker at the shipped rounds.
+    std::future<std::string> m_hotel_making;
     std::string m_key_data;
     engine::Ref<engine::Node> m_hotel_cupon_ok;
     bool m_bS_SHOWMSG = false;
@@ -235,6 +238,7 @@ public:
     void S_WAIT_EVENT1(bool bFirst);
     void S_HOTEL_HIDE_PWDDLG1(bool bFirst);
     void S_HOTEL_CHECK_PWD(bool bFirst);
+    void S_HOTEL_STORE_PWD(bool bFirst);
     void S_SHOWMSG(bool bFirst);
     void S_HOTEL_HIDE_PWDDLG(bool bFirst);
     void S_WARN_FINAL(bool bFirst);

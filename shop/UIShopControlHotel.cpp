@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "data/TP.h"
@@ -167,7 +168,16 @@ void UIShopControl::S_HOTEL_HIDE_PWDDLG1(bool) {
 void UIShopControl::S_HOTEL_CHECK_PWD(bool) {
     const std::string pwd = InputText(m_hotel_pwddlg_pwd.get());
     if (!CheckPassword(pwd, InputText(m_hotel_pwddlg_pwd2.get()))) return GoNextFrame(ST(S_SHOWMSG));
-    SettingsSaves::set_PETHOTEL_PWD(PasswordVerifier::Make(pwd));
+    // Several frames at the shipped rounds: derived on a worker under the loading indicator.
+    if (PasswordVerifier::OnWorker(PasswordVerifier::Iterations())) UIUtil::ShowLoading(true);
+    m_hotel_making = PasswordVerifier::MakeLater(pwd);
+    GoNow(ST(S_HOTEL_STORE_PWD));
+}
+
+void UIShopControl::S_HOTEL_STORE_PWD(bool) {
+    if (m_hotel_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;  // still deriving
+    UIUtil::ShowLoading(false);
+    SettingsSaves::set_PETHOTEL_PWD(m_hotel_making.get());
     GoNextFrame(ST(S_HOTEL_HIDE_PWDDLG));
 }
 

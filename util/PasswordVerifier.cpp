@@ -97,3 +97,19 @@ bool PasswordVerifier::Check(const std::string& pwd, const std::string& verifier
     const std::vector<unsigned char> typed = Pbkdf2::HmacSha256(pwd, p->salt, p->rounds, kHashBytes);
     return CRYPTO_memcmp(typed.data(), p->hash.data(), kHashBytes) == 0;
 }
+
+std::future<std::string> PasswordVerifier::MakeLater(const std::string& pwd) {
+    const int rounds = Iterations();
+    auto f = std::async(OnWorker(rounds) ? std::launch::async : std::launch::deferred,
+                        [pwd, rounds] { return Make(pwd, rounds); });
+    if (!OnWorker(rounds)) f.wait();
+    return f;
+}
+
+std::future<bool> PasswordVerifier::CheckLater(const std::string& pwd, const std::string& verifier) {
+    const bool worker = OnWorker(RoundsOf(verifier).value_or(0));
+    auto f = std::async(worker ? std::launch::async : std::launch::deferred,
+                        [pwd, verifier] { return Check(pwd, verifier); });
+    if (!worker) f.wait();
+    return f;
+}

@@ -7,6 +7,7 @@
 // The rounds come from the setting "pethotel_pwd_iterations" of "SettingIni/crypt.ini" (default
 // 600,000; s_iterations overrides it for tests). Making and checking cost the same, which at
 // the default is several frames: callers run them off the frame loop.
+#include <future>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,16 @@ public:
     // True exactly when the stored form is well made and was made from this password. The
     // comparison takes the same time wherever the hashes differ.
     static bool Check(const std::string& pwd, const std::string& verifier);
+    // Up to this many rounds a form costs well under a frame (33 ms); more are derived on a worker.
+    static constexpr int INLINE_ROUNDS = 20000;
+    // Make and Check as futures for a machine to poll: ready at once up to INLINE_ROUNDS (the
+    // work is done in the call), else computed on a worker while the frame loop goes on. The
+    // setting is read here, on the caller's thread.
+    static std::future<std::string> MakeLater(const std::string& pwd);
+    static std::future<bool> CheckLater(const std::string& pwd, const std::string& verifier);
+    // Whether the futures of these rounds run on a worker (a loading indicator is due).
+    static bool OnWorker(int rounds) { return rounds > INLINE_ROUNDS; }
+
     // The rounds a stored form names; none when it is not well made.
     static std::optional<int> RoundsOf(const std::string& verifier);
     // The rounds for new forms in force.

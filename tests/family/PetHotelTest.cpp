@@ -1,7 +1,9 @@
 // The pet hotel: the keep and return roads, the leave-time rule and the input dialog's forms.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,28 @@ TEST_F(PetHotel, YesCopiesTheTextClosesTheShopAndTearsTheStageDown) {
     RouteMainQueue();
     StepUntil("S_WAIT_KICK");
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(PetHotel, AtTheShippedCostTheVerifierIsMadeWhileTheFramesGoOn) {
+    PasswordVerifier::s_iterations = 200000;
+    ASSERT_TRUE(PasswordVerifier::OnWorker(*PasswordVerifier::s_iterations));
+    SetText(TID::ph_ci_exp_num, "1");
+    Keep();
+    PagesYes(1);
+    dlg->m_pethotel_pwd = "slow1";
+    ASSERT_TRUE(dlg->Press("\nOK\n"));
+    Step(3);
+    EXPECT_STREQ(hotel->m_curfunc.name, "S_RECORD") << "the frames went on while it was derived";
+    // Bounded by the clock of the machine, not asserted on: the worker's end is waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!OpenQuestion() && std::chrono::steady_clock::now() < until) {
+        Step();
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(OpenQuestion(), TP::Get(TID::ph_ci_final));
+    EXPECT_TRUE(PasswordVerifier::Check("slow1", SettingsSaves::PETHOTEL_PWD().value_or("")));
+    Answer("Button_NO");
+    ASSERT_TRUE(WaitDone());
 }
 
 // ---- The return road.
