@@ -99,7 +99,7 @@ std::optional<std::string> CarriedValue(const IniTable& shortTable, const std::s
 
 PetHotel2Control::~PetHotel2Control() {
     if (V == this) V = nullptr;
-    // A worker still deriving finishes on its own; its result is dropped with the future.
+    // A worker still deriving is waited for by its future (a second at most at the shipped rounds).
 }
 
 void PetHotel2Control::Start() { m_nextfunc = ST(S_START); }

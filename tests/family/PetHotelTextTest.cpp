@@ -13,7 +13,9 @@
 #include "model/SettingsSaves.h"
 #include "tests/session/NoticeWorld.h"
 #include "tests/support/ScopedTz.h"
+#include "engine/Resources.h"
 #include "util/EncriptUtil.h"
+#include "util/IniUtil.h"
 #include "util/PasswordVerifier.h"
 
 namespace {
@@ -196,6 +198,14 @@ TEST_F(PetHotelText, ATextWithoutItsLoginIsRefused) {
     SettingsSaves::set_PETHOTEL_PWD(std::nullopt);
     const std::string text = PetHotel2Control::_get_cripttext();
     EXPECT_FALSE(Load(text, "", ""));
+}
+
+TEST_F(PetHotelText, ThePackagedSuffixIsTheBuiltInOne) {
+    // Texts made by an installation without the setting must read on one with it.
+    const auto text = engine().resources().LoadText(std::string(EncriptUtil::kSettingsPath));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(IniUtil::GetValue(PetHotelUtil::SUFFIX_KEY, *text), std::string(PetHotelUtil::DEFAULT_SUFFIX));
+    EXPECT_EQ(std::string(PetHotelUtil::DEFAULT_SUFFIX).size(), 9u);
 }
 
 TEST(PetHotelMail, TheKeyReaderTakesTheIniValueOnly) {
