@@ -6,12 +6,14 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "util/Crypt.h"
+#include "util/PasswordVerifier.h"
 #include "util/Pbkdf2.h"
 #include "util/Rijndael256.h"
 
@@ -185,6 +187,33 @@ BENCHMARK(BM_Rijndael256Ours<false, Path::Tables>)
     ->Name("BM_Rijndael256Decrypt/ours_tables")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rijndael256Libmcrypt<false>)->Name("BM_Rijndael256Decrypt/libmcrypt")->Unit(benchmark::kMicrosecond);
+
+// The pet hotel's password verifier: its making at check-in and its check at check-out, at the
+// rounds of HAMSTER_BENCH_PWD_ITERATIONS (default 600,000, the shipped setting). Above one frame
+// (33 ms) the hotel runs them on a worker under the loading indicator.
+int VerifierRounds() {
+    const char* env = std::getenv("HAMSTER_BENCH_PWD_ITERATIONS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : PasswordVerifier::DEFAULT_ITERATIONS;
+}
+
+void BM_HotelVerifierMake(benchmark::State& state) {
+    const int rounds = VerifierRounds();
+    for (auto _ : state) benchmark::DoNotOptimize(PasswordVerifier::Make("hamster42", rounds));
+    state.counters["rounds"] = rounds;
+}
+
+void BM_HotelVerifierCheck(benchmark::State& state) {
+    const int rounds = VerifierRounds();
+    const std::string verifier = PasswordVerifier::Make("hamster42", rounds);
+    for (auto _ : state) {
+        if (!PasswordVerifier::Check("hamster42", verifier)) state.SkipWithError("the verifier does not check");
+    }
+    state.counters["rounds"] = rounds;
+}
+
+BENCHMARK(BM_HotelVerifierMake)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotelVerifierCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!SameResults()) {

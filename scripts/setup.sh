@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libglm-dev libsqlite3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev nlohmann-json3-dev
   libpcre2-dev
-  libstb-dev
+  libstb-dev libimgui-dev
   libbenchmark-dev libmcrypt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-noto-cjk
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="${HAMSTER_JOBS:-$(nproc)}"  # parallel build and test jobs
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON -DHAMSTER_DEBUG_TOOLS=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The advertisement service's threads (the simulator, the main-thread queue and the wrappers' flag
 # cells) under ThreadSanitizer, in a build of their own; any report fails the run.

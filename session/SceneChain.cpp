@@ -7,6 +7,8 @@
 #include "family/AnimalFarewellControl.h"
 #include "family/AnimalGrowthControl.h"
 #include "family/AnimalMatchingControl.h"
+#include "family/DebugPetHotel.h"
+#include "family/DebugPetHotel2Control.h"
 #include "family/PetHotel2Control.h"
 #include "framework/BG.h"
 #include "framework/ErrorDlg.h"
@@ -260,8 +262,11 @@ void SceneChain::BuildApp(engine::Engine&) {
     scene->AddComponent<AnimalFarewellControl>();
     scene->AddComponent<AnimalBirthControl>();
     scene->AddComponent<AnimalMatchingControl>();
-    // The pet hotel the tutorial's pickup offer asks (shown only under its build switch).
+    // The pet hotel the tutorial's pickup offer asks, its input dialog and the online hotel's
+    // field set (shown only under its build switch).
     scene->AddComponent<PetHotel2Control>();
+    scene->AddComponent<DebugPetHotel2Control>();
+    scene->AddComponent<DebugPetHotel>();
     // The debug hosts: the title host fits the saved breed and coats to the animal type when the
     // scene starts; the log viewer holds the flags the title and the home loop consult.
     engine::Node* debug = engine::Node::Create("debug");

@@ -13,6 +13,7 @@
 // UIShopControl.cpp holds the states of the visit, UIShopControlItems.cpp the lists, the detail
 // dialog and the buy rule, UIShopControlHotel.cpp the check-in.
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "framework/MainStateEvent.h"
 #include "framework/StateManager.h"
+#include "util/PasswordVerifier.h"
 
 class UICmnEventMachine;
 
@@ -59,15 +61,11 @@ public:
     // The layout loaded at creation: the hotel one while this is set (tests set it; the build
     // switch is its default).
     static inline bool s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
-    // The derivation rounds of the stored password hash when set (tests lower it); else the
-    // setting "pethotel_pwd_iterations" of "SettingIni/crypt.ini", else 600,000.
-    static inline std::optional<int> s_pwd_iterations;
-    // Both test switches back to their defaults.
+    // Both test switches back to their defaults (the password rounds are PasswordVerifier's).
     static void ResetStatics() {
         s_use_hotel_layout = DebugPrimary::USE_PETHOTELSHOW().m_use();
-        s_pwd_iterations.reset();
+        PasswordVerifier::ResetStatics();
     }
-    static constexpr int DEFAULT_PWD_ITERATIONS = 600000;
 
     // The open request: the screen calls it once when it has closed, then clears it.
     std::function<void()> m_kickcb;
@@ -106,6 +104,8 @@ public:
     std::optional<bool> m_bS_WARN_FINAL;
     engine::Ref<engine::Node> m_hotel_pwddlg_pwd;
     engine::Ref<engine::Node> m_hotel_pwddlg_pwd2;
+    // The stored form of the typed password, made on a worker at the shipped rounds.
+    std::future<std::string> m_hotel_making;
     std::string m_key_data;
     engine::Ref<engine::Node> m_hotel_cupon_ok;
     bool m_bS_SHOWMSG = false;
@@ -151,8 +151,6 @@ public:
     static std::string MakeHotelId();
     // The first field's text is one or more ASCII letters or digits and the second the same.
     static bool CheckPassword(const std::string& pwd, const std::string& again);
-    // "pbkdf2-sha256$" iterations "$" Base64 salt "$" Base64 hash, with a fresh 16-byte salt.
-    static std::string HashPassword(const std::string& pwd);
     // The mail link of the transfer data.
     static std::string MakeMailLink(const std::string& keyData);
 
@@ -240,6 +238,7 @@ public:
     void S_WAIT_EVENT1(bool bFirst);
     void S_HOTEL_HIDE_PWDDLG1(bool bFirst);
     void S_HOTEL_CHECK_PWD(bool bFirst);
+    void S_HOTEL_STORE_PWD(bool bFirst);
     void S_SHOWMSG(bool bFirst);
     void S_HOTEL_HIDE_PWDDLG(bool bFirst);
     void S_WARN_FINAL(bool bFirst);

@@ -4,12 +4,12 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "data/TP.h"
 #include "engine/Clipboard.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "engine/ui/InputField.h"
 #include "family/PetHotelUtil.h"
 #include "framework/FlagRaiser.h"
@@ -19,14 +19,11 @@
 #include "model/GameTime.h"
 #include "model/SettingsSaves.h"
 #include "shop/UIShopControl.h"
-#include "util/Base64.h"
 #include "util/EmailUtil.h"
-#include "util/EncriptUtil.h"
 #include "util/EnumUtil.h"
 #include "util/HierarchyUtility.h"
-#include "util/IniUtil.h"
 #include "util/ParseUtil.h"
-#include "util/Pbkdf2.h"
+#include "util/PasswordVerifier.h"
 
 namespace {
 
@@ -34,24 +31,11 @@ constexpr const char* kWindowsRoot = "Image_HotelDetailsTransBG";
 constexpr const char* kServiceWindow = "Image_ServiceWindow1";
 constexpr const char* kPasswordWindow = "Image_PasswardWindow";
 constexpr const char* kCouponWindow = "Image_ConfirmationWindow";
-constexpr const char* kIterationsKey = "pethotel_pwd_iterations";
-constexpr size_t kSaltBytes = 16;
-constexpr size_t kHashBytes = 32;
 
 std::vector<unsigned char> RandomBytes(size_t n) {
     std::vector<unsigned char> out(n);
     if (n && RAND_bytes(out.data(), static_cast<int>(n)) != 1) throw std::runtime_error("The random generator failed.");
     return out;
-}
-
-int PasswordIterations() {
-    if (UIShopControl::s_pwd_iterations) return *UIShopControl::s_pwd_iterations;
-    if (engine::Engine::HasCurrent())
-        if (const auto text = engine::Engine::Current().resources().LoadText(std::string(EncriptUtil::kSettingsPath)))
-            if (const auto v = IniUtil::GetValue(kIterationsKey, *text))
-                if (const auto n = ParseUtil::TryParseInteger(*v); n && *n >= 1 && *n <= 100000000)
-                    return static_cast<int>(*n);
-    return UIShopControl::DEFAULT_PWD_ITERATIONS;
 }
 
 void SetTextIn(engine::Node* root, const std::string& name, const std::string& text) {
@@ -76,13 +60,6 @@ bool UIShopControl::CheckPassword(const std::string& pwd, const std::string& aga
     auto alnum = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
     if (pwd.empty() || !std::all_of(pwd.begin(), pwd.end(), alnum)) return false;
     return pwd == again;
-}
-
-std::string UIShopControl::HashPassword(const std::string& pwd) {
-    const int iterations = PasswordIterations();
-    const std::vector<unsigned char> salt = RandomBytes(kSaltBytes);
-    const std::vector<unsigned char> hash = Pbkdf2::HmacSha256(pwd, salt, iterations, kHashBytes);
-    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + Base64::Encode(salt) + "$" + Base64::Encode(hash);
 }
 
 std::string UIShopControl::MakeMailLink(const std::string& keyData) {
@@ -191,7 +168,16 @@ void UIShopControl::S_HOTEL_HIDE_PWDDLG1(bool) {
 void UIShopControl::S_HOTEL_CHECK_PWD(bool) {
     const std::string pwd = InputText(m_hotel_pwddlg_pwd.get());
     if (!CheckPassword(pwd, InputText(m_hotel_pwddlg_pwd2.get()))) return GoNextFrame(ST(S_SHOWMSG));
-    SettingsSaves::set_PETHOTEL_PWD(HashPassword(pwd));
+    // Several frames at the shipped rounds: derived on a worker under the loading indicator.
+    if (PasswordVerifier::OnWorker(PasswordVerifier::Iterations())) UIUtil::ShowLoading(true);
+    m_hotel_making = PasswordVerifier::MakeLater(pwd);
+    GoNow(ST(S_HOTEL_STORE_PWD));
+}
+
+void UIShopControl::S_HOTEL_STORE_PWD(bool) {
+    if (m_hotel_making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;  // still deriving
+    UIUtil::ShowLoading(false);
+    SettingsSaves::set_PETHOTEL_PWD(m_hotel_making.get());
     GoNextFrame(ST(S_HOTEL_HIDE_PWDDLG));
 }
 

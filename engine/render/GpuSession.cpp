@@ -78,7 +78,10 @@ GpuState* GpuSession::Ensure() {
         Adopt(std::move(next));
     }
     if (!m_gl->MakeCurrent()) return nullptr;
-    if (!m_gpu) m_gpu = std::make_unique<GpuState>(m_fonts);
+    if (!m_gpu) {
+        m_gpu = std::make_unique<GpuState>(m_fonts);
+        ++m_generation;
+    }
     return m_gpu.get();
 }
 

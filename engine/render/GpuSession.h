@@ -5,6 +5,7 @@
 // reported once and drawing goes on in a new context (the window's again when it can, else off
 // screen), with everything made anew. When no context can be had, drawing stops and the reason
 // is kept for whoever asks for a frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,8 @@ public:
     bool inWindow() const;
     // Shows the window's default framebuffer.
     void Swap();
+    // A number naming the objects in use: it changes whenever they are made anew.
+    std::uint64_t generation() const { return m_generation; }
     // Why there is no context, empty while there is one.
     const std::string& error() const { return m_error; }
     // The OpenGL driver's name ("llvmpipe ..."); empty before the first context.
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<GlContext> m_gl;
     std::unique_ptr<GpuState> m_gpu;
     bool m_failed = false;
+    std::uint64_t m_generation = 0;
     std::string m_error;
     std::string m_driverName;
 };

@@ -430,4 +430,8 @@ void ProgramLibrary::Define(const std::string& program, const std::string& verte
 
 void ProgramLibrary::ClearDefined() { DefinedPrograms().clear(); }
 
+unsigned ProgramLibrary::LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
+    return Link(vertex, fragment, error);
+}
+
 }  // namespace engine

@@ -66,6 +66,9 @@ public:
     static void Define(const std::string& program, const std::string& vertex, const std::string& fragment);
     // Forgets the defined programs.
     static void ClearDefined();
+    // A linked program from two GLSL stages in the current context; 0 with the compiler's or
+    // linker's words in `error`.
+    static unsigned LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error);
 
 private:
     const ProgramHandle& Build(const std::string& program, bool skinned, const std::string& asset, unsigned features);

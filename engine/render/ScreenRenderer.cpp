@@ -78,6 +78,7 @@ struct ScreenRenderer::Impl {
     };
     std::vector<Capture> captures;
     std::vector<Renderer*> renderers;  // the frame's, refilled each frame
+    std::vector<Overlay> overlays;
 
     GpuState* gpu() const { return session.state(); }
 
@@ -218,6 +219,10 @@ struct ScreenRenderer::Impl {
         glViewport(0, 0, w, h);
         for (Canvas* c : canvases)
             if (!c->renderCamera()) gpu()->ui.Draw(*c, whole, w, h);
+        for (const Overlay& overlay : overlays) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gpu()->frame.id());
+            overlay(w, h, session.generation());
+        }
         drawnFrame = Engine::HasCurrent() ? Engine::Current().currentFrame() : 0;
         EndFrame();
     }
@@ -319,6 +324,8 @@ void ScreenRenderer::OnFrame() {
 }
 
 void ScreenRenderer::DrawFrame() { m->Draw(); }
+
+void ScreenRenderer::AddOverlay(Overlay overlay) { m->overlays.push_back(std::move(overlay)); }
 
 void ScreenRenderer::CaptureScreenshot(const std::string& path, CaptureDone done) {
     m->captures.push_back({path, std::move(done)});

@@ -18,6 +18,7 @@
 //   r.OpenWindow(error);                                          // optional: a window
 //   ... e.Step(); ...
 //   r.SaveScreenshot("shot.png", error);                          // the last frame
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ public:
     void OnFrame();
     // Draws every camera now into the frame.
     void DrawFrame();
+    // Something drawn over everything else at the end of each frame: the frame's size and a
+    // number naming the GL context in use (another number: what was made in the old one is gone).
+    using Overlay = std::function<void(int width, int height, std::uint64_t context)>;
+    void AddOverlay(Overlay overlay);
     // The frame last drawn (the engine's frame number), or -1 before the first.
     long long drawnFrame() const;
     int width() const;

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (ok != (alnum && pwd == again)) fuzz::Finding("the password check disagrees with its rule");
     if (ok) {
-        UIShopControl::s_pwd_iterations = 1;
-        if (UIShopControl::HashPassword(pwd).rfind("pbkdf2-sha256$1$", 0) != 0)
+        PasswordVerifier::s_iterations = 1;
+        if (PasswordVerifier::Make(pwd).rfind("pbkdf2-sha256$1$", 0) != 0)
             fuzz::Finding("the stored form is not the derived one");
     }
     return 0;

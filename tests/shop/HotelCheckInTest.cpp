@@ -41,12 +41,40 @@ TEST(HotelRules, PasswordsAreLettersAndDigitsTypedTwice) {
     for (const Case& c : cases) EXPECT_EQ(UIShopControl::CheckPassword(c.pwd, c.again), c.ok) << c.pwd << "/" << c.again;
 }
 
+TEST(HotelPasswordVerifier, ChecksOnlyTheTypedPasswordAgainstAWellMadeForm) {
+    PasswordVerifier::s_iterations = 3;
+    const std::string form = PasswordVerifier::Make("abc123");
+    EXPECT_TRUE(PasswordVerifier::Check("abc123", form));
+    EXPECT_EQ(PasswordVerifier::RoundsOf(form), 3);
+    EXPECT_NE(PasswordVerifier::Make("abc123"), form) << "a fresh salt each time";
+    const std::string salt = form.substr(form.find('$', 15) + 1, form.rfind('$') - form.find('$', 15) - 1);
+    const std::string hash = form.substr(form.rfind('$') + 1);
+    struct Case {
+        const char* what;
+        std::string pwd, form;
+    };
+    const Case refused[] = {
+        {"another password", "abc124", form},
+        {"the empty password", "", form},
+        {"no form", "abc123", ""},
+        {"another scheme", "abc123", "md5$3$" + salt + "$" + hash},
+        {"rounds that are no digits", "abc123", "pbkdf2-sha256$+3$" + salt + "$" + hash},
+        {"no rounds", "abc123", "pbkdf2-sha256$0$" + salt + "$" + hash},
+        {"rounds beyond the limit", "abc123", "pbkdf2-sha256$100000001$" + salt + "$" + hash},
+        {"a salt that is no Base64", "abc123", "pbkdf2-sha256$3$@@$" + hash},
+        {"a short hash", "abc123", "pbkdf2-sha256$3$" + salt + "$" + hash.substr(4)},
+        {"a field too many", "abc123", form + "$x"},
+    };
+    for (const Case& c : refused) EXPECT_FALSE(PasswordVerifier::Check(c.pwd, c.form)) << c.what;
+    PasswordVerifier::ResetStatics();
+}
+
 class HotelCheckIn : public ShopWorld {
 protected:
     bool HotelLayout() const override { return true; }
     void SetUp() override {
         ShopWorld::SetUp();
-        UIShopControl::s_pwd_iterations = 10;
+        PasswordVerifier::s_iterations = 10;
         G::pethotel_enabled = true;
         G::set_play_mode(PlayMode::PLAY);
         EmailUtil::UrlOpener = [this](const std::string& link) { links.push_back(link); };

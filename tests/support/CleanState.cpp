@@ -30,6 +30,7 @@
 #include "stage/SocialConnectUtil.h"
 #include "stage/Camera2Control.h"
 #include "shop/UIShopControl.h"
+#include "family/DebugPetHotel2Control.h"
 #include "tutorial/TutoFlowControl.h"
 #include "util/DateTime.h"
 
@@ -56,6 +57,7 @@ void ResetGameState() {
     UIAlbumControl::ResetStatics();
     Camera2Control::ResetStatics();
     UIShopControl::ResetStatics();
+    DebugPetHotel2Control::ResetStatics();
     TutoFlowControl::ResetStatics();
     UISpecialControl::ResetStatics();
     engine::Clipboard::Clear();
