@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
+#include "tutorial/TutoFlow_Naming_Control.h"
 #include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/UITutoControl.h"
 #include "util/HierarchyUtility.h"
@@ -107,9 +108,14 @@ private:
         const TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V;
         return say && std::string(say->m_curfunc.name) == "S_0030";
     }
-    bool TypesName() {
+    // The first run and the naming flow each ask for the name in their S_INPUTNAME.
+    static bool AsksName() {
         const TutoFlowControl* flow = TutoFlowControl::V;
-        if (!flow || flow->StateName() != "S_INPUTNAME" || !UITutoControl::V) return false;
+        const TutoFlow_Naming_Control* naming = TutoFlow_Naming_Control::V;
+        return (flow && flow->StateName() == "S_INPUTNAME") || (naming && naming->StateName() == "S_INPUTNAME");
+    }
+    bool TypesName() {
+        if (!AsksName() || !UITutoControl::V) return false;
         engine::Node* n = HierarchyUtility::FindGameObject(UITutoControl::V->m_panel.get(), TutoFlowControl::kNameField);
         auto* field = n ? n->GetComponent<engine::InputField>() : nullptr;
         if (!field || !field->text().empty()) return false;
@@ -121,6 +127,8 @@ private:
     }
     // The button this player presses on the tutorial screen for the question now open.
     std::string ScreenAnswer() const {
+        const TutoFlow_Naming_Control* naming = TutoFlow_Naming_Control::V;
+        if (naming && naming->StateName() == "S_KICKUI2") return "Button_NamingOK";
         const TutoFlow_Gender_Control* gender = TutoFlow_Gender_Control::V;
         const std::string g = gender ? gender->StateName() : "";
         if (g == "S_KICKUI3") return sex;
