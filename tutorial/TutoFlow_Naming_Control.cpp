@@ -3,11 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "engine/ui/InputField.h"
 #include "model/G.h"
 #include "model/PP.h"
 #include "tutorial/UITutoControl.h"
-#include "util/HierarchyUtility.h"
 
 TutoFlow_Naming_Control::~TutoFlow_Naming_Control() {
     if (V == this) V = nullptr;
@@ -18,12 +16,6 @@ void TutoFlow_Naming_Control::Awake() { m_nextfunc = ST(S_START); }
 void TutoFlow_Naming_Control::Update() {
     if (m_curfunc == ST(S_END)) return;
     Step();
-}
-
-std::string TutoFlow_Naming_Control::FieldText() const {
-    engine::Node* n = m_inname.get();
-    const auto* input = n ? n->GetComponent<engine::InputField>() : nullptr;
-    return input ? input->text() : std::string();
 }
 
 void TutoFlow_Naming_Control::S_START(bool) { GoNextFrame(ST(S_INIT)); }
@@ -47,11 +39,7 @@ void TutoFlow_Naming_Control::S_LOCALIZE(bool) {
 void TutoFlow_Naming_Control::S_0007(bool) { GoNextFrame(ST(S_0051)); }
 
 void TutoFlow_Naming_Control::S_0051(bool) {
-    TutoFlowSteps::ShowOnWhite();
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show_NamingBG(true);
-        screen->enable_okbtn(false);
-    }
+    TutoFlowSteps::ShowNaming();
     GoNextFrame(ST(S_0058));
 }
 
@@ -72,32 +60,25 @@ void TutoFlow_Naming_Control::S_0053(bool bFirst) {
 }
 
 void TutoFlow_Naming_Control::S_INPUTNAME(bool bFirst) {
-    UITutoControl* screen = UITutoControl::V;
-    if (bFirst) {
-        if (!m_inname && screen && screen->m_panel)
-            m_inname = HierarchyUtility::FindGameObject(screen->m_panel.get(), kNameField);
-        if (screen) screen->enable_okbtn(false);
-    }
-    if (UITutoControl::get_namelen(m_inname.get()) <= 0) return;  // nothing typed yet
+    if (!TutoFlowSteps::NameTyped(bFirst, m_inname)) return;  // nothing typed yet
     GoNextFrame(ST(S_KICKUI2));
 }
 
 void TutoFlow_Naming_Control::S_KICKUI2(bool bFirst) {
-    // Entering clears a press the screen delivered while the field was empty.
-    const bool pressed = m_steps.Kick(bFirst);
-    if (bFirst && UITutoControl::V) UITutoControl::V->enable_okbtn(true);
-    if (UITutoControl::get_namelen(m_inname.get()) <= 0) return GoNextFrame(ST(S_INPUTNAME));
-    if (!pressed) return;  // the name is being typed
-    GoNextFrame(ST(S_SETNAME));
+    switch (m_steps.NameConfirmed(bFirst, m_inname.get())) {
+    case TutoFlowSteps::NameAnswer::waiting: return;  // the name is being typed
+    case TutoFlowSteps::NameAnswer::emptied: return GoNextFrame(ST(S_INPUTNAME));
+    case TutoFlowSteps::NameAnswer::confirmed: return GoNextFrame(ST(S_SETNAME));
+    }
 }
 
 void TutoFlow_Naming_Control::S_SETNAME(bool) {
     if (PP* pp = G::pp()) {
         // While a child event is under way the name is the child's.
         if (G::kohamu_event_status() == std::optional<bool>(false))
-            pp->set_cur_koham_name(FieldText());
+            pp->set_cur_koham_name(TutoFlowSteps::NameText(m_inname.get()));
         else
-            pp->set_name(FieldText());
+            pp->set_name(TutoFlowSteps::NameText(m_inname.get()));
     }
     GoNextFrame(ST(S_0055));
 }

@@ -56,9 +56,6 @@ public:
     void S_END(bool bFirst);
 
 private:
-    // The text of the naming field, as typed.
-    std::string FieldText() const;
-
     TutoFlowSteps m_steps;
     engine::Ref<engine::Node> m_inname;
 };
