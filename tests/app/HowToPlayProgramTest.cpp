@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "framework/VersionInfo.h"
@@ -20,15 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
-}
 
 // The steps of n presses of the staff window's forward button, each after the line is up.
 std::string Nexts(int n) {
@@ -49,11 +39,11 @@ protected:
         m_dumps = TempDir("dumps");
     }
     ProgramResult Run() {
-        std::string text = ReadAll(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/howto_play.txt");
-        Replace(text, "SHOTDIR", m_shots);
-        Replace(text, "DUMPDIR", m_dumps);
-        Replace(text, "REPEAT_NEXT_19\n", Nexts(19));
-        Replace(text, "REPEAT_NEXT_4\n", Nexts(4));
+        std::string text = ReadTextFile(std::string(HAMSTER_TEST_SOURCE_DIR) + "/app/scripts/howto_play.txt");
+        ReplaceAllIn(text, "SHOTDIR", m_shots);
+        ReplaceAllIn(text, "DUMPDIR", m_dumps);
+        ReplaceAllIn(text, "REPEAT_NEXT_19\n", Nexts(19));
+        ReplaceAllIn(text, "REPEAT_NEXT_4\n", Nexts(4));
         const std::string script = TempDir("script") + "/run.txt";
         std::ofstream(script) << text;
         const ProgramResult r = RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --saved-games '" +
@@ -65,7 +55,7 @@ protected:
             fs::copy_file(f.path(), kept / f.path().filename(), fs::copy_options::overwrite_existing, ec);
         return r;
     }
-    std::string Dump(const std::string& name) const { return ReadAll(fs::path(m_dumps) / name); }
+    std::string Dump(const std::string& name) const { return ReadTextFile(fs::path(m_dumps) / name); }
     // The dump's line of the screen panel (every template's "Panel") that holds the named node.
     static std::string PanelOf(const std::string& dump, const std::string& node) {
         const size_t at = dump.find("  " + node + " ");
