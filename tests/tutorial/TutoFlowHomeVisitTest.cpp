@@ -23,6 +23,7 @@
 #include "session/UIHomeControl.h"
 #include "stage/Camera2Control.h"
 #include "tests/support/ScreenPicture.h"
+#include "tests/behaviour/TouchSceneWorld.h"
 #include "tests/support/TestWorld.h"
 #include "tests/tutorial/FirstRunWorld.h"
 #include "tutorial/TutoCameraAnim.h"
@@ -302,4 +303,40 @@ TEST_F(TutoCamera, TheSweepEndsAtItsFirstStepFromAYawOf180OrLess) {
     }
     TutoCameraAnim none;
     EXPECT_FALSE(none.MoveNext()) << "no camera ends it";
+}
+
+// ---- A picture of the sweep over the real cage, the whole program in this process.
+
+namespace {
+
+class SweepPicture : public TouchSceneWorld {};
+
+}  // namespace
+
+TEST_F(SweepPicture, AFrameMidSweepShowsTheCageTurnedPartWay) {
+    ASSERT_TRUE(BootToHome());
+    // As part two has it: the in-game camera held, the tutorial preset, the home screen hidden.
+    G::set_play_mode(PlayMode::TUTORIAL);
+    Camera2Control::V->m_isstop = true;
+    UIUtil::GetHomeControl()->Show(false);
+    TutoFlowControl::set_tutocam(true);
+    Step();
+    const auto before = SavedScreen("tutorial_home_visit_sweep_start");
+    TutoCameraAnim anim(G::main_cam->node());
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(anim.MoveNext());
+        Step();
+    }
+    const auto mid = SavedScreen("tutorial_home_visit_midsweep");
+    ASSERT_TRUE(before && mid);
+    EXPECT_NEAR(G::main_cam->node()->localEulerAngles().y, 200.0f - 8 * 1.3f, 1e-3f);
+    // The view has turned: a clear share of the picture differs from the start.
+    int differing = 0, all = 0;
+    for (int y = 0; y < mid->height(); y += 4)
+        for (int x = 0; x < mid->width(); x += 4, ++all) {
+            const engine::Color32 p = mid->GetPixel32(x, y), q = before->GetPixel32(x, y);
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40;
+        }
+    EXPECT_GT(differing, all / 10);
+    G::set_play_mode(PlayMode::PLAY);
 }
