@@ -223,12 +223,14 @@ void TutoFlowControl::S_INPUTNAME(bool bFirst) {
 
 void TutoFlowControl::S_KICKUI2(bool bFirst) {
     switch (m_steps.NameConfirmed(bFirst, m_inname.get())) {
-    case TutoFlowSteps::NameAnswer::waiting: return;  // the name is being typed
-    case TutoFlowSteps::NameAnswer::emptied:
-        // OK is greyed again until a name is typed.
-        SetNextState(ST(S_INPUTNAME));
-        return GoNextState();
-    case TutoFlowSteps::NameAnswer::confirmed: return GoNextFrame(ST(S_SETNAME));
+        case TutoFlowSteps::NameAnswer::waiting:
+            return;  // the name is being typed
+        case TutoFlowSteps::NameAnswer::emptied:
+            // OK is greyed again until a name is typed.
+            SetNextState(ST(S_INPUTNAME));
+            return GoNextState();
+        case TutoFlowSteps::NameAnswer::confirmed:
+            return GoNextFrame(ST(S_SETNAME));
     }
 }
 

@@ -224,9 +224,7 @@ void TutoFlowControl::S_SAY46(bool bFirst) { SayBackForth(bFirst, 46, ST(S_SAY45
 void TutoFlowControl::S_SAY47(bool bFirst) { SayBackForth(bFirst, 47, ST(S_SAY46), ST(S_SAY48)); }
 void TutoFlowControl::S_SAY48(bool bFirst) { SayBackForth(bFirst, 48, ST(S_SAY47), ST(S_SAY49)); }
 void TutoFlowControl::S_SAY49(bool bFirst) { SayBackForth(bFirst, 49, ST(S_SAY48), ST(S_SAY50)); }
-void TutoFlowControl::S_SAY50(bool bFirst) {
-    SayBackForth(bFirst, 50, ST(S_SAY49), ST(S_SET_TUTORIAL_PROGRESS2));
-}
+void TutoFlowControl::S_SAY50(bool bFirst) { SayBackForth(bFirst, 50, ST(S_SAY49), ST(S_SET_TUTORIAL_PROGRESS2)); }
 
 void TutoFlowControl::S_SET_TUTORIAL_PROGRESS2(bool) {
     set_tuto_prgs(TutorialProgress::HOWTOPLAY);

@@ -110,7 +110,7 @@ void TutoFlow_HowToPlay_Control::S_BRANCH(bool) {
 #define HOWTOPLAY_BRANCH(button, entry, preset, index, fadein, first, fadeout, closing, whole) {button, ST(entry)},
         HOWTOPLAY_TOPICS(HOWTOPLAY_BRANCH)
 #undef HOWTOPLAY_BRANCH
-        {kEndButton, ST(S_REQCB1)},
+            {kEndButton, ST(S_REQCB1)},
     };
     for (const Row& row : rows)
         if (m_btn == row.button) return GoNextFrame(row.entry);
@@ -175,11 +175,11 @@ void TutoFlow_HowToPlay_Control::SayLine(bool bFirst, int index, const State& ba
     GoNextFrame(TutoFlowSteps::SaidForward() ? forward : back);
 }
 
-#define HOWTOPLAY_DEFINE_TOPIC(button, entry, preset, index, fadein, first, fadeout, closing, whole)      \
-    void TutoFlow_HowToPlay_Control::entry(bool) { EnterTopic(whole, ST(preset)); }                       \
-    void TutoFlow_HowToPlay_Control::preset(bool) { PresetThen(index, ST(fadein)); }                      \
-    void TutoFlow_HowToPlay_Control::fadein(bool bFirst) { FadeInThen(bFirst, ST(first)); }               \
-    void TutoFlow_HowToPlay_Control::fadeout(bool bFirst) { FadeOutThen(bFirst, ST(closing)); }           \
+#define HOWTOPLAY_DEFINE_TOPIC(button, entry, preset, index, fadein, first, fadeout, closing, whole) \
+    void TutoFlow_HowToPlay_Control::entry(bool) { EnterTopic(whole, ST(preset)); }                  \
+    void TutoFlow_HowToPlay_Control::preset(bool) { PresetThen(index, ST(fadein)); }                 \
+    void TutoFlow_HowToPlay_Control::fadein(bool bFirst) { FadeInThen(bFirst, ST(first)); }          \
+    void TutoFlow_HowToPlay_Control::fadeout(bool bFirst) { FadeOutThen(bFirst, ST(closing)); }      \
     void TutoFlow_HowToPlay_Control::closing(bool) { CloseTopic(ST(S_CLEAR_GUIDE)); }
 HOWTOPLAY_TOPICS(HOWTOPLAY_DEFINE_TOPIC)
 #undef HOWTOPLAY_DEFINE_TOPIC

@@ -23,6 +23,7 @@
 #include "tutorial/TutoFlowSteps.h"
 #include "tutorial/TutorialItem.h"
 
+// clang-format off
 // The topics: menu button, entry, preset with its line, fade in, first line, fade out, closing,
 // and whether the whole home screen shows (else only its bottom bar).
 #define HOWTOPLAY_TOPICS(X)                                                                            \
@@ -87,6 +88,7 @@
     L(S_SAY101, 116, S_SAY100, S_SAY102) L(S_SAY102, 117, S_SAY101, S_SAY103)                          \
     L(S_SAY103, 118, S_SAY102, S_SAY104) L(S_SAY104, 119, S_SAY103, S_SAY105)                          \
     L(S_SAY105, 120, S_SAY104, S_SAY106) L(S_SAY106, 121, S_SAY105, S_0075)
+// clang-format on
 
 class TutoFlow_HowToPlay_Control : public engine::Component, public StateStepper<TutoFlow_HowToPlay_Control> {
 public:
@@ -127,10 +129,10 @@ public:
     void S_END(bool bFirst);
 
 #define HOWTOPLAY_DECLARE_TOPIC(button, entry, preset, index, fadein, first, fadeout, closing, whole) \
-    void entry(bool bFirst);                                                                           \
-    void preset(bool bFirst);                                                                          \
-    void fadein(bool bFirst);                                                                          \
-    void fadeout(bool bFirst);                                                                         \
+    void entry(bool bFirst);                                                                          \
+    void preset(bool bFirst);                                                                         \
+    void fadein(bool bFirst);                                                                         \
+    void fadeout(bool bFirst);                                                                        \
     void closing(bool bFirst);
     HOWTOPLAY_TOPICS(HOWTOPLAY_DECLARE_TOPIC)
 #undef HOWTOPLAY_DECLARE_TOPIC

@@ -66,9 +66,12 @@ void TutoFlow_Naming_Control::S_INPUTNAME(bool bFirst) {
 
 void TutoFlow_Naming_Control::S_KICKUI2(bool bFirst) {
     switch (m_steps.NameConfirmed(bFirst, m_inname.get())) {
-    case TutoFlowSteps::NameAnswer::waiting: return;  // the name is being typed
-    case TutoFlowSteps::NameAnswer::emptied: return GoNextFrame(ST(S_INPUTNAME));
-    case TutoFlowSteps::NameAnswer::confirmed: return GoNextFrame(ST(S_SETNAME));
+        case TutoFlowSteps::NameAnswer::waiting:
+            return;  // the name is being typed
+        case TutoFlowSteps::NameAnswer::emptied:
+            return GoNextFrame(ST(S_INPUTNAME));
+        case TutoFlowSteps::NameAnswer::confirmed:
+            return GoNextFrame(ST(S_SETNAME));
     }
 }
 

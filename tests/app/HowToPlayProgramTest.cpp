@@ -46,8 +46,9 @@ protected:
         ReplaceAllIn(text, "REPEAT_NEXT_4\n", Nexts(4));
         const std::string script = TempDir("script") + "/run.txt";
         std::ofstream(script) << text;
-        const ProgramResult r = RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --saved-games '" +
-                                                   m_dataDir + "/saved-games' --script '" + script + "'");
+        const ProgramResult r =
+            RunProgram("", "--fast --headless --seed 7 --data-dir '" + m_dataDir + "' --saved-games '" + m_dataDir +
+                               "/saved-games' --script '" + script + "'");
         const fs::path kept = fs::path(HAMSTER_BUILD_DIR) / "pictures" / "howtoplay";
         std::error_code ec;
         fs::create_directories(kept, ec);

@@ -47,5 +47,6 @@ inline std::string ReadTextFile(const std::filesystem::path& p) {
 
 // Every `from` in the text replaced by `to`, as scripts fill their placeholders.
 inline void ReplaceAllIn(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }

@@ -15,11 +15,11 @@
 
 #include "engine/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "framework/MainEventMachine.h"
 #include "framework/StateManager.h"
 #include "framework/UIButtonEvent.h"
 #include "framework/UIWindowInterface.h"
-#include "engine/ui/Text.h"
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
 #include "tutorial/TutoFlow_HowToPlay_Control.h"

@@ -22,8 +22,8 @@
 #include "model/SettingsSaves.h"
 #include "session/UIHomeControl.h"
 #include "stage/Camera2Control.h"
-#include "tests/support/ScreenPicture.h"
 #include "tests/behaviour/TouchSceneWorld.h"
+#include "tests/support/ScreenPicture.h"
 #include "tests/support/TestWorld.h"
 #include "tests/tutorial/FirstRunWorld.h"
 #include "tutorial/TutoCameraAnim.h"
@@ -246,7 +246,8 @@ TEST_F(TutoCamera, ThePresetsComeFromCameraIniAndTheFovIsAFocalLength) {
         engine::Vec3 pos, rot;
         float focal;
     };
-    for (const Case& c : {Case{true, {4.2f, 4.6f, 9.4f}, {16, 200, 0}, 35}, Case{false, {0, 5, 10}, {19, 180, 0}, 35}}) {
+    for (const Case& c :
+         {Case{true, {4.2f, 4.6f, 9.4f}, {16, 200, 0}, 35}, Case{false, {0, 5, 10}, {19, 180, 0}, 35}}) {
         SCOPED_TRACE(c.istuto);
         Place({1, 1, 1}, {0, 0, 0});
         cam->fieldOfView = 10.0f;
@@ -260,7 +261,8 @@ TEST_F(TutoCamera, ThePresetsComeFromCameraIniAndTheFovIsAFocalLength) {
 }
 
 TEST_F(TutoCamera, AZeroFovOrAZeroPositionLeavesTheCamera) {
-    for (const char* ini : {"[tutorial]\npos=4.2,4.6,9.4\nrot=16,200,0\nfov=0\n", "[tutorial]\npos=0,0,0\nrot=16,200,0\nfov=35\n"}) {
+    for (const char* ini :
+         {"[tutorial]\npos=4.2,4.6,9.4\nrot=16,200,0\nfov=0\n", "[tutorial]\npos=0,0,0\nrot=16,200,0\nfov=35\n"}) {
         SCOPED_TRACE(ini);
         const std::string root = TempDir("res");
         std::filesystem::create_directories(root + "/SettingIni");

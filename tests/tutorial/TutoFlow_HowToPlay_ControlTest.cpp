@@ -95,7 +95,8 @@ protected:
     // The help panel the guide window holds, or "".
     std::string Guide() const {
         engine::Node* placeholder = TutoNode("Image_GuidWindow");
-        engine::Node* holder = placeholder && placeholder->parent() ? placeholder->parent()->Find(UITutoControl::kGuideHolder) : nullptr;
+        engine::Node* holder =
+            placeholder && placeholder->parent() ? placeholder->parent()->Find(UITutoControl::kGuideHolder) : nullptr;
         return holder && holder->childCount() > 0 ? holder->GetChild(0)->name() : "";
     }
     bool HomeNode(const char* name) const {
@@ -123,11 +124,11 @@ struct Topic {
     bool wholeHome;
 };
 const Topic kTopics[] = {
-    {"Button_ViewTutorial", 19, 37, true},        {"Button_TrainingTutorial", 40, 50, false},
-    {"Button_CameraTutorial", 51, 54, false},     {"Button_ShopTutorial", 55, 59, false},
-    {"Button_FocusTutorial", 65, 76, false},      {"Button_FriendshipTutorial", 77, 83, false},
-    {"Button_EatTutorial", 84, 97, false},        {"Button_ARTutorial", 98, 101, false},
-    {"Button_AlbumTutorial", 102, 107, false},    {"Button_OptionTutorial", 108, 121, false},
+    {"Button_ViewTutorial", 19, 37, true},     {"Button_TrainingTutorial", 40, 50, false},
+    {"Button_CameraTutorial", 51, 54, false},  {"Button_ShopTutorial", 55, 59, false},
+    {"Button_FocusTutorial", 65, 76, false},   {"Button_FriendshipTutorial", 77, 83, false},
+    {"Button_EatTutorial", 84, 97, false},     {"Button_ARTutorial", 98, 101, false},
+    {"Button_AlbumTutorial", 102, 107, false}, {"Button_OptionTutorial", 108, 121, false},
 };
 
 }  // namespace
