@@ -82,7 +82,14 @@ void UIFarewellControl::StartGender() {
 void UIFarewellControl::StartNaming() {
     m_naming_done = false;
     if (TutoFlow_Naming_Control* naming = TutoFlow_Naming_Control::V) {
-        naming->m_reqcb = RaiseFlag(this, &UIFarewellControl::m_naming_done);
+        // The name is typed on the tutorial screen too: the panel steps aside as for the sex.
+        if (m_panel) m_panel->SetActive(false);
+        naming->m_reqcb = [self = engine::Ref<UIFarewellControl>(this)] {
+            UIFarewellControl* s = self.get();
+            if (!s) return;
+            if (s->m_panel) s->m_panel->SetActive(true);
+            s->m_naming_done = true;
+        };
         return;
     }
     Debug::LogError("TutoFlow_Naming_Control not found");

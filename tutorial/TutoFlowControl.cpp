@@ -79,8 +79,7 @@ void TutoFlowControl::S_WAITREQ(bool) {
 
 void TutoFlowControl::S_WAITREQ1(bool) {
     if (!m_reqcb) return;  // nothing to do yet
-    // The guided first home visit has no steps of its own yet: it ends as it begins.
-    GoNextFrame(ST(S_CB));
+    GoNextFrame(ST(S_0061));
 }
 
 void TutoFlowControl::S_END(bool) {}

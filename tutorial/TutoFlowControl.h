@@ -3,14 +3,17 @@
 // one: the title, the staff's opening lines, the terms of use, the cloud restore offer and the
 // adoption of the first hamster by kind, sex and name; the callback comes once at its end, with
 // the play mode PLAY (the session flow saves). A request while it waits in S_WAITREQ1 (left there
-// by the skip switch) runs part two, the guided first home visit, which for now only answers.
+// by the skip switch) runs part two, the guided first home visit: the opening motion, a camera
+// sweep about the cage, three blocks of lines about the home screen, the how-to-play menu and
+// the closing lines, ending with the play camera and the play mode PLAY.
 // Writing m_reqcb again during a part replaces the callback the part ends with.
 //
 //   TutoFlowControl::V->m_reqcb = RaiseFlag(this, &UIMainControl::m_done_S_TUTO_FLOW);
 //
 // Sources: TutoFlowControl.cpp (the machine, endings and the switch roads),
 // TutoFlowControlOpening.cpp (title, opening lines, terms, restore offer),
-// TutoFlowControlAdoption.cpp (kind, sex, name, closing lines). Chains of states:
+// TutoFlowControlAdoption.cpp (kind, sex, name, closing lines), TutoFlowControlHomeVisit.cpp
+// (part two and the camera preset). Chains of states:
 //   request:  S_START → S_INIT → S_WAITREQ → S_0002 → S_SETBGM → S_SET_TUTORIAL_DATA1 → S_LOCALIZE1
 //   title:    S_TITLE3 → S_0013 → S_0015 → S_0017 → S_0018 → S_0019 → S_0011 → S_DEBUG01
 //             (skip switch, progress FIRST: S_REQCB1 → S_WAITREQ1) → S_0003 → S_0020 → S_0004
@@ -33,7 +36,15 @@
 //             → S_TUTORIAL_END1 → S_WAITREQ
 //   hotel:    S_ASK_GOTOPETHOTEL → S_PETHOTEL → (S_CHECK_PETHOTEL) | S_EULA → S_TUTORIAL_END3
 //             → S_0134 → S_END2 → S_WAITREQ
-//   part two: S_WAITREQ1 → S_CB
+//   part two: S_WAITREQ1 → S_0061 → S_0038 → S_0110 → S_0108 → S_0107 → S_WAITPLAY1 → S_0060
+//             → S_0109 → S_0065 → S_0114 → S_0112 → S_0113 → S_0078 → S_0079
+//             (skip switch two: S_CAMERASET → S_UISET → S_0122 → S_WAITPLAY)
+//             → S_0090 → S_0119 → S_0068 → chain A (S_SAY7 … S_SAY39, lines 17-37) → S_0075
+//             → S_0091 → S_0120 → S_0069 → chain B (S_SAY9 … S_SAY50, lines 40-50)
+//             → S_SET_TUTORIAL_PROGRESS2 → S_0076 → S_0062 → S_0131 → S_0128 → S_0132
+//             → chain C (S_SAY40 … S_SAY80, lines 55-64) → S_0133 → S_0129 → S_WAITPLAY → S_0100
+//             → S_0101 → S_0121 → S_0102 → chain D (S_SAY52 … S_SAY59, lines 122-130, forward
+//             only) → S_0103 → S_0106 → S_0111 → S_SETBGM1 → … → S_CB → S_TUTORIAL_END1 → S_WAITREQ
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +55,7 @@
 #include "engine/Node.h"
 #include "model/StagedStateStepper.h"
 #include "model/TutorialProgress.h"
+#include "tutorial/TutoCameraAnim.h"
 #include "tutorial/TutoFlowSteps.h"
 #include "tutorial/TutorialItem.h"
 
@@ -79,6 +91,14 @@ public:
     void set_tuto_prgs(TutorialProgress p);
 
     std::string StateName() const { return m_curfunc.name; }
+
+    // The main camera's preset from camera.ini: the tutorial's (true) or the play camera's; a
+    // zero focal length or a zero position leaves the camera as it is.
+    static void set_tutocam(bool istuto);
+    // Where the staff window of the closing lines stands.
+    static inline const engine::Vec3 kClosingWindowPos = engine::Vec3(0.0f, -180.0f, 0.0f);
+    // The turn of the second skip switch's road, at once.
+    static constexpr float kSkipTurnDegrees = -40.0f;
 
     ~TutoFlowControl() override;
     void Awake() override;
@@ -215,6 +235,106 @@ public:
     void S_SAY62(bool bFirst);
     void S_SAY61(bool bFirst);
 
+    // Part two, the guided first home visit (TutoFlowControlHomeVisit.cpp).
+    void S_0061(bool bFirst);
+    void S_0038(bool bFirst);
+    void S_0110(bool bFirst);
+    void S_0108(bool bFirst);
+    void S_0107(bool bFirst);
+    void S_WAITPLAY1(bool bFirst);
+    void S_0060(bool bFirst);
+    void S_0109(bool bFirst);
+    void S_0065(bool bFirst);
+    void S_0114(bool bFirst);
+    void S_0112(bool bFirst);
+    void S_0113(bool bFirst);
+    void S_0078(bool bFirst);
+    void S_0079(bool bFirst);
+    void S_CAMERASET(bool bFirst);
+    void S_UISET(bool bFirst);
+    void S_0122(bool bFirst);
+    void S_0090(bool bFirst);
+    void S_0119(bool bFirst);
+    void S_0068(bool bFirst);
+    void S_0075(bool bFirst);
+    void S_0091(bool bFirst);
+    void S_0120(bool bFirst);
+    void S_0069(bool bFirst);
+    void S_SET_TUTORIAL_PROGRESS2(bool bFirst);
+    void S_0076(bool bFirst);
+    void S_0062(bool bFirst);
+    void S_0131(bool bFirst);
+    void S_0128(bool bFirst);
+    void S_0132(bool bFirst);
+    void S_0133(bool bFirst);
+    void S_0129(bool bFirst);
+    void S_WAITPLAY(bool bFirst);
+    void S_0100(bool bFirst);
+    void S_0101(bool bFirst);
+    void S_0121(bool bFirst);
+    void S_0102(bool bFirst);
+    void S_0103(bool bFirst);
+    void S_0106(bool bFirst);
+    void S_0111(bool bFirst);
+    // Chain A, lines 17 to 37.
+    void S_SAY7(bool bFirst);
+    void S_SAY8(bool bFirst);
+    void S_SAY21(bool bFirst);
+    void S_SAY22(bool bFirst);
+    void S_SAY23(bool bFirst);
+    void S_SAY24(bool bFirst);
+    void S_SAY25(bool bFirst);
+    void S_SAY26(bool bFirst);
+    void S_SAY27(bool bFirst);
+    void S_SAY28(bool bFirst);
+    void S_SAY29(bool bFirst);
+    void S_SAY30(bool bFirst);
+    void S_SAY31(bool bFirst);
+    void S_SAY32(bool bFirst);
+    void S_SAY33(bool bFirst);
+    void S_SAY34(bool bFirst);
+    void S_SAY35(bool bFirst);
+    void S_SAY36(bool bFirst);
+    void S_SAY37(bool bFirst);
+    void S_SAY38(bool bFirst);
+    void S_SAY39(bool bFirst);
+    // Chain B, lines 40 to 50.
+    void S_SAY9(bool bFirst);
+    void S_SAY10(bool bFirst);
+    void S_SAY42(bool bFirst);
+    void S_SAY43(bool bFirst);
+    void S_SAY44(bool bFirst);
+    void S_SAY45(bool bFirst);
+    void S_SAY46(bool bFirst);
+    void S_SAY47(bool bFirst);
+    void S_SAY48(bool bFirst);
+    void S_SAY49(bool bFirst);
+    void S_SAY50(bool bFirst);
+    // Chain C, lines 55 to 64.
+    void S_SAY40(bool bFirst);
+    void S_SAY60(bool bFirst);
+    void S_SAY41(bool bFirst);
+    void S_SAY74(bool bFirst);
+    void S_SAY75(bool bFirst);
+    void S_SAY76(bool bFirst);
+    void S_SAY77(bool bFirst);
+    void S_SAY78(bool bFirst);
+    void S_SAY79(bool bFirst);
+    void S_SAY80(bool bFirst);
+    // Chain D, lines 122 to 130, forward only.
+    void S_SAY52(bool bFirst);
+    void S_SAY53(bool bFirst);
+    void S_SAY51(bool bFirst);
+    void S_SAY54(bool bFirst);
+    void S_SAY55(bool bFirst);
+    void S_SAY56(bool bFirst);
+    void S_SAY57(bool bFirst);
+    void S_SAY58(bool bFirst);
+    void S_SAY59(bool bFirst);
+
+    // The camera sweep has ended.
+    bool isanimend = false;
+
     // The breed a kind-panel button selects for the animal type; NONE for the switch button.
     static HAMSTERTYPE BreedOf(const std::string& button, bool golden);
     // The icon pictures of the kind panel for the animal type, in icon order.
@@ -228,6 +348,9 @@ private:
     void FadeInThen(bool bFirst, const State& next);
     void FadeOutThen(bool bFirst, const State& next);
     void WaitThen(bool bFirst, double seconds, const State& next);
+    void PresetThen(int index, const State& next);
+    // A forward/back staff line: forward or back by the player's answer once it came.
+    void SayBackForth(bool bFirst, int index, const State& back, const State& forward);
     // The kind panel's icons and breed names for the current animal type.
     void ShowKindPanel();
 
@@ -235,6 +358,7 @@ private:
     TutoFlowSteps m_steps;
     std::string m_S_ASK_GOTOPETHOTEL;
     engine::Ref<engine::Node> m_inname;
+    TutoCameraAnim anim;
     HAMSTERTYPE m_type = HAMSTERTYPE::NONE;
     bool m_chgAt = false;
 };

@@ -31,11 +31,6 @@ constexpr std::array<const char*, 4> kIconNodes = {"Image_HamTypeIcon01", "Image
 
 bool RaisingGolden() { return !G::pp() || G::pp()->animal_type() != AnimalType::JUNGARIAN; }
 
-std::string FieldText(engine::Node* field) {
-    const auto* input = field ? field->GetComponent<engine::InputField>() : nullptr;
-    return input ? input->text() : std::string();
-}
-
 }  // namespace
 
 HAMSTERTYPE TutoFlowControl::BreedOf(const std::string& button, bool golden) {
@@ -208,11 +203,7 @@ void TutoFlowControl::S_0007(bool) { GoNextFrame(ST(S_0051)); }
 // ==== Name ====
 
 void TutoFlowControl::S_0051(bool) {
-    TutoFlowSteps::ShowOnWhite();
-    if (UITutoControl* screen = UITutoControl::V) {
-        screen->show_NamingBG(true);
-        screen->enable_okbtn(false);
-    }
+    TutoFlowSteps::ShowNaming();
     GoNextFrame(ST(S_0151));
 }
 
@@ -226,31 +217,25 @@ void TutoFlowControl::S_0052(bool bFirst) { FadeInThen(bFirst, ST(S_0053)); }
 void TutoFlowControl::S_0053(bool bFirst) { WaitThen(bFirst, 1.0, ST(S_INPUTNAME)); }
 
 void TutoFlowControl::S_INPUTNAME(bool bFirst) {
-    UITutoControl* screen = UITutoControl::V;
-    if (bFirst) {
-        if (!m_inname && screen && screen->m_panel)
-            m_inname = HierarchyUtility::FindGameObject(screen->m_panel.get(), kNameField);
-        if (screen) screen->enable_okbtn(false);
-    }
-    if (UITutoControl::get_namelen(m_inname.get()) <= 0) return;  // nothing typed yet
+    if (!TutoFlowSteps::NameTyped(bFirst, m_inname)) return;  // nothing typed yet
     GoNextFrame(ST(S_KICKUI2));
 }
 
 void TutoFlowControl::S_KICKUI2(bool bFirst) {
-    const bool pressed = m_steps.Kick(bFirst);
-    if (bFirst && UITutoControl::V) UITutoControl::V->enable_okbtn(true);
-    if (UITutoControl::get_namelen(m_inname.get()) <= 0) {
-        // The field was emptied again: OK is greyed until a name is typed.
-        SetNextState(ST(S_INPUTNAME));
-        GoNextState();
-        return;
+    switch (m_steps.NameConfirmed(bFirst, m_inname.get())) {
+        case TutoFlowSteps::NameAnswer::waiting:
+            return;  // the name is being typed
+        case TutoFlowSteps::NameAnswer::emptied:
+            // OK is greyed again until a name is typed.
+            SetNextState(ST(S_INPUTNAME));
+            return GoNextState();
+        case TutoFlowSteps::NameAnswer::confirmed:
+            return GoNextFrame(ST(S_SETNAME));
     }
-    if (!pressed) return;  // the name is being typed
-    GoNextFrame(ST(S_SETNAME));
 }
 
 void TutoFlowControl::S_SETNAME(bool) {
-    if (PP* pp = G::pp()) pp->set_name(FieldText(m_inname.get()));
+    if (PP* pp = G::pp()) pp->set_name(TutoFlowSteps::NameText(m_inname.get()));
     GoNextFrame(ST(S_0055));
 }
 

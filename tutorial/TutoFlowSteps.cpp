@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "engine/ui/InputField.h"
 #include "framework/Fade.h"
 #include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/UITutoControl.h"
+#include "util/HierarchyUtility.h"
 
 TutoFlowSteps::TutoFlowSteps() : m_flags(std::make_shared<Flags>()) {}
 
@@ -109,4 +111,34 @@ void TutoFlowSteps::HideScreen() {
         screen->hide_all();
         screen->show(false);
     }
+}
+
+void TutoFlowSteps::ShowNaming() {
+    ShowOnWhite();
+    if (UITutoControl* screen = UITutoControl::V) {
+        screen->show_NamingBG(true);
+        screen->enable_okbtn(false);
+    }
+}
+
+bool TutoFlowSteps::NameTyped(bool bFirst, engine::Ref<engine::Node>& field) {
+    UITutoControl* screen = UITutoControl::V;
+    if (bFirst) {
+        if (!field && screen && screen->m_panel)
+            field = HierarchyUtility::FindGameObject(screen->m_panel.get(), "InputField_Naming");
+        if (screen) screen->enable_okbtn(false);
+    }
+    return UITutoControl::get_namelen(field.get()) > 0;
+}
+
+TutoFlowSteps::NameAnswer TutoFlowSteps::NameConfirmed(bool bFirst, engine::Node* field) {
+    const bool pressed = Kick(bFirst);
+    if (bFirst && UITutoControl::V) UITutoControl::V->enable_okbtn(true);
+    if (UITutoControl::get_namelen(field) <= 0) return NameAnswer::emptied;
+    return pressed ? NameAnswer::confirmed : NameAnswer::waiting;
+}
+
+std::string TutoFlowSteps::NameText(const engine::Node* field) {
+    const auto* input = field ? field->GetComponent<engine::InputField>() : nullptr;
+    return input ? input->text() : std::string();
 }

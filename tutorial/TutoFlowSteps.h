@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Node.h"
 #include "tutorial/TutorialItem.h"
 #include "util/TimeUtil.h"
 
@@ -51,6 +52,20 @@ public:
     static void ShowOnWhite();
     // The panel and all its parts hidden.
     static void HideScreen();
+
+    // The naming panel: on white with its frame, OK greyed.
+    static void ShowNaming();
+    // Waiting for a name: on entry finds the tutorial screen's naming field once into `field`
+    // and greys OK; true once the field holds a character.
+    static bool NameTyped(bool bFirst, engine::Ref<engine::Node>& field);
+    // What the confirmation step found this frame.
+    enum class NameAnswer { waiting, emptied, confirmed };
+    // Confirming the name: on entry arms the kick (clearing a press delivered while the field
+    // was empty) and makes OK pressable; emptied when the field was emptied again, confirmed on a
+    // press of any panel button with the field not empty.
+    NameAnswer NameConfirmed(bool bFirst, engine::Node* field);
+    // The field's text as typed.
+    static std::string NameText(const engine::Node* field);
 
 private:
     struct Flags {

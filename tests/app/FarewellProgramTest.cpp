@@ -23,7 +23,6 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScreenPicture.h"
 #include "tests/support/TestWorld.h"
-#include "tutorial/TutoFlow_Naming_Control.h"
 
 namespace {
 
@@ -96,6 +95,8 @@ protected:
     }
 
     std::string m_shots;
+    // The name the scripts type for the child.
+    static constexpr const char* kChildName = "Mochi";
 };
 
 }  // namespace
@@ -105,10 +106,10 @@ TEST_F(FarewellProgram, WithoutAFreeSubcageTheChildStaysAndTheParentLeaves) {
     const ProgramResult r = Run("farewell_departure.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectPictures({"departure-page1.png", "departure-question.png", "departure-selection.png", "departure-confirm.png",
-                    "departure-coins.png", "departure-sex-confirm.png", "departure-home.png"});
+                    "departure-coins.png", "departure-sex-confirm.png", "departure-naming.png", "departure-home.png"});
     Reload();
     const PP& pp = *G::pp();
-    EXPECT_EQ(pp.name(), TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(pp.name(), kChildName);
     EXPECT_EQ(pp.sex(), Sex::MALE) << "the child in the mother's place, with the sex the script chose";
     EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::NONE);
     EXPECT_EQ(pp.num_of_adult_ceremony(), 1);
@@ -123,7 +124,7 @@ TEST_F(FarewellProgram, WithAFreeSubcageTheChildMovesIntoIt) {
     Prepare({SP::Item{}});
     const ProgramResult r = Run("farewell_subcage.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ExpectPictures({"subcage-page1.png", "subcage-sex-confirm.png", "subcage-selection.png",
+    ExpectPictures({"subcage-page1.png", "subcage-sex-confirm.png", "subcage-naming.png", "subcage-selection.png",
                     "subcage-explain-question.png", "subcage-explanation.png", "subcage-list.png", "subcage-home.png"});
     Reload();
     const PP& pp = *G::pp();
@@ -136,7 +137,7 @@ TEST_F(FarewellProgram, WithAFreeSubcageTheChildMovesIntoIt) {
     ASSERT_EQ(G::sp().Size(), 1);
     const SP::Item& slot = *G::sp().Get(0);
     EXPECT_TRUE(slot.inuse);
-    EXPECT_EQ(slot.name, TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(slot.name, kChildName);
     EXPECT_EQ(slot.sex, Sex::MALE) << "the sex the script chose";
     EXPECT_EQ(slot.hamtype, HAMSTERTYPE::NONE);
     EXPECT_EQ(slot.skin, "ag_calico");

@@ -41,14 +41,17 @@ protected:
     using Screen = UIFarewellControl;
     using Bleeding = UIFarewellControl::HamBleedingType;
     class RoutineHost : public engine::Component {};
-    // Lets the player act before each frame while the sex choice is under way, and only then:
-    // the ceremony's own windows are the test's to answer.
+    // Lets the player act before each frame while the sex choice or the naming is under way, and
+    // only then: the ceremony's own windows are the test's to answer.
     class SexChoicePlayer : public engine::Component {
     public:
         FarewellWorld* world = nullptr;
         void Update() override {
             const TutoFlow_Gender_Control* g = world->gender;
-            if (g && (g->m_reqcb || g->StateName() != "S_WAITREQ")) world->sexPlayer.Act();
+            const TutoFlow_Naming_Control* n = world->naming;
+            const bool choosing = g && (g->m_reqcb || g->StateName() != "S_WAITREQ");
+            const bool naming = n && (n->m_reqcb || n->StateName() != "S_WAITREQ");
+            if (choosing || naming) world->sexPlayer.Act();
         }
     };
 

@@ -349,10 +349,10 @@ TEST_F(Ceremony, KeepingTheChildTheParentLeavesWithAGiftAndTheChildIsNamed) {
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 900)) << gender->StateName();
     EXPECT_EQ(pp.cur_koham_sex(), kChosenSex);
     EXPECT_EQ(pp.sex(), Sex::FEMALE) << "the mother keeps hers until the child takes her place";
-    ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 300));
     EXPECT_TRUE(Analytics(Screen::EVENT_CHILD));
     EXPECT_FALSE(Analytics(Screen::EVENT_PARENT));
-    EXPECT_EQ(pp.name(), TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(pp.name(), sexPlayer.name);
     EXPECT_EQ(pp.sex(), kChosenSex);
     EXPECT_EQ(pp.ham_type(), HAMSTERTYPE::NONE);
     EXPECT_EQ(pp.num_of_adult_ceremony(), 1);
@@ -501,12 +501,15 @@ TEST_F(Ceremony, TheSubcageCourseAsksSexAndNameBeforeTheSelection) {
     // The ceremony's panel steps aside for the tutorial screen while the sex is chosen.
     EXPECT_FALSE(Panel()->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(naming->m_reqcb); }, 900)) << gender->StateName();
+    // And again while the name is typed on the naming panel; it is back once the name is in.
+    EXPECT_FALSE(Panel()->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !naming->m_reqcb; }, 300)) << naming->StateName();
     EXPECT_TRUE(Panel()->activeSelf());
     EXPECT_FALSE(Shown(Screen::SELECT_WINDOW));
-    ASSERT_TRUE(RunUntil([&] { return Shown(Screen::SELECT_WINDOW); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return Shown(Screen::SELECT_WINDOW); }, 300));
     // While the growth step is due the answers are the child's.
     EXPECT_EQ(pp.cur_koham_sex(), kChosenSex);
-    EXPECT_EQ(pp.cur_koham_name(), TutoFlow_Naming_Control::StandInName());
+    EXPECT_EQ(pp.cur_koham_name(), sexPlayer.name);
     EXPECT_EQ(pp.name(), "Hamu");
     EXPECT_EQ(pp.sex(), Sex::FEMALE);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/TP.h"
@@ -395,9 +396,12 @@ TEST_F(OptionScreen, HowToPlayRunsBetweenTheTitleAndMainMusicAndSavesTheQuality)
     Press(panel, "Button_Manual");
     StepTo("S_HOWTOPLAY1");
     EXPECT_EQ(SoundManager::m_NextPlayngBGM, SoundManager::BGM_KIND::TITLE);
-    EXPECT_TRUE(howto->m_reqcb);
+    ASSERT_TRUE(howto->m_reqcb);
+    Step(3);
+    EXPECT_EQ(opt->GetStateName(), "S_HOWTOPLAY1") << "the screen waits for the menu's hand-back";
+    // The menu hands back as at its end button (the menu itself is played in the tutorial's tests).
+    std::exchange(howto->m_reqcb, nullptr)();
     StepTo("S_BACK_MAIN_BGM");
-    EXPECT_EQ(howto->m_answered, 1);
     StepTo("S_0009");
     EXPECT_EQ(SoundManager::m_NextPlayngBGM, SoundManager::BGM_KIND::MAIN);
     EXPECT_EQ(G::sig_destroy, DestroyMode::none) << "how to play starts no rebuild";

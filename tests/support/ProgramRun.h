@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 struct ProgramResult {
@@ -35,4 +37,16 @@ inline ProgramResult RunProgram(const std::string& environment, const std::strin
     std::error_code ec;
     if (!pictures.empty()) std::filesystem::remove_all(pictures, ec);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// A script's or a dump's whole text; empty when the file cannot be read.
+inline std::string ReadTextFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every `from` in the text replaced by `to`, as scripts fill their placeholders.
+inline void ReplaceAllIn(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }

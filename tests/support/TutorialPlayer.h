@@ -1,8 +1,9 @@
 #pragma once
-// Plays the tutorial's flows as a player does: a new touch for each tap line, the button the
-// test chose for each question of the tutorial screen and its windows, a typed name. Call Act
-// once before each frame; it acts only on what is waiting for the player now, and lets a frame
-// pass after each act so that one press is taken once.
+// Plays the tutorial's flows as a player does: a new touch for each tap line, forward for each
+// button line, the menu's end button, the button the test chose for each question of the
+// tutorial screen and its windows, a typed name. Call Act once before each frame; it acts only
+// on what is waiting for the player now, and lets a frame pass after each act so that one press
+// is taken once.
 //
 //   TutorialPlayer player;
 //   player.kind = "Button_HamTypeIcon2";
@@ -14,13 +15,15 @@
 
 #include "engine/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "framework/MainEventMachine.h"
 #include "framework/StateManager.h"
 #include "framework/UIButtonEvent.h"
 #include "framework/UIWindowInterface.h"
-#include "engine/ui/Text.h"
 #include "tutorial/TutoFlowControl.h"
 #include "tutorial/TutoFlow_Gender_Control.h"
+#include "tutorial/TutoFlow_HowToPlay_Control.h"
+#include "tutorial/TutoFlow_Naming_Control.h"
 #include "tutorial/TutoFlow_StaffSay_Control.h"
 #include "tutorial/UITutoControl.h"
 #include "util/HierarchyUtility.h"
@@ -33,6 +36,9 @@ struct TutorialPlayer {
     std::string kind = "Button_HamTypeIcon1";
     std::string sex = "Button_GenderFemale";
     std::string name = "Hana";
+    // The answer to a button-form staff line, and the how-to-play menu's choice.
+    std::string line = "Button_TutorialTextNext";
+    std::string menu = "Button_ButtonTutorialEnd";
     // Buttons pressed on the tutorial screen before the answers above, in order, whatever it asks.
     std::deque<std::string> presses;
     // When false, the tutorial screen's other buttons and the name are left to the test.
@@ -107,9 +113,14 @@ private:
         const TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V;
         return say && std::string(say->m_curfunc.name) == "S_0030";
     }
-    bool TypesName() {
+    // The first run and the naming flow each ask for the name in their S_INPUTNAME.
+    static bool AsksName() {
         const TutoFlowControl* flow = TutoFlowControl::V;
-        if (!flow || flow->StateName() != "S_INPUTNAME" || !UITutoControl::V) return false;
+        const TutoFlow_Naming_Control* naming = TutoFlow_Naming_Control::V;
+        return (flow && flow->StateName() == "S_INPUTNAME") || (naming && naming->StateName() == "S_INPUTNAME");
+    }
+    bool TypesName() {
+        if (!AsksName() || !UITutoControl::V) return false;
         engine::Node* n = HierarchyUtility::FindGameObject(UITutoControl::V->m_panel.get(), TutoFlowControl::kNameField);
         auto* field = n ? n->GetComponent<engine::InputField>() : nullptr;
         if (!field || !field->text().empty()) return false;
@@ -121,6 +132,12 @@ private:
     }
     // The button this player presses on the tutorial screen for the question now open.
     std::string ScreenAnswer() const {
+        const TutoFlow_StaffSay_Control* say = TutoFlow_StaffSay_Control::V;
+        if (say && std::string(say->m_curfunc.name) == "S_0067") return line;
+        const TutoFlow_HowToPlay_Control* howto = TutoFlow_HowToPlay_Control::V;
+        if (howto && howto->StateName() == "S_0067") return menu;
+        const TutoFlow_Naming_Control* naming = TutoFlow_Naming_Control::V;
+        if (naming && naming->StateName() == "S_KICKUI2") return "Button_NamingOK";
         const TutoFlow_Gender_Control* gender = TutoFlow_Gender_Control::V;
         const std::string g = gender ? gender->StateName() : "";
         if (g == "S_KICKUI3") return sex;
