@@ -1,0 +1,16 @@
+#include "debug/panels/Crpt_test.h"
+
+#include "data/SettingIni.h"
+#include "model/G.h"
+#include "util/Crypt.h"
+
+std::string Crpt_test::Key() {
+    const auto key = SettingIni::get(G::kDebugIni, kKeySetting);
+    return key && key->size() == 4 ? *key : std::string(kDefaultKey);
+}
+
+void Crpt_test::Test1() {
+    const std::string key = Key();
+    m_encrypted = Crypt::Encrypt(key, "test");
+    m_decrypted = Crypt::Decrypt(key, m_encrypted);
+}
