@@ -7,6 +7,7 @@
 #include "debug/panels/GeneralGUIPanel.h"
 #include "debug/panels/GooglePlayGameServiceTest.h"
 #include "debug/menu/DebugSceneBuilders.h"
+#include "debug/menu/DebugSceneLoader.h"
 #include "engine/SceneManager.h"
 #include "session/AppScenenManager.h"
 #endif
@@ -40,6 +41,17 @@ std::string DebugScenes::PathOf([[maybe_unused]] const std::string& name) {
     if (name == "testscreens") return TESTSCREENS;
 #endif
     return {};
+}
+
+bool DebugScenes::ReplaceAppFlow([[maybe_unused]] engine::Engine& e, const std::string& name) {
+    const std::string path = PathOf(name);
+    if (path.empty()) return false;
+#if HAMSTER_DEBUG_TOOLS
+    e.scenes().Register(AppScenenManager::POSTBOOT, [path](engine::Engine&) {
+        engine::Node::Create("postboot")->AddComponent<DebugSceneLoader>()->m_path = path;
+    });
+#endif
+    return true;
 }
 
 std::vector<std::string> DebugScenes::Names() {

@@ -24,6 +24,9 @@ public:
     // The scene path of a debug scene's short name ("dbgmenu", "testscreens"); empty when there
     // is none (always in a build without the tools).
     static std::string PathOf(const std::string& name);
+    // After the boot scene, the named debug scene comes instead of the application's flow (the
+    // post-boot scene loads it); false for a name that is no debug scene.
+    static bool ReplaceAppFlow(engine::Engine& e, const std::string& name);
     // The short names, for the program's help and errors.
     static std::vector<std::string> Names();
 };
