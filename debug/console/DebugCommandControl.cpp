@@ -5,7 +5,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "data/SettingIni.h"
+#include "debug/DebugSetting.h"
 #include "debug/DebugLog.h"
 #include "engine/Engine.h"
 #include "framework/SoundManager.h"
@@ -47,8 +47,7 @@ std::string PhaseName(DebugCommandControl::PHASE phase) {
 }  // namespace
 
 std::string DebugCommandControl::PRENAME() {
-    const auto code = SettingIni::get(G::kDebugIni, kPrenameKey);
-    return code && !code->empty() ? *code : std::string(kDefaultPrename);
+    return DebugSetting::Get(kPrenameKey, kDefaultPrename);
 }
 
 std::optional<GAD::RGroup> DebugCommandControl::GroupOf(const std::string& text) {

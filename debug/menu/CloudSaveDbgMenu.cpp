@@ -1,12 +1,9 @@
 #include "debug/menu/CloudSaveDbgMenu.h"
 
-#include "data/SettingIni.h"
+#include "debug/DebugSetting.h"
 #include "family/LoginIdMaker.h"
 
-CloudSaveDbgMenu::CloudSaveDbgMenu() {
-    const auto pwd = SettingIni::get(G::kDebugIni, kPasswordSetting);
-    m_pwd = pwd ? *pwd : std::string(kDefaultPassword);
-}
+CloudSaveDbgMenu::CloudSaveDbgMenu() : m_pwd(DebugSetting::Get(kPasswordSetting, kDefaultPassword)) {}
 
 void CloudSaveDbgMenu::DrawPanel() {
     if (gui().BeginArea("CloudSaveDbgMenu", WholeScreen())) {

@@ -1,12 +1,11 @@
 #include "debug/panels/Crpt_test.h"
 
-#include "data/SettingIni.h"
-#include "model/G.h"
+#include "debug/DebugSetting.h"
 #include "util/Crypt.h"
 
 std::string Crpt_test::Key() {
-    const auto key = SettingIni::get(G::kDebugIni, kKeySetting);
-    return key && key->size() == 4 ? *key : std::string(kDefaultKey);
+    const std::string key = DebugSetting::Get(kKeySetting, kDefaultKey);
+    return key.size() == 4 ? key : std::string(kDefaultKey);
 }
 
 void Crpt_test::Test1() {

@@ -2,11 +2,17 @@
 // between texts, and the gate of the server's debugging switch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "debug/DebugCommand.h"
 #include "debug/console/DebugCommandControl.h"
+#include "debug/menu/CloudSaveDbgMenu.h"
+#include "debug/panels/Crpt_test.h"
+#include "engine/Resources.h"
 #include "debug/panels/GooglePlayGameServiceTest.h"
 #include "framework/SoundManager.h"
 #include "model/G.h"
@@ -194,6 +200,42 @@ TEST_F(DebugCommandTest, OneTextRunsInSixStepsToTheEnd) {
     sm.Run();
     EXPECT_EQ(sm.m_phase, Phase::precheck_done);
     EXPECT_EQ(sm.lastSteps(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+class DebugSettings : public TestWorld {};
+
+TEST_F(DebugSettings, TheCodesComeFromDebugIniWithTheShippedDefaults) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> ini;  // none: no file
+        std::string code, key, password;
+    };
+    const Case cases[] = {
+        {"shipped", std::nullopt, "~J", "tk4q", "pilm"},
+        {"own", "command_access_code=@@\ncrypt_test_key=abcd\ncloud_menu_password=pw\n", "@@", "abcd", "pw"},
+        {"empty values", "command_access_code=\ncrypt_test_key=toolong\n", "~J", "tk4q", "pilm"},
+        {"unreadable", "command_access_code=a\ncommand_access_code=b\n", "~J", "tk4q", "pilm"},
+    };
+    const std::string packaged = engine().resources().root();
+    for (const Case& c : cases) {
+        std::string root = packaged;
+        if (c.ini) {
+            root = TempDir(std::string("res-") + c.name);
+            std::filesystem::create_directories(root + "/SettingIni");
+            std::ofstream(root + "/SettingIni/debug.ini") << *c.ini;
+        } else if (std::string(c.name) != "shipped") {
+            root = TempDir(std::string("res-") + c.name);
+        }
+        engine().resources().SetRoot(root);
+        EXPECT_EQ(DebugCommandControl::PRENAME(), c.code) << c.name;
+        EXPECT_EQ(Crpt_test::Key(), c.key) << c.name;
+        EXPECT_EQ(CloudSaveDbgMenu().m_pwd, c.password) << c.name;
+    }
+    engine().resources().SetRoot(packaged);
 }
 
 }  // namespace
