@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "debug/DebugScenes.h"
+
 namespace {
 
 template <class T>
@@ -19,13 +21,15 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* ProgramUsage() {
     return "usage: hamster [--data-dir DIR] [--resources DIR] [--frames N] [--seed N] [--fast] [--script FILE]\n"
            "               [--window | --headless] [--screenshot FILE] [--sound] [--camera FILE]...\n"
-           "               [--pictures-dir DIR] [--saved-games DIR] [--help]\n"
+           "               [--pictures-dir DIR] [--saved-games DIR] [--debug-scene NAME] [--help]\n"
            "  --data-dir DIR   folder of the save data (default: $HAMSTER_DATA_DIR or the XDG data home)\n"
            "  --saved-games DIR  folder of the cloud backups (default: saved_games_dir of\n"
            "                   SettingIni/net.ini, else \"hamster-saved-games\" in the XDG data home)\n"
            "  --pictures-dir DIR  folder the shared photographs are kept in (default:\n"
            "                   $HAMSTER_PICTURES_DIR or \"Hamster\" in the XDG pictures folder)\n"
            "  --resources DIR  folder of the packaged resources\n"
+           "  --debug-scene NAME  debug builds: after the boot scene, load the debug scene NAME\n"
+           "                   (dbgmenu, testscreens) instead of the application\n"
            "  --frames N       stop after N frames and exit 0\n"
            "  --seed N         seed of the random generator\n"
            "  --fast           run frames without waiting for the 30 frames per second pace\n"
@@ -82,6 +86,18 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, const char* const* a
                 return std::nullopt;
             }
             o.display = d;
+        } else if (arg == "--debug-scene") {
+            if (!value(o.debugScene)) return std::nullopt;
+            if (!DebugScenes::Enabled()) {
+                error = "--debug-scene needs a build with the debug tools";
+                return std::nullopt;
+            }
+            if (DebugScenes::PathOf(o.debugScene).empty()) {
+                std::string names;
+                for (const std::string& n : DebugScenes::Names()) names += (names.empty() ? "" : ", ") + n;
+                error = "--debug-scene: no debug scene '" + o.debugScene + "' (there are " + names + ")";
+                return std::nullopt;
+            }
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
             if (o.screenshot.empty()) { error = "--screenshot needs a file"; return std::nullopt; }

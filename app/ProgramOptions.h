@@ -18,6 +18,9 @@ struct ProgramOptions {
     std::string screenshot;  // a PNG file of the last frame, written when the run ends; empty: none
     // Stand-in device cameras, in device order: a PNG file or a folder of them each.
     std::vector<std::string> cameras;
+    // Debug builds: the debug scene loaded after the boot scene instead of the application's
+    // flow ("dbgmenu", "testscreens"); empty: none.
+    std::string debugScene;
     bool sound = false;  // play through the sound device; without it, sounds are only recorded
     bool fast = false;
     bool help = false;

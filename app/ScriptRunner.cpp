@@ -26,6 +26,10 @@
 #include "framework/Fade.h"
 #include "util/HierarchyUtility.h"
 
+#if HAMSTER_DEBUG_TOOLS
+#include "engine/gui/ImmediateGui.h"
+#endif
+
 namespace {
 
 struct Shape {
@@ -440,6 +444,14 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
     return Status::Finished;
 }
 
+#if HAMSTER_DEBUG_TOOLS
+// Taps the immediate-mode button of that caption drawn in the last pass; false when none was.
+static bool PressImmediateButton(const std::string& caption) {
+    engine::ImmediateGui* gui = engine::ImmediateGui::Find();
+    return gui && gui->PressButton(caption);
+}
+#endif
+
 bool ScriptRunner::Run(const ScriptStep& s) {
     engine::Input& in = engine::Input::Get();
     const auto& a = s.args;
@@ -459,6 +471,13 @@ bool ScriptRunner::Run(const ScriptStep& s) {
     } else if (s.verb == "tap" || s.verb == "type") {
         std::string why;
         engine::Node* n = FindUiNode(a[0], why);
+#if HAMSTER_DEBUG_TOOLS
+        // No node of that name: a debug panel's button of that caption.
+        if (!n && s.verb == "tap" && PressImmediateButton(a[0])) {
+            WaitForGestures();
+            return true;
+        }
+#endif
         if (!n) return Fail(s, why);
         auto* field = n->GetComponent<engine::InputField>();
         if (s.verb == "type" && !field) return Fail(s, "the node '" + a[0] + "' has no input field");

@@ -12,6 +12,7 @@
 
 #include "app/ProgramOptions.h"
 #include "app/ScriptRunner.h"
+#include "debug/DebugScenes.h"
 #include "engine/AppLifecycle.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         else std::cerr << "hamster: " << error << "; running without sound\n";
     }
     SceneChain::RegisterScenes(e);
+    if (!options->debugScene.empty()) DebugScenes::ReplaceAppFlow(e, options->debugScene);
     SceneChain::Begin(e);
     engine::ScreenRenderer& screen = engine::ScreenRenderer::Get();
     const bool window = options->display == ProgramOptions::Display::Window ||

@@ -1,6 +1,7 @@
 #pragma once
 // The host of a general immediate-mode debug window: debug code posts the window as an action
-// and clears it when done. This system draws no posted window.
+// and clears it when done. A debug build draws the posted window once per pass (GeneralGUIPanel);
+// any other build draws nothing.
 #include <functional>
 #include <optional>
 

@@ -334,7 +334,10 @@ void SP::create_empty_items(int max) {
         PlayerPrefsSave();
         return;
     }
-    m_itemlist.resize(static_cast<std::size_t>(std::max(max, 0)));
+    // Only empty slots go, the last first: a kept hamster is never dropped.
+    const int target = std::max(max, 0);
+    for (int i = Size() - 1; i >= 0 && Size() > target; --i)
+        if (!m_itemlist[static_cast<std::size_t>(i)].inuse) m_itemlist.erase(m_itemlist.begin() + i);
 }
 
 void SP::create_dummy_items(int max) {

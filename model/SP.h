@@ -82,7 +82,8 @@ public:
     // The same for the slots of a stored animal-type record (dates not set are left alone).
     static void CloudSave_RestoreWork_for_PPListItem(std::vector<Item>& list, const TimeSpan& span);
 
-    // Debug console: sets the roster to max slots (growing saves, cutting does not).
+    // Debug console: sets the roster to max slots (growing saves, cutting does not). Cutting
+    // removes empty slots only, the last first, down to max or to the slots in use.
     void create_empty_items(int max);
     // Debug console: fills free slots with random test hamsters up to max in use, then saves.
     void create_dummy_items(int max);

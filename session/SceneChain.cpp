@@ -53,6 +53,7 @@
 #include "services/AdmobBannerControl.h"
 #include "behaviour/AnimalEventControl.h"
 #include "behaviour/FureaiEnterTouchControl.h"
+#include "debug/DebugScenes.h"
 #include "debug/GeneralGUI.h"
 #include "debug/LogGUI.h"
 #include "debug/UIHomeDebugManager.h"
@@ -274,6 +275,7 @@ void SceneChain::BuildApp(engine::Engine&) {
     debug->AddComponent<UIHomeDebugManager>();
     debug->AddComponent<LogGUI>();
     debug->AddComponent<GeneralGUI>();
+    DebugScenes::AddAppTools(debug);
     // The advertisement service's start-up with the banner machine and the rewarded player; the
     // hub finds them by the node's name.
     engine::Node* ads = engine::Node::Create("AdMobInitializer");
@@ -292,6 +294,7 @@ void SceneChain::RegisterScenes(engine::Engine& e) {
                              AppScenenManager::AR_MARKER, AppScenenManager::AR_GROUND})
         s.Register(path, BuildEmpty);
     s.Register(QRScanner::SCENE, [](engine::Engine&) { QRScanner::BuildScene(); });
+    DebugScenes::Register(e);
 }
 
 void SceneChain::Begin(engine::Engine& e) {

@@ -180,6 +180,17 @@ void ImmediateGui::SetStyle(const ImmediateStyle& style) {
     if (style.scrollbarWidth > 0.0f) s.ScrollbarSize = style.scrollbarWidth;
 }
 
+void ImmediateGui::PushStyle(const ImmediateStyle& style) {
+    m_pushedStyles.push_back(m_style);
+    m_style = style;
+}
+
+void ImmediateGui::PopStyle() {
+    if (m_pushedStyles.empty()) return;
+    m_style = m_pushedStyles.back();
+    m_pushedStyles.pop_back();
+}
+
 ImmediateGui::PanelId ImmediateGui::AddPanel(std::function<void()> draw) {
     const PanelId id = m_nextPanel++;
     m_panels.push_back({id, std::move(draw)});
@@ -212,6 +223,7 @@ void ImmediateGui::RunPass() {
     for (const Panel& p : panels) {
         p.draw();
         if (m->areaOpen) EndArea();
+        while (!m_pushedStyles.empty()) PopStyle();
     }
     ImGui::Render();
     m_inPass = false;

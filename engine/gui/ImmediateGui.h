@@ -78,6 +78,10 @@ public:
 
     void SetStyle(const ImmediateStyle& style);
     const ImmediateStyle& style() const { return m_style; }
+    // A style for the elements that follow, inside a pass, until PopStyle; what a panel leaves
+    // pushed is popped at the end of the pass.
+    void PushStyle(const ImmediateStyle& style);
+    void PopStyle();
 
     // Elements of the last pass, in the order they were made.
     const std::vector<ImmediateElement>& elements() const { return m_elements; }
@@ -136,6 +140,7 @@ private:
     std::vector<Panel> m_panels;
     PanelId m_nextPanel = 1;
     ImmediateStyle m_style;
+    std::vector<ImmediateStyle> m_pushedStyles;
     std::vector<ImmediateElement> m_elements;
     std::vector<ImmediateElement> m_building;
     long long m_passFrame = -1;

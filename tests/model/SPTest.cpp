@@ -420,10 +420,32 @@ TEST_F(SPTest, DebugCommandsGrowCutAndFill) {
     EXPECT_EQ(SettingsSaves::SUBCALGEDATA(), Stored(SP::MakeIni(m_sp.m_itemlist)));
 
     const auto stored = SettingsSaves::SUBCALGEDATA();
+    const std::string kept = m_sp.Get(2)->name;
     m_sp.create_empty_items(1);
-    EXPECT_EQ(m_sp.Size(), 1);
+    // A cut keeps every hamster: only the empty slots go.
+    EXPECT_EQ(m_sp.Size(), 3);
+    EXPECT_EQ(m_sp.usingSize(), 3);
+    EXPECT_EQ(m_sp.Get(2)->name, kept);
     EXPECT_EQ(SettingsSaves::SUBCAGE_ITEMMAX(), 5);
     EXPECT_EQ(SettingsSaves::SUBCALGEDATA(), stored);
+}
+
+TEST_F(SPTest, DebugCutRemovesTheLastEmptySlotsFirst) {
+    SettingsSaves::set_SUBCAGE_ITEMMAX(6);
+    m_sp.Reset();
+    m_pp.set_animal_type(AnimalType::HAMSTER);
+    m_sp.create_dummy_items(2);
+    // Slots 0 and 1 in use; the hamster of slot 1 moves to slot 3, leaving empty slots between.
+    std::swap(m_sp.m_itemlist[1], m_sp.m_itemlist[3]);
+    const std::string first = m_sp.Get(0)->name, moved = m_sp.Get(3)->name;
+    m_sp.create_empty_items(4);
+    ASSERT_EQ(m_sp.Size(), 4);
+    EXPECT_EQ(m_sp.Get(0)->name, first);
+    EXPECT_EQ(m_sp.Get(3)->name, moved) << "the empty slots after the last hamster went first";
+    m_sp.create_empty_items(0);
+    ASSERT_EQ(m_sp.Size(), 2);
+    EXPECT_EQ(m_sp.Get(0)->name, first);
+    EXPECT_EQ(m_sp.Get(1)->name, moved);
 }
 
 }  // namespace
