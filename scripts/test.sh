@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test: once
+# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/build.sh: the tests
+# and the fuzz targets in one clang build), and runs every test: once
 # one test per process (ctest), then every test program whole in three shuffled orders (the
 # programs side by side), so that a test that only passes alone (state left behind by another)
 # fails here too. The runs must leave the temporary folder as they found it.
@@ -7,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="${HAMSTER_JOBS:-$(nproc)}"  # parallel build and test jobs
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON >/dev/null
-cmake --build build/test -j "$jobs"
+HAMSTER_JOBS="$jobs" bash scripts/build.sh
 # The advertisement service's threads (the simulator, the main-thread queue and the wrappers' flag
 # cells) under ThreadSanitizer, in a build of their own; any report fails the run.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_TSAN=ON \
