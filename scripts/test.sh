@@ -43,9 +43,10 @@ programs=()
 for program in test_*; do
   [ -x "$program" ] && [ -f "$program" ] && programs+=("$program")
 done
+# The three orders of every program share one queue, so no order waits for another's slowest program.
 for seed in 1 2 3; do
-  printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c "run_whole {} $seed"
-done
+  printf "%s $seed\n" "${programs[@]}"
+done | xargs -P "$jobs" -L 1 bash -c 'run_whole "$0" "$1"'
 failed=0
 if compgen -G "$tmp/failed-*" >/dev/null; then failed=1; rm -f "$tmp"/failed-*; fi
 
