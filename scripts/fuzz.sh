@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzz build (build/fuzz: clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs the fuzz targets for SECONDS each (default 60), at most FUZZ_JOBS (default nproc) at
-# once, then prints a table of target, runs and result.
+# Builds the fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in build/test,
+# the build the tests share (scripts/build.sh), and runs them for SECONDS each (default 60), at
+# most FUZZ_JOBS (default HAMSTER_JOBS, else nproc) at once, then prints a table of target, runs
+# and result.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # Without TARGET names every tests/fuzz/fuzz_*.cpp runs. Each target starts from its seeds in
 # tests/fuzz/corpus/<reader>/ (for fuzz_<reader>; the folder may be missing). A finding makes the
-# script exit 1 and name the reproducer, kept in build/fuzz/findings/; run the target on that file
-# to see it again. Keep a fixed finding's input in the target's corpus folder.
+# script exit 1 and name the reproducer, kept in build/test/fuzz-findings/; run the target on that
+# file to see it again. Keep a fixed finding's input in the target's corpus folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,19 +20,17 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-build=build/fuzz
-jobs="${FUZZ_JOBS:-$(nproc)}"
+build=build/test
+jobs="${FUZZ_JOBS:-${HAMSTER_JOBS:-$(nproc)}}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAMSTER_FUZZ=ON \
-  -DHAMSTER_TESTS=OFF -DHAMSTER_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-6}" --target "${targets[@]}"
+HAMSTER_JOBS="${FUZZ_BUILD_JOBS:-6}" bash scripts/build.sh "${targets[@]}"
 
-run_dir="$build/run"
-findings="$build/findings"
+run_dir="$build/fuzz-run"
+findings="$build/fuzz-findings"
 rm -rf "$run_dir"
 mkdir -p "$run_dir" "$findings"
 

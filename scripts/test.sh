@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test: once
+# Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/build.sh: the tests
+# and the fuzz targets in one clang build), and runs every test: once
 # one test per process (ctest), then every test program whole in three shuffled orders (the
 # programs side by side), so that a test that only passes alone (state left behind by another)
 # fails here too. The runs must leave the temporary folder as they found it.
@@ -7,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="${HAMSTER_JOBS:-$(nproc)}"  # parallel build and test jobs
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_SANITIZE=ON -DHAMSTER_TESTS=ON -DHAMSTER_DEBUG_TOOLS=ON >/dev/null
-cmake --build build/test -j "$jobs"
+HAMSTER_JOBS="$jobs" bash scripts/build.sh
 # The advertisement service's threads (the simulator, the main-thread queue and the wrappers' flag
 # cells) under ThreadSanitizer, in a build of their own; any report fails the run.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DHAMSTER_TSAN=ON \
@@ -43,9 +43,10 @@ programs=()
 for program in test_*; do
   [ -x "$program" ] && [ -f "$program" ] && programs+=("$program")
 done
+# The three orders of every program share one queue, so no order waits for another's slowest program.
 for seed in 1 2 3; do
-  printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c "run_whole {} $seed"
-done
+  printf "%s $seed\n" "${programs[@]}"
+done | xargs -P "$jobs" -L 1 bash -c 'run_whole "$0" "$1"'
 failed=0
 if compgen -G "$tmp/failed-*" >/dev/null; then failed=1; rm -f "$tmp"/failed-*; fi
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -235,10 +234,10 @@ class ContentLineUp : public ContentPictures {};
 // Every breed's coat on its model, golden hamsters in the front row and djungarians behind.
 TEST_F(ContentLineUp, ShowsEveryBreedSideBySide) {
     ASSERT_NE(m_stage->BuildCage('a', false), nullptr);
-    for (Node* n : engine::Engine::Current().roots() | std::views::transform([](const auto& r) { return r.get(); }))
-        if (n->name() == "cage_a")
+    for (const auto& root : engine::Engine::Current().roots())
+        if (root->name() == "cage_a")
             for (const char* hide : {"obj_house", "obj_wheel", "obj_dish", "obj_sandpit"})
-                if (Node* m = n->Find(hide)) m->SetActive(false);
+                if (Node* m = root->Find(hide)) m->SetActive(false);
     std::vector<Node*> pets;
     for (int i = 0; i < 8; ++i) {
         const std::string letter(1, static_cast<char>('a' + i));

@@ -6,10 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 corpus=tests/fuzz/corpus
-build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAMSTER_FUZZ=ON \
-  -DHAMSTER_TESTS=OFF -DHAMSTER_BENCH=OFF >/dev/null
-cmake --build "$build" -j 6 --target fuzz_seed_maker
+build=build/test
+HAMSTER_JOBS="${FUZZ_BUILD_JOBS:-6}" bash scripts/build.sh fuzz_seed_maker
 
 # Everything but the regression inputs is made anew.
 find "$corpus" -type f ! -name 'regression-*' -delete 2>/dev/null || true

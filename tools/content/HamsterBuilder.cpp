@@ -216,7 +216,7 @@ private:
             pm.SetWeights([this, bone = bone](const Vec3&) { return Rigid(J(bone)); });
             const bool hind = std::string(bone).find("Foot") != std::string::npos;
             const Vec3 radii = hind ? Vec3(0.07f, 0.045f, 0.1f) : Vec3(0.055f, 0.05f, 0.065f);
-            m_paws.push_back(Add(pm, [&] { pm.AddEllipsoid(at, radii, atlas::kPaw, 5, 8); }, at));
+            m_paws.push_back(Add(pm, [&, at = at] { pm.AddEllipsoid(at, radii, atlas::kPaw, 5, 8); }, at));
         }
         pm.SetWeights([this](const Vec3&) { return Rigid(J("joint_Tail")); });
         const Vec3 tail = m_joints[static_cast<size_t>(J("joint_Tail"))].position + Vec3(0, 0.02f, -0.03f);

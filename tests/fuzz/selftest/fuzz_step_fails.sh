@@ -16,5 +16,5 @@ reproducer="$(echo "$out" | sed -n 's/^fuzz_selftest_overread .*FINDING \(.*\)$/
 [ -n "$reproducer" ] || fail "no reproducer named in the table"
 [ -f "$reproducer" ] || fail "the reproducer $reproducer does not exist"
 [ "$(cat "$reproducer")" = "X" ] || fail "the reproducer $reproducer is not the input that reads past the buffer"
-grep -q "heap-buffer-overflow" "build/fuzz/run/fuzz_selftest_overread.log" || fail "the log shows no overread"
+grep -q "heap-buffer-overflow" "build/test/fuzz-run/fuzz_selftest_overread.log" || fail "the log shows no overread"
 echo "fuzz step self-test: ok ($reproducer)"
