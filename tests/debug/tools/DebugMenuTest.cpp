@@ -20,6 +20,7 @@
 #include "stage/RemoteSkin.h"
 #include "tests/services/AdWorld.h"
 #include "tests/stage/PrivatePackages.h"
+#include "tests/stage/StageWorld.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestWorld.h"
 
@@ -98,6 +99,32 @@ TEST_F(DebugMenuWorld, TheDishsFoodsFollowItsName) {
     engine::Node::Create("stage")->AddComponent<Cage3CreateControl>();
     Step();
     EXPECT_FALSE(DbgMenu::m_food_option()) << "no dish";
+}
+
+// The dish of a built cage: cage a's offers its three foods, cage b's its one.
+class DebugMenuStage : public StageWorld {};
+
+TEST_F(DebugMenuStage, TheDishOfABuiltCageOffersItsFoods) {
+    const struct {
+        CageID cage;
+        std::vector<std::string> foods;
+    } cases[] = {{CageID::a, {"dish_a_food-01", "dish_a_food-02", "dish_a_food-03"}}, {CageID::b, {"dish_b_food-01"}}};
+    Step(4);  // the builder registers itself
+    for (const auto& c : cases) {
+        G::set_cage_id(c.cage);
+        bool built = false;
+        cage->m_reqDestroy = false;
+        cage->m_request = [&] { built = true; };
+        ASSERT_TRUE(RunUntil(built));
+        ASSERT_TRUE(cage->m_dish()) << static_cast<int>(c.cage);
+        const auto foods = DbgMenu::m_food_option();
+        ASSERT_TRUE(foods) << cage->m_dish()->name();
+        EXPECT_EQ(*foods, c.foods) << cage->m_dish()->name();
+        built = false;
+        cage->m_reqDestroy = true;
+        cage->m_request = [&] { built = true; };
+        ASSERT_TRUE(RunUntil(built));
+    }
 }
 
 class DebugMenuAds : public AdWorld {};
