@@ -43,10 +43,15 @@ programs=()
 for program in test_*; do
   [ -x "$program" ] && [ -f "$program" ] && programs+=("$program")
 done
-# The three orders of every program share one queue, so no order waits for another's slowest program.
-for seed in 1 2 3; do
-  printf "%s $seed\n" "${programs[@]}"
-done | xargs -P "$jobs" -L 1 bash -c 'run_whole "$0" "$1"'
+# Each program runs its three orders one after another (the copies of one program would share the
+# pictures and files its outside runs keep in the build folder); the programs run side by side, so
+# no order waits for another program's slowest one.
+run_orders() {
+  local seed
+  for seed in 1 2 3; do run_whole "$1" "$seed"; done
+}
+export -f run_orders
+printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_orders {}'
 failed=0
 if compgen -G "$tmp/failed-*" >/dev/null; then failed=1; rm -f "$tmp"/failed-*; fi
 
