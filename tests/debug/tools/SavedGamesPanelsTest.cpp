@@ -116,7 +116,8 @@ TEST_F(SavedGamesPanels, TheCloudPanelShowsBusyWhileAJobRunsAndAcknowledgesItsEn
     Step();
     const std::vector<std::string> idle{"Load\n\n", "Save\n\n", "Delete(For debug)\n\n", "END\n\n", "err=" + runner->m_err};
     EXPECT_EQ(Buttons(), idle);
-    store->Inject(Op::SignIn, Injection{Status::Canceled});
+    // A second of the world's clock keeps the job running past the press's frames.
+    store->Inject(Op::SignIn, {.status = Status::Canceled, .latency = 1.0});
     Press("Load\n\n");
     EXPECT_EQ(Buttons(), std::vector<std::string>{"BUSY\nBUSY\nBUSY"});
     ASSERT_TRUE(StepUntil([&] { return !runner->m_done.has_value(); }, 1200)) << "the drawing empties a finished job";
