@@ -39,6 +39,7 @@
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
 #include "tests/support/ScreenReads.h"
+#include "engine/Input.h"
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
 
@@ -177,6 +178,12 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
+    // The player taps away the cafe tutorial's dialog once its touch guard is over.
+    void TouchTheGuide() {
+        engine::Input& in = engine::Input::Get();
+        if (tuto->m_reqcb && tuto->m_timecount <= 0 && in.pendingGestureFrames() == 0 && in.touchCount() == 0)
+            in.Tap(engine::Vec2(10.0f, 10.0f));
+    }
     // The closeness and the stored level that it reaches, so that no level-up is due.
     void SetCloseness(int c) {
         pp.set_closeness(c);
@@ -202,6 +209,7 @@ protected:
             Step();
             ++log.frames;
             if (!hadTuto && tuto->m_reqcb) ++log.tutoRequests;
+            TouchTheGuide();
             log.fade.push_back(Fade::Alpha());
             log.fade3d.push_back(Fade3D::Alpha());
             log.states.push_back(calc->m_curfunc.name);
