@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/TP.h"
+#include "engine/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/model/CeremonyDouble.h"
@@ -38,28 +39,10 @@
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/support/AnsweringSkinFetcher.h"
 #include "tests/support/ScreenReads.h"
-#include "engine/Input.h"
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
-
-// The skin fetcher as the away-time logic sees it: each request is answered at the next update,
-// working or with the error m_fail_with holds, and recorded; nothing is fetched.
-class AnsweringSkinFetcher : public RemoteSkinSaveControl {
-public:
-    void Update() override {
-        V = this;
-        if (m_queue.empty()) return;
-        Request r = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_asked.emplace_back(r.mode, r.skin);
-        m_err = m_fail_with.value_or("");
-        m_tex = nullptr;
-        r.cb();
-    }
-    std::optional<std::string> m_fail_with;
-    std::vector<std::pair<REQMODE, std::string>> m_asked;
-};
 
 class LogicCalcWorld : public UIWindowTestWorld {
 protected:
