@@ -399,6 +399,8 @@ private:
     void TextWindow(bool friendly, const std::string& text);
     void CloseTextWindows();
     void MeetingButtons(bool cancel, bool matching, bool finish);
+    // Moves the panel just under a sibling panel drawn below it.
+    void KeepBelow(engine::Node* other);
     // The panel and its backing hidden, the home screen shown (the visit's way home).
     void BackHome();
     // A dialog of the guided tutorial in the mode; m_cafedlg_ok on its callback.

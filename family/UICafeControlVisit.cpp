@@ -200,6 +200,13 @@ void UICafeControl::MeetingButtons(bool cancel, bool matching, bool finish) {
     Show(kFinish, finish);
 }
 
+void UICafeControl::KeepBelow(engine::Node* other) {
+    // The visit's backing lies under the screen it opens, so that screen takes the touches.
+    engine::Node* mine = m_panel.get();
+    if (!mine || !other || mine->parent() != other->parent()) return;
+    if (mine->GetSiblingIndex() > other->GetSiblingIndex()) mine->SetSiblingIndex(other->GetSiblingIndex());
+}
+
 void UICafeControl::BackHome() {
     if (UILoading* l = UILoading::V) l->Show(false);
     show(false);
@@ -547,6 +554,7 @@ void UICafeControl::S_SHOW_LIST(bool bFirst) {
             list->m_paid_coin = m_pay_reserve == 0;
             list->m_mode = UIFriendlistControl::MODE::SELECT_SPOUSE;
             list->m_kickcb = RaiseFlag(this, &UICafeControl::m_b_list_done);
+            KeepBelow(list->m_panel.get());
         }
     }
     if (!m_b_list_done) return;  // the list is open
