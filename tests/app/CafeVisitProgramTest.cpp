@@ -17,6 +17,7 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "tests/app/CafeVisitScript.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramWorld.h"
 
@@ -58,8 +59,7 @@ protected:
         std::filesystem::copy_file(shot, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
         KeepPicture(shot, "cafe-" + name);
     }
-    // One touch on the middle of the screen, then the frames to wait.
-    static std::string Touch(int waitAfter) { return "touch 360 640\nwait " + std::to_string(waitAfter) + "\n"; }
+    static std::string Touch(int waitAfter) { return CafeVisitScript::Touch(waitAfter); }
     static std::string ToCafe() {
         return "waitfor Image_HomeTop 900\nwait 120\ntap Button_Special\nwait 40\ntap Button_Matching\n";
     }
@@ -70,20 +70,7 @@ TEST_F(CafeVisitProgram, TheGuidedFirstVisitBringsABabyHomeForFree) {
     const std::string shots = TempDir("shots");
     std::string script = ToCafe();
     script += "wait 60\n" + Touch(150);  // "TID_cft_reenter", then the list and its first dialog
-    script += Touch(40) + Touch(40) + Touch(60);  // the list's three dialogs
-    script += "waitfor Button_WindowClose 300\nwait 5\ntap Button_WindowClose\nwait 30\n";  // the list's instruction
-    script += "tap button_FriendItem_0\n";
-    script += "waitfor Image_NormalMatchingTextWindow 900\nwait 5\n";
-    script += "screenshot " + shots + "/first-meeting.png\n";
-    script += "tap Button_Matching\nwait 40\n";
-    script += "screenshot " + shots + "/mating.png\n";
-    script += "waitfor Button_TapTranslate 1800\nwait 30\n";
-    script += "screenshot " + shots + "/birth-page1.png\n";
-    for (int i = 0; i < 5; ++i) script += "tap Button_TapTranslate\nwait 20\n";
-    script += "waitfor Button_NO 300\ntap Button_NO\n";
-    script += "waitfor Button_WindowClose 900\nwait 10\ntap Button_WindowClose\nwait 400\n";
-    script += Touch(40) + Touch(40) + Touch(40);  // the three closing dialogs
-    script += "waitfor Image_HomeTop 1800\nwait 90\n";
+    script += CafeVisitScript::FromListToHome(shots, true);
     script += "screenshot " + shots + "/home-with-baby.png\ndump\n";
     const ProgramResult r = RunScript(Script(script), "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.output;
