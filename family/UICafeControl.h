@@ -197,7 +197,8 @@ public:
     double m_to5 = 0.0;
     std::optional<bool> m_b_check_server;
     bool m_cafedlg_ok = false, m_ask_done = false, m_b_list_done = false, m_skinload_done = false,
-         m_watchevent_done = false, m_matchevent_done = false, m_unsetup_done = false, m_birth_done = false, m_interst_done = false;
+         m_watchevent_done = false, m_matchevent_done = false, m_unsetup_done = false, m_birth_done = false,
+         m_interst_done = false;
     std::optional<bool> m_1st_announce_done;
     bool m_b_2nd_announce_done = false;
     bool b_koham_warning_done = false, b_koham_warning_ret = false;

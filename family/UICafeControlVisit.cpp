@@ -293,7 +293,8 @@ engine::Routine UICafeControl::CheckComRoutine() {
 engine::Routine UICafeControl::LoadSkinRoutine() {
     const engine::Ref<UICafeControl> self(this);
     m_skinload_done = false;
-    if (auto name = SpouseSkinName(G::spouse_type, Player().animal_type() == AnimalType::HAMSTER)) G::spouse_skin = *name;
+    if (auto name = SpouseSkinName(G::spouse_type, Player().animal_type() == AnimalType::HAMSTER))
+        G::spouse_skin = *name;
     struct Answer {
         bool done = false;
         std::shared_ptr<engine::Texture> tex;
@@ -432,9 +433,7 @@ void UICafeControl::S_CLR_INTERS_CNT(bool) {
     GoNextFrame(ST(S_CHECK_HEALTH4));
 }
 
-void UICafeControl::S_CHECK_HEALTH4(bool) {
-    GoNextFrame(check_health() ? ST(S_CHECK_COM) : ST(S_ERRO_TO_FADEIN));
-}
+void UICafeControl::S_CHECK_HEALTH4(bool) { GoNextFrame(check_health() ? ST(S_CHECK_COM) : ST(S_ERRO_TO_FADEIN)); }
 
 void UICafeControl::S_CHECK_COM(bool bFirst) {
     if (bFirst) {
@@ -655,9 +654,7 @@ void UICafeControl::S_FIREST_ENCOUNT(bool bFirst) {
 
 void UICafeControl::S_ASK_TO_TRY(bool) { GoNextFrame(ST(S_CHECK_KOHAM3)); }
 
-void UICafeControl::S_CHECK_KOHAM3(bool) {
-    GoNextFrame(G::gp().has_koham() ? ST(S_CHECK_KOHAM4) : ST(S_DECIDE_BORN));
-}
+void UICafeControl::S_CHECK_KOHAM3(bool) { GoNextFrame(G::gp().has_koham() ? ST(S_CHECK_KOHAM4) : ST(S_DECIDE_BORN)); }
 
 void UICafeControl::S_CHECK_KOHAM4(bool bFirst) {
     if (bFirst) {
@@ -690,7 +687,8 @@ void UICafeControl::S_Bailout(bool) {
 void UICafeControl::S_BIRTH_START1(bool) { GoNextFrame(ST(S_CALL_MATCHING_EVENT1)); }
 
 void UICafeControl::S_CALL_MATCHING_EVENT1(bool bFirst) {
-    if (bFirst) RequestScene(static_cast<int>(AnimalCafeControl::MotionType::Matching), &UICafeControl::m_matchevent_done);
+    if (bFirst)
+        RequestScene(static_cast<int>(AnimalCafeControl::MotionType::Matching), &UICafeControl::m_matchevent_done);
     if (!m_matchevent_done) return;  // the matching plays
     GoNextFrame(m_born_ok ? ST(S_RECORD1) : ST(S_Analytics2));
 }

@@ -3,9 +3,9 @@
 // primitive: an integer from a half-open range [low, high).
 #include <array>
 #include <climits>
-#include <initializer_list>
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 

@@ -143,6 +143,8 @@ protected:
         int listOpenings = 0;
         bool useWindow = false;
         bool cancelShownOnFirst = false;
+        std::vector<std::string> buttonsOnFirst;  // C, M, F: the buttons shown with each first message
+        std::optional<double> loadingOn, loadingOff;
         int closed = 0;
         std::optional<bool> coinsSavedBeforeBirth;
     } seen;
@@ -151,7 +153,9 @@ protected:
         cafe->m_mode = UICafeControl::MODE::CAFE_MODE;
         cafe->m_kickcb = [this](const std::string&) { ++seen.closed; };
     }
-    engine::Node* Node(const std::string& name) const { return HierarchyUtility::FindGameObject(cafe->m_panel.get(), name); }
+    engine::Node* Node(const std::string& name) const {
+        return HierarchyUtility::FindGameObject(cafe->m_panel.get(), name);
+    }
     bool Active(const std::string& name) const {
         engine::Node* n = Node(name);
         return n && n->activeInHierarchy();
@@ -192,10 +196,13 @@ protected:
             cb();
         }
         if (list->m_kickcb) AnswerList();
-        if (!play.holdMeeting && cafe->GetStateName() == "S_FIREST_ENCOUNT" && (Active("Image_NormalMatchingTextWindow") || Active("Image_BadMatchingTextWindow"))) {
+        if (!play.holdMeeting && cafe->GetStateName() == "S_FIREST_ENCOUNT" &&
+            (Active("Image_NormalMatchingTextWindow") || Active("Image_BadMatchingTextWindow"))) {
             const bool friendly = Active("Image_NormalMatchingTextWindow");
             seen.firstMessages.push_back(Text(friendly ? "Text_NormalMatchingText" : "Text_BadMatchingText"));
             seen.cancelShownOnFirst = Active("Button_Cacdel");
+            seen.buttonsOnFirst.push_back(std::string(Active("Button_Cacdel") ? "C" : "") +
+                                          (Active("Button_Matching") ? "M" : "") + (Active("Button_Finish") ? "F" : ""));
             std::string button = play.meetingButton.empty() ? "Button_Matching" : play.meetingButton.front();
             if (!play.meetingButton.empty()) play.meetingButton.erase(play.meetingButton.begin());
             if (!Active("Button_Matching")) button = "Button_Finish";
@@ -205,6 +212,9 @@ protected:
             seen.firstMessages.push_back(Text("Text_BadMatchingText"));
             Send(cafe, "Button_Finish");
         }
+        const double now = engine().time();
+        if (cafe->GetStateName() == "S_TIMEOUT_SET" && !seen.loadingOn) seen.loadingOn = now;
+        if (cafe->GetStateName() == "S_HIDELOADING" && !seen.loadingOff) seen.loadingOff = now;
         if (cafe->GetStateName() == "S_BIRTH_EVENT1" && !seen.coinsSavedBeforeBirth) {
             PlayerPrefsUtil::Load();
             seen.coinsSavedBeforeBirth = G::pp()->cur_koham_form() == KohamForm::baby;
@@ -263,8 +273,9 @@ protected:
 // ==== The draws and the choice of the official partner ====
 
 TEST(CafeDraws, TheCompatibilityAndBirthDrawsCutWhereTheTablesSay) {
-    const std::pair<int, COMP> comps[] = {{0, COMP::VERYGOOD}, {2, COMP::VERYGOOD}, {3, COMP::GOOD}, {27, COMP::GOOD},
-                                          {28, COMP::BAD},     {52, COMP::BAD},     {53, COMP::VERYBAD}, {99, COMP::VERYBAD}};
+    const std::pair<int, COMP> comps[] = {{0, COMP::VERYGOOD}, {2, COMP::VERYGOOD}, {3, COMP::GOOD},
+                                          {27, COMP::GOOD},    {28, COMP::BAD},     {52, COMP::BAD},
+                                          {53, COMP::VERYBAD}, {99, COMP::VERYBAD}};
     for (auto [r, want] : comps) EXPECT_EQ(UICafeControl::CompOf(r), want) << r;
     struct Born {
         COMP comp;
@@ -274,7 +285,8 @@ TEST(CafeDraws, TheCompatibilityAndBirthDrawsCutWhereTheTablesSay) {
     const Born births[] = {{COMP::VERYGOOD, 99, true}, {COMP::GOOD, 49, true}, {COMP::GOOD, 50, false},
                            {COMP::BAD, 4, true},       {COMP::BAD, 5, false},  {COMP::VERYBAD, 0, true},
                            {COMP::VERYBAD, 1, false}};
-    for (const Born& b : births) EXPECT_EQ(UICafeControl::BornOf(b.comp, b.r), b.baby) << static_cast<int>(b.comp) << " " << b.r;
+    for (const Born& b : births)
+        EXPECT_EQ(UICafeControl::BornOf(b.comp, b.r), b.baby) << static_cast<int>(b.comp) << " " << b.r;
     try {
         UICafeControl::BornOf(COMP::none, 0);
         ADD_FAILURE() << "no error for a meeting without a compatibility";
@@ -290,16 +302,17 @@ TEST(CafeDraws, TheOfficialPartnerIsOfTheOtherSexFromTheDrawnPosition) {
         f.sex = sex;
         return f;
     };
-    const std::vector<FriendList::Item> officials = {item("m0", Sex::MALE), item("f1", Sex::FEMALE), item("m2", Sex::MALE),
-                                                     item("f3", Sex::FEMALE)};
+    const std::vector<FriendList::Item> officials = {item("m0", Sex::MALE), item("f1", Sex::FEMALE),
+                                                     item("m2", Sex::MALE), item("f3", Sex::FEMALE)};
     struct Case {
         Sex player;
         int r;
         const char* want;
     };
     // r runs from 0 to the count, both included; the count itself wraps to the first entry.
-    const Case cases[] = {{Sex::FEMALE, 0, "m0"}, {Sex::FEMALE, 1, "m2"}, {Sex::FEMALE, 3, "m0"}, {Sex::FEMALE, 4, "m0"},
-                          {Sex::MALE, 0, "f1"},   {Sex::MALE, 2, "f3"},   {Sex::MALE, 4, "f1"},   {Sex::none, 3, "f3"}};
+    const Case cases[] = {{Sex::FEMALE, 0, "m0"}, {Sex::FEMALE, 1, "m2"}, {Sex::FEMALE, 3, "m0"},
+                          {Sex::FEMALE, 4, "m0"}, {Sex::MALE, 0, "f1"},   {Sex::MALE, 2, "f3"},
+                          {Sex::MALE, 4, "f1"},   {Sex::none, 3, "f3"}};
     for (const Case& c : cases) {
         engine::Engine e;
         RandomUtil::QueueNextInts({c.r});
@@ -316,9 +329,9 @@ TEST(CafeDraws, TheBabyChancesOfOneHundredThousandMatchesFollowTheTable) {
     engine::Engine e;
     e.random().Seed(20260302);
     const std::pair<COMP, std::pair<double, double>> want[] = {{COMP::GOOD, {85.0, 50.0}},
-                                                                {COMP::BAD, {71.5, 5.0}},
-                                                                {COMP::VERYBAD, {70.3, 1.0}},
-                                                                {COMP::VERYGOOD, {100.0, 100.0}}};
+                                                               {COMP::BAD, {71.5, 5.0}},
+                                                               {COMP::VERYBAD, {70.3, 1.0}},
+                                                               {COMP::VERYGOOD, {100.0, 100.0}}};
     constexpr int kMatches = 100000;
     for (auto [comp, chances] : want) {
         int without = 0, with = 0;
@@ -334,7 +347,8 @@ TEST(CafeDraws, TheBabyChancesOfOneHundredThousandMatchesFollowTheTable) {
 
 TEST(CafeDraws, ThePartnersCoatIsTheBreedsTextureForThePlayersAnimal) {
     EXPECT_EQ(UICafeControl::SpouseSkinName(HAMSTERTYPE::GOLDEN, true), std::optional<std::string>("hd_ham_gold-a"));
-    EXPECT_EQ(UICafeControl::SpouseSkinName(HAMSTERTYPE::GOLDEN, false), std::optional<std::string>("hd_ham_gold-a1_diffuse"));
+    EXPECT_EQ(UICafeControl::SpouseSkinName(HAMSTERTYPE::GOLDEN, false),
+              std::optional<std::string>("hd_ham_gold-a1_diffuse"));
     EXPECT_EQ(UICafeControl::SpouseSkinName(HAMSTERTYPE::NONE, true), std::nullopt);
 }
 
@@ -352,8 +366,7 @@ TEST_F(CafeVisit, TheEntryRoadFollowsTheTutorialStatusTheHomeKeysAndTheMode) {
     };
     const Case cases[] = {
         {"not open", std::nullopt, false, TutoAdvMode::none, {}, false, {TP::Get(TID::cf_notopen)}},
-        {"due, first entry", false, false, TutoAdvMode::none,
-         {TutoAdvMode::GO_FRIEND_LIST_W_1STMSG}, true, {}},
+        {"due, first entry", false, false, TutoAdvMode::none, {TutoAdvMode::GO_FRIEND_LIST_W_1STMSG}, true, {}},
         {"due, led from home", false, true, TutoAdvMode::GO_CAFE_FROM_HOME, {}, true, {}},
         {"due, locked other mode", false, true, TutoAdvMode::GO_FRIEND_LIST, {}, false, {}},
         {"done", true, false, TutoAdvMode::none, {}, false, {}},
@@ -415,6 +428,9 @@ TEST_F(CafeVisit, TheFeeIsTakenAndSavedAtTheFirstMeetingOnlyAndTheSameSexIsMetFo
     Visit();
     ASSERT_TRUE(RunVisit());
     EXPECT_EQ(seen.firstMessages, (std::vector<std::string>{TP::Get(TID::cf_1st_samesex), TP::Get(TID::cf_1st_good)}));
+    EXPECT_EQ(seen.buttonsOnFirst, (std::vector<std::string>{"F", "CM"}));
+    ASSERT_TRUE(seen.loadingOn && seen.loadingOff);
+    EXPECT_GE(*seen.loadingOff - *seen.loadingOn, UICafeControl::LOADING_MIN_SECONDS) << "the loading minimum from S_TIMEOUT_SET";
     EXPECT_EQ(seen.listOpenings, 3);
     EXPECT_EQ(seen.paidCoin, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(seen.coinsAtList, (std::vector<int>{501, 1, 1}));
@@ -523,9 +539,11 @@ TEST_F(CafeVisit, AFailedMatchShowsTheFailureAndGoesHomeAndABabyInTheFamilyGetsN
         ASSERT_TRUE(RunVisit());
         EXPECT_EQ(UICafeControl::m_born_ok, c.baby);
         EXPECT_EQ(pp.cur_koham_form() == KohamForm::baby, c.baby);
-        EXPECT_TRUE(AnalyticsInOrder({"mating_try", c.baby ? "mating_result,result=success" : "mating_result,result=faild"}));
+        EXPECT_TRUE(
+            AnalyticsInOrder({"mating_try", c.baby ? "mating_result,result=success" : "mating_result,result=faild"}));
         if (!c.baby)
-            EXPECT_EQ(seen.firstMessages, (std::vector<std::string>{TP::Get(TID::cf_1st_good), TP::Get(TID::cf_2nd_faild)}));
+            EXPECT_EQ(seen.firstMessages,
+                      (std::vector<std::string>{TP::Get(TID::cf_1st_good), TP::Get(TID::cf_2nd_faild)}));
         EXPECT_EQ(G::sig_destroy, c.baby ? DestroyMode::backto_game_start : DestroyMode::none);
     }
 }
@@ -616,8 +634,8 @@ TEST_F(CafeVisit, TheGuidedVisitIsFreeOffersOnlyTheOfficialRowAndAlwaysBringsABa
     EXPECT_FALSE(G::tutoadv_disable_home_key);
     EXPECT_EQ(G::tutoadv_mode, TutoAdvMode::none);
     EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(true));
-    EXPECT_TRUE(AnalyticsInOrder({"cafetuo_enter", "mating_try", "mating_result,result=success", "cafe_birth_onechild",
-                                  "cafetuo_end"}));
+    EXPECT_TRUE(AnalyticsInOrder(
+        {"cafetuo_enter", "mating_try", "mating_result,result=success", "cafe_birth_onechild", "cafetuo_end"}));
 }
 
 TEST_F(CafeVisit, AGuidedVisitThatFailsShowsItsMessageThenTheAbortDialogAndStaysDue) {

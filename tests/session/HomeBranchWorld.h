@@ -6,22 +6,22 @@
 #include <string>
 #include <utility>
 
+#include "behaviour/AnimalFrendshipControl.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
-#include "family/UICafeControl.h"
 #include "engine/ui/Image.h"
-#include "framework/UINumber.h"
-#include "util/HierarchyUtility.h"
+#include "family/UICafeControl.h"
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
+#include "framework/UINumber.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "session/UIHomeControl.h"
 #include "session/UITitle2Control.h"
 #include "stage/SSControl.h"
-#include "behaviour/AnimalFrendshipControl.h"
 #include "tests/session/FlowWorld.h"
 #include "tutorial/TutoAdvControl.h"
+#include "util/HierarchyUtility.h"
 
 // The stroking scene's side, played by the test: the scene itself stays switched off (this world
 // has no stage), and each request it is given is answered at the next update unless held.
