@@ -654,3 +654,25 @@ TEST_F(CafeVisit, AGuidedVisitThatFailsShowsItsMessageThenTheAbortDialogAndStays
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CafeVisit, TheFailureMessageWithABabyDrawnRaisesItsSiteError) {
+    std::vector<std::string> raised;
+    const int sub = engine().log().Subscribe([&](const std::string& m, const std::string&, engine::LogType t) {
+        if (t == engine::LogType::Exception) raised.push_back(m);
+    });
+    play.choices = {{0, Partner(Sex::FEMALE)}};
+    RandomUtil::QueueNextInts({0, 10, 50, 70});  // GOOD, no baby, no second chance
+    Visit();
+    for (int i = 0; i < 3000 && cafe->GetStateName() != "S_FADEIN_IFNEED2"; ++i) Frame();
+    ASSERT_EQ(cafe->GetStateName(), "S_FADEIN_IFNEED2");
+    UICafeControl::m_born_ok = true;  // an impossible state: the match said no baby
+    for (int i = 0; i < 60 && raised.empty(); ++i) Frame();
+    engine().log().Unsubscribe(sub);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_NE(raised[0].find(UICafeControl::ERR_FAIL_WITH_BABY), std::string::npos) << raised[0];
+    EXPECT_EQ(cafe->GetStateName(), "S_FAIL");
+}
+
+}  // namespace
