@@ -1,4 +1,4 @@
-// The cafe screen's creation, opening and closing, its views and the visit's least road.
+// The cafe screen's creation, opening and closing, and the views of its code window.
 #include "family/UICafeControl.h"
 
 #include <stdexcept>
@@ -178,28 +178,6 @@ void UICafeControl::S_KICKCB(bool) {
     m_mode = MODE::none;
     if (cb) cb(std::string());
     GoNextFrame(WINDOW_ST(S_WAIT_KICK));
-}
-
-// ==== CAFE_MODE ====
-
-bool UICafeControl::IsGuidedVisit() {
-    return G::tutoadv_cafe_status() == std::optional<bool>(false) && G::tutoadv_disable_home_key &&
-           G::tutoadv_mode == TutoAdvMode::GO_CAFE_FROM_HOME;
-}
-
-void UICafeControl::EndGuidedVisit() {
-    G::set_tutoadv_cafe_status(true);
-    G::tutoadv_disable_home_key = false;
-    G::tutoadv_mode = TutoAdvMode::none;
-    PlayerPrefsUtil::Save();
-}
-
-void UICafeControl::S_CHECK_TUTO(bool bFirst) {
-    // The visit itself comes with its feature; until then it closes at once, ending a guided
-    // first visit as the visit does after it.
-    if (bFirst && IsGuidedVisit()) EndGuidedVisit();
-    if (m_hold) return;  // a test holds the answer
-    GoNow(ST(S_HIDE_ROOT));
 }
 
 // ==== Views of the code window ====

@@ -13,7 +13,7 @@
 //                          S_SETEVENT > S_0016 > S_CREATE_DONE > S_HIDE1 > S_WAIT_KICK
 //                          opening: S_WAIT_KICK > S_LOCALIZE2 > S_SELECT_MODE > (mode) | S_OBS
 //                          closing: S_HIDE_ROOT > S_KICKCB > S_WAIT_KICK
-//                          CAFE_MODE: S_CHECK_TUTO (closes at once; the visit comes later) > S_HIDE_ROOT
+//   UICafeControlVisit.cpp CAFE_MODE, the visit (its index is the visit's block below)
 //   UICafeControlShow.cpp  SHOW_CODE: S_SHOW_CODE > S_SHOW_ROOT1 > S_CHECK_HEALTH3 >
 //                          S_CREATE_QRCODE1 > S_LOCALIZE_QRCODE1 > S_SHOW_CODEDLG2 > S_SHOWTIPS >
 //                          S_WAIT_ACTION2 > {S_SHOW_CODEDLG3 > S_WAIT_ACTION3 > S_SHOW_CODEDLG2 |
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FriendList.h"
 #include "data/HAMSTERTYPE.h"
 #include "data/Sex.h"
 #include "debug/DebugPrimary.h"
@@ -44,6 +45,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/InputField.h"
 #include "framework/UIWindowMachine.h"
+#include "tutorial/TutoAdvMode.h"
 #include "util/DateTime.h"
 
 class UICafeControl : public UIWindowMachine<UIKickInterface> {
@@ -55,6 +57,15 @@ public:
     static inline bool m_born_ok = false;
 
     enum class MODE { none = 0, SHOW_CODE = 1, GET_CODE = 2, CAFE_MODE = 3, TUTO_GET_CODE = 4 };
+    // The compatibility of a meeting.
+    enum class COMP { none = 0, VERYGOOD = 1, GOOD = 2, BAD = 3, VERYBAD = 4 };
+
+    // ---- The visit's numbers and impossible sites.
+    static constexpr int FEE = 500;
+    static constexpr double LOADING_MIN_SECONDS = 5.0;
+    static constexpr double BIRTH_PAUSE_SECONDS = 1.0;
+    static constexpr const char* ERR_COMP = "{7FC7C0BE-148F-4FC9-B6B6-66D2BA5BC8F8}";
+    static constexpr const char* ERR_FAIL_WITH_BABY = "{E5772CD3-64F4-4937-83C7-DD20CAA9DE14}";
 
     static constexpr const char* TEMPLATE_NAME = "matchingUI";
     static constexpr const char* SCAN_SCENE = "Ham/Scenes/200_qr_scan/QRScan";
@@ -92,7 +103,7 @@ public:
     bool m_code_shared = false;
     // A code was accepted (and, for GET_CODE, registered).
     bool m_ok_getcode = false;
-    // Kicks taken so far; the visit's least road waits while m_hold is set.
+    // Kicks taken so far; a test holds the visit at its door with m_hold.
     bool m_hold = false;
     int m_kick_count = 0;
 
@@ -151,7 +162,152 @@ public:
     void S_OBS(bool bFirst);
     void S_HIDE_ROOT(bool bFirst);
     void S_KICKCB(bool bFirst);
+
+    // ---- CAFE_MODE, the visit (UICafeControlVisit.cpp). Chains:
+    //   entry:   S_CHECK_TUTO > (S_TUTO >) (S_GO_FRIEND_LIST > S_SEND_ANLEVENT >) S_FADEOUT >
+    //            S_SHOW_ROOT3 > S_CLR_INTERS_CNT > S_CHECK_HEALTH4 > S_CHECK_COM > S_FADEIN_ISSUE >
+    //            {S_TIPS > S_ENTER_CAFE (> S_ENTER_CAFE1) > S_FADEOUT1 > S_CHECK_HAMCOIN > S_PAY_RESERVE >
+    //            S_CLER_DONE_LIST | S_PAY_RESERVE1 > S_CLER_DONE_LIST1} > S_CHOOSE_OFFICIAL1 > S_SHOW_LIST
+    //   meeting: S_SHOW_FRAME > S_LOAD_SKIN > S_TIMEOUT_SET > S_FADEOUT3 > S_SHOWLOADING >
+    //            S_SETUP_OMIAI_START > S_SEUP_OMIAI_END > S_IF_REST_WAIT > S_FADEIN > S_HIDELOADING >
+    //            S_DECIDE_COMP > S_PAY_COIN > S_Analytics > S_FIREST_ENCOUNT > S_ASK_TO_TRY >
+    //            S_CHECK_KOHAM3 (> S_CHECK_KOHAM4) > S_DECIDE_BORN (> S_Bailout) > S_BIRTH_START1 >
+    //            S_CALL_MATCHING_EVENT1
+    //   birth:   S_RECORD1 > S_Analytics1 > S_HIDE3 > S_BIRTH_EVENT1 > S_WAIT8 > S_CK_ADEXP1 >
+    //            {S_APP_NOTICE1 > S_FADEOUT7 > S_INTERSTATIAL2 | S_SKIPMSG1 > S_FADEOUT9} > S_0003 >
+    //            S_BACK_TO_TITLE1 > S_FADEIN3 > S_BIRTH_END1 > S_ANALYTICS > S_TUTO_END
+    //            (> S_TUTO2 > S_TUTO3 > S_SEND_TUTOEND) > S_HIDE_FRAME2 > S_SHOWHOME1 > S_HIDE_ROOT
+    //   refused: S_CK_ADEXP > {S_APP_NOTICE | S_SKIPMSG} > S_FADEOUT8 > S_END_ENCOUNT4
+    //            (> S_INTERSTATIAL4) > S_END_ENCOUNT2 > S_HIDE_FRAME1 > S_SHOW_LIST
+    //   no baby: S_Analytics2 > S_FADEIN_IFNEED2 > S_FAIL > S_CK_ADEXP2 > {S_APP_NOTICE2 | S_SKIPMSG2} >
+    //            S_FADEOUT5 > S_END_ENCOUNT (> S_INTERSTATIAL3) > S_END_ENCOUNT3 > S_FADEIN2 >
+    //            S_HIDE_FRAME > S_SHOWHOME
+    //   leaving: S_ERRO_TO_FADEIN > S_SHOWERROR8 (> S_TUTO1 > S_TUTO_CANCEL) > S_SHOWHOME >
+    //            S_FADEINSMOOTH > S_HIDE_ROOT
+
+    // The visit's fields.
+    int m_pay_reserve = 0;
+    std::vector<int> m_omiai_done_list;
+    FriendList::Item m_official_hamster;
+    int m_selected_index = 0;
+    std::shared_ptr<engine::Texture> m_spouse_tex;
+    COMP m_comp = COMP::none;
+    int m_inters_cnt = 0;
+    float m_vol = 1.0f;
+    double m_to5 = 0.0;
+    std::optional<bool> m_b_check_server;
+    bool m_cafedlg_ok = false, m_ask_done = false, m_b_list_done = false, m_skinload_done = false,
+         m_watchevent_done = false, m_matchevent_done = false, m_unsetup_done = false, m_birth_done = false,
+         m_interst_done = false;
+    std::optional<bool> m_1st_announce_done;
+    bool m_b_2nd_announce_done = false;
+    bool b_koham_warning_done = false, b_koham_warning_ret = false;
+
+    // The official partner of the target sex (Algorithms of the visit); empty when there is none.
+    static FriendList::Item ChooseOfficial(const std::vector<FriendList::Item>& officials, Sex playerSex);
+    // The compatibility of a draw r (0..99).
+    static COMP CompOf(int r);
+    // Whether a birth draw r (0..99) gives a baby at the compatibility; throws ERR_COMP for none.
+    static bool BornOf(COMP comp, int r);
+    // The partner's coat name for the player's animal type: "hd_" + the breed's file name (and
+    // "1_diffuse" for a djungarian player); none for a partner without a breed.
+    static std::optional<std::string> SpouseSkinName(HAMSTERTYPE type, bool hamsterPlayer);
+    // The payment of the reserved fee (no save of its own: the caller saves).
+    void pay_coin();
+    // Writes the baby of this meeting into the record and saves.
+    void record_birth();
+
     void S_CHECK_TUTO(bool bFirst);
+    void S_TUTO(bool bFirst);
+    void S_GO_FRIEND_LIST(bool bFirst);
+    void S_SEND_ANLEVENT(bool bFirst);
+    void S_FADEOUT(bool bFirst);
+    void S_SHOW_ROOT3(bool bFirst);
+    void S_CLR_INTERS_CNT(bool bFirst);
+    void S_CHECK_HEALTH4(bool bFirst);
+    void S_CHECK_COM(bool bFirst);
+    void S_FADEIN_ISSUE(bool bFirst);
+    void S_TIPS(bool bFirst);
+    void S_ENTER_CAFE(bool bFirst);
+    void S_ENTER_CAFE1(bool bFirst);
+    void S_FADEOUT1(bool bFirst);
+    void S_FADEOUT2(bool bFirst);
+    void S_CHECK_HAMCOIN(bool bFirst);
+    void S_PAY_RESERVE(bool bFirst);
+    void S_CLER_DONE_LIST(bool bFirst);
+    void S_PAY_RESERVE1(bool bFirst);
+    void S_CLER_DONE_LIST1(bool bFirst);
+    void S_CHOOSE_OFFICIAL1(bool bFirst);
+    void S_SHOW_LIST(bool bFirst);
+    void S_SHOW_FRAME(bool bFirst);
+    void S_LOAD_SKIN(bool bFirst);
+    void S_TIMEOUT_SET(bool bFirst);
+    void S_FADEOUT3(bool bFirst);
+    void S_SHOWLOADING(bool bFirst);
+    void S_SETUP_OMIAI_START(bool bFirst);
+    void S_SEUP_OMIAI_END(bool bFirst);
+    void S_IF_REST_WAIT(bool bFirst);
+    void S_FADEIN(bool bFirst);
+    void S_HIDELOADING(bool bFirst);
+    void S_DECIDE_COMP(bool bFirst);
+    void S_PAY_COIN(bool bFirst);
+    void S_Analytics(bool bFirst);
+    void S_FIREST_ENCOUNT(bool bFirst);
+    void S_ASK_TO_TRY(bool bFirst);
+    void S_CHECK_KOHAM3(bool bFirst);
+    void S_CHECK_KOHAM4(bool bFirst);
+    void S_DECIDE_BORN(bool bFirst);
+    void S_Bailout(bool bFirst);
+    void S_BIRTH_START1(bool bFirst);
+    void S_CALL_MATCHING_EVENT1(bool bFirst);
+    void S_RECORD1(bool bFirst);
+    void S_Analytics1(bool bFirst);
+    void S_HIDE3(bool bFirst);
+    void S_BIRTH_EVENT1(bool bFirst);
+    void S_WAIT8(bool bFirst);
+    void S_CK_ADEXP1(bool bFirst);
+    void S_APP_NOTICE1(bool bFirst);
+    void S_SKIPMSG1(bool bFirst);
+    void S_FADEOUT7(bool bFirst);
+    void S_INTERSTATIAL2(bool bFirst);
+    void S_FADEOUT9(bool bFirst);
+    void S_0003(bool bFirst);
+    void S_BACK_TO_TITLE1(bool bFirst);
+    void S_FADEIN3(bool bFirst);
+    void S_BIRTH_END1(bool bFirst);
+    void S_ANALYTICS(bool bFirst);
+    void S_TUTO_END(bool bFirst);
+    void S_TUTO2(bool bFirst);
+    void S_TUTO3(bool bFirst);
+    void S_SEND_TUTOEND(bool bFirst);
+    void S_HIDE_FRAME2(bool bFirst);
+    void S_SHOWHOME1(bool bFirst);
+    void S_CK_ADEXP(bool bFirst);
+    void S_APP_NOTICE(bool bFirst);
+    void S_SKIPMSG(bool bFirst);
+    void S_FADEOUT8(bool bFirst);
+    void S_END_ENCOUNT4(bool bFirst);
+    void S_INTERSTATIAL4(bool bFirst);
+    void S_END_ENCOUNT2(bool bFirst);
+    void S_HIDE_FRAME1(bool bFirst);
+    void S_Analytics2(bool bFirst);
+    void S_FADEIN_IFNEED2(bool bFirst);
+    void S_FAIL(bool bFirst);
+    void S_CK_ADEXP2(bool bFirst);
+    void S_APP_NOTICE2(bool bFirst);
+    void S_SKIPMSG2(bool bFirst);
+    void S_FADEOUT5(bool bFirst);
+    void S_END_ENCOUNT(bool bFirst);
+    void S_INTERSTATIAL3(bool bFirst);
+    void S_END_ENCOUNT3(bool bFirst);
+    void S_FADEIN2(bool bFirst);
+    void S_HIDE_FRAME(bool bFirst);
+    void S_ERRO_TO_FADEIN(bool bFirst);
+    void S_SHOWERROR8(bool bFirst);
+    void S_TUTO1(bool bFirst);
+    void S_TUTO_CANCEL(bool bFirst);
+    void S_SHOWHOME(bool bFirst);
+    void S_FADEINSMOOTH(bool bFirst);
 
     // ---- SHOW_CODE.
     void S_SHOW_CODE(bool bFirst);
@@ -238,9 +394,34 @@ private:
     std::string EvtName() const;
     // The friend list's panel and its scroll view (null without the screen).
     engine::Node* FriendlistPanel() const;
-    // Ends the guided first visit as the finished visit does after it.
-    static bool IsGuidedVisit();
-    static void EndGuidedVisit();
+    // ---- Parts of the visit.
+    // The meeting frame on or off; the friendly or the cool text window with a text, or neither.
+    void MatchingFrame(bool on);
+    void TextWindow(bool friendly, const std::string& text);
+    void CloseTextWindows();
+    void MeetingButtons(bool cancel, bool matching, bool finish);
+    // Moves the panel just under a sibling panel drawn below it.
+    void KeepBelow(engine::Node* other);
+    // The panel and its backing hidden, the home screen shown (the visit's way home).
+    void BackHome();
+    // A dialog of the guided tutorial in the mode; m_cafedlg_ok on its callback.
+    void RequestTutoDialog(TutoAdvMode mode);
+    // The fades every waiting state shares: true once done.
+    static bool FadeOutDone(bool bFirst);
+    static bool FadeInDone(bool bFirst);
+    // The scene player's request of that kind; flag raised on its callback.
+    void RequestScene(int mtype, bool UICafeControl::*flag);
+    // The three steps of the advertisement rule and the interstitial step.
+    void AdCheck(const State& notice, const State& skip);
+    void AdNotice(bool bFirst, const State& next);
+    void AdSkip(const State& next);
+    void Interstitial(bool bFirst, const State& next);
+    // The resumable routines of the visit.
+    engine::Routine CheckComRoutine();
+    engine::Routine LoadSkinRoutine();
+    engine::Routine FirstMessageRoutine();
+    engine::Routine FailMessageRoutine();
+    engine::Component* RoutineHost();
     engine::Routine ScanRoutine();
     // The steps both reading roads share, each with the states it goes on to.
     void SelectRoad(bool bFirst, const State& scan, const State& paste);
@@ -260,4 +441,6 @@ private:
     bool m_scanDone = false;
     std::optional<bool> m_answerNo;
     std::function<void()> m_cb;
+    // The closing button of the usage window: true for "Button_YES".
+    std::optional<bool> m_use_yes;
 };

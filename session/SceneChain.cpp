@@ -106,7 +106,6 @@ void BuildFlowPieces(engine::Node* root) {
     root->AddComponent<FureaiTutoControl>();
     root->AddComponent<TutoFlowControl>();
     root->AddComponent<TutoFlow_StaffSay_Control>();
-    root->AddComponent<TutoAdvControl>();
     root->AddComponent<AdMobRewardControl>();
     root->AddComponent<AdMobInterstitialControl>();
     root->AddComponent<AdAIControl>();
@@ -258,6 +257,8 @@ void SceneChain::BuildApp(engine::Engine&) {
     // The cafe's meeting and matching scenes and the newborn baby's scene.
     scene->AddComponent<AnimalCafeControl>();
     scene->AddComponent<AnimalGrowthControl>();
+    // The guided cafe tutorial's dialogs.
+    scene->AddComponent<TutoAdvControl>();
     // Ready for a caller, requested by no flow: the farewell scene, a second birth scene and the
     // direct matching's scene.
     scene->AddComponent<AnimalFarewellControl>();

@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <deque>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +13,11 @@ class RandomUtil {
 public:
     // An integer from 0 to max, max included; 0 when max is -1 or below.
     static int GetInt(int max);
+    // Tests fix the coming GetInt results: each queued value is the answer of one later GetInt,
+    // in order (brought into 0 .. max); the generator serves again once the queue is empty.
+    static void QueueNextInts(std::initializer_list<int> values) { s_next.insert(s_next.end(), values); }
+    static void ClearNextInts() { s_next.clear(); }
+    static std::size_t QueuedInts() { return s_next.size(); }
     // A draw d from 0 to 2,147,483,646, then d mod num (d itself for num 0): 0 to |num| - 1.
     static int Mod(int num);
 
@@ -36,6 +43,8 @@ public:
     }
 
 private:
+    static inline std::deque<int> s_next;
+
     // A draw from 0 to 2,147,483,646.
     static int Draw();
 

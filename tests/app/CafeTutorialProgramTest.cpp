@@ -1,6 +1,6 @@
-// The guided cafe tutorial seen from outside: a return at closeness level 11 starts it, the
-// home screen leads by itself to the special menu's cafe button and into the cafe, and once the
-// guided visit is over every home button answers again.
+// The guided cafe tutorial seen from outside: a return at closeness level 11 starts it with the
+// staff's dialog, the home screen leads by itself to the special menu's cafe button and into the
+// cafe, the guided visit brings a baby, and once it is over every home button answers again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "model/PP.h"
 #include "model/PlayerPrefsUtil.h"
 #include "model/SettingsSaves.h"
+#include "tests/app/CafeVisitScript.h"
 #include "tests/support/PreparedSave.h"
 #include "tests/support/ProgramWorld.h"
 
@@ -31,6 +32,7 @@ protected:
         pp.set_closeness(1600);
         SettingsSaves::set_LATEST_NEW_ARRIVAL_EVENT_GROUP(GAD::RGroup::group_03);
         SettingsSaves::set_LATESTTIMESTAMP(GameTime::now().AddHours(-2));
+        SettingsSaves::set_ADVERTIZEMENTLIMIT(GameTime::now().AddDays(30));  // no advertisement on the way
         PlayerPrefsUtil::Save();
     }
     void LoadSave() {
@@ -49,13 +51,15 @@ protected:
 TEST_F(CafeTutorialProgram, TheGuidedRoadEndsInTheCafeAndHomeAnswersAgain) {
     WriteLevelElevenReturn();
     const std::string shots = TempDir("shots");
-    // The player closes the away-time report, reads group 4's five new-arrival pages, then follows the road: the menu
-    // opens by itself and closes on the cafe button; the cafe answers at once and home comes back. Then the eat button
-    // opens the food shop.
+    // The player closes the away-time report, reads group 4's five new-arrival pages, closes the staff's dialog, then
+    // follows the road: the menu opens by itself and closes on the cafe button; the guided visit runs to its end and
+    // home comes back. Then the eat button opens the food shop.
     std::string script =
         "waitfor Text_HamsterReport 900\nwait 5\ntap Button_ReportClose\nwaitfor Image_HomeTop 900\nwait 200\n";
     for (int i = 0; i < 5; ++i) script += "tap Button_ArrivalTextNext\nwait 10\n";
-    script += "waitfor Button_Matching 600\ntap Button_Matching\nwait 60\ndump\n";
+    script += "waitfor Image_TutorialWindow 900\nwait 25\n" + CafeVisitScript::Touch(10);  // "TID_cft_nowopen"
+    script += "waitfor Button_Matching 600\ntap Button_Matching\nwait 150\n";
+    script += CafeVisitScript::FromListToHome("", false) + "dump\n";
     script += "screenshot " + shots + "/home-after-cafe.png\n";
     script += "tap Button_Eat\nwaitfor Image_FoodShopSafeTop 300\nwait 30\n";
     script += "screenshot " + shots + "/food-shop.png\n";

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/TP.h"
+#include "engine/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "tests/model/CeremonyDouble.h"
 #include "family/UIGrowthControl.h"
 #include "framework/Fade.h"
 #include "framework/UIMsgwinControl.h"
@@ -38,27 +38,11 @@
 #include "stage/RemoteSkinSaveControl.h"
 #include "stage/ToiletControl.h"
 #include "tests/framework/UIWindowTestWorld.h"
+#include "tests/model/CeremonyDouble.h"
+#include "tests/support/AnsweringSkinFetcher.h"
 #include "tests/support/ScreenReads.h"
 #include "tutorial/TutoAdvControl.h"
 #include "util/WebRequestUtil.h"
-
-// The skin fetcher as the away-time logic sees it: each request is answered at the next update,
-// working or with the error m_fail_with holds, and recorded; nothing is fetched.
-class AnsweringSkinFetcher : public RemoteSkinSaveControl {
-public:
-    void Update() override {
-        V = this;
-        if (m_queue.empty()) return;
-        Request r = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_asked.emplace_back(r.mode, r.skin);
-        m_err = m_fail_with.value_or("");
-        m_tex = nullptr;
-        r.cb();
-    }
-    std::optional<std::string> m_fail_with;
-    std::vector<std::pair<REQMODE, std::string>> m_asked;
-};
 
 class LogicCalcWorld : public UIWindowTestWorld {
 protected:
@@ -177,6 +161,12 @@ protected:
         UIWindowTestWorld::TearDown();
     }
 
+    // The player taps away the cafe tutorial's dialog once its touch guard is over.
+    void TouchTheGuide() {
+        engine::Input& in = engine::Input::Get();
+        if (tuto->m_reqcb && tuto->m_timecount <= 0 && in.pendingGestureFrames() == 0 && in.touchCount() == 0)
+            in.Tap(engine::Vec2(10.0f, 10.0f));
+    }
     // The closeness and the stored level that it reaches, so that no level-up is due.
     void SetCloseness(int c) {
         pp.set_closeness(c);
@@ -202,6 +192,7 @@ protected:
             Step();
             ++log.frames;
             if (!hadTuto && tuto->m_reqcb) ++log.tutoRequests;
+            TouchTheGuide();
             log.fade.push_back(Fade::Alpha());
             log.fade3d.push_back(Fade3D::Alpha());
             log.states.push_back(calc->m_curfunc.name);

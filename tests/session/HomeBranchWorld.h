@@ -6,19 +6,22 @@
 #include <string>
 #include <utility>
 
+#include "behaviour/AnimalFrendshipControl.h"
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/ui/Image.h"
-#include "framework/UINumber.h"
-#include "util/HierarchyUtility.h"
+#include "family/UICafeControl.h"
 #include "framework/Fade.h"
 #include "framework/MainEventMachine.h"
+#include "framework/UINumber.h"
 #include "framework/UIUtil.h"
 #include "model/G.h"
 #include "session/UIHomeControl.h"
 #include "session/UITitle2Control.h"
 #include "stage/SSControl.h"
-#include "behaviour/AnimalFrendshipControl.h"
 #include "tests/session/FlowWorld.h"
+#include "tutorial/TutoAdvControl.h"
+#include "util/HierarchyUtility.h"
 
 // The stroking scene's side, played by the test: the scene itself stays switched off (this world
 // has no stage), and each request it is given is answered at the next update unless held.
@@ -82,6 +85,22 @@ protected:
         }
         if (auto home = Reached("S_GAMEPLAY"); !home) return home;
         return ::testing::AssertionFailure() << "in S_GAMEPLAY, but the flow is still busy (m_ai_ok false)";
+    }
+    // Home() while the cafe visit plays out as a player leaves it: its messages closed, the
+    // guided dialogs tapped away once they take a touch, the usage window answered NO.
+    ::testing::AssertionResult HomeFromCafe(int maxFrames = 1800) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (State() == "S_GAMEPLAY" && Flow()->m_ai_ok()) return ::testing::AssertionSuccess();
+            const auto& stack = G::current_ui_list();
+            if (!stack.empty() && stack.back() == "UIMsgwinControl") PressOn("UIMsgwinControl", "Button_WindowClose");
+            engine::Input& in = engine::Input::Get();
+            if (TutoAdvControl* t = TutoAdvControl::V;
+                t && t->m_reqcb && t->m_timecount <= 0 && in.pendingGestureFrames() == 0 && in.touchCount() == 0)
+                in.Tap(engine::Vec2(10.0f, 10.0f));
+            if (Flow()->m_uicafesm()->GetStateName() == "S_ENTER_CAFE") PressOn(UICafeControl::ClassName, "Button_NO");
+            Run(1);
+        }
+        return Home(1);
     }
     // A button press on a window of the flow, by its class name.
     static void PressOn(const char* className, const char* button) {

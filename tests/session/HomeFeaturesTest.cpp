@@ -315,7 +315,7 @@ TEST_F(SpecialMenu, MatchingOpensTheCafeVisit) {
     EXPECT_EQ(TipsControl::V->m_mode, TipsControl::MODE::cafe);
     EXPECT_FALSE(AdBannerUtil::m_banner_wanted);
     cafe->m_hold = false;
-    ASSERT_TRUE(Home()) << State();
+    ASSERT_TRUE(HomeFromCafe()) << State();
 }
 
 TEST_F(SpecialMenu, FriendListOpensCoveredOnTheHamsterCameraAndUncovers) {
@@ -510,12 +510,13 @@ TEST_F(HomeFeatures, TheGuidedCafeHookRunsOnTheFirstCallOfTheLoopOnly) {
     EXPECT_EQ(AlbumOpenings(Flow()->m_uialbumsm()), 0);
     G::set_tutoadv_cafe_status(std::nullopt);
     G::tutoadv_disable_home_key = false;
-    ASSERT_TRUE(Home()) << State();
+    ASSERT_TRUE(HomeFromCafe()) << State();
     EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
 }
 
-TEST_F(HomeFeatures, TheGuidedVisitEndsInTheCafeAndHomeAnswersEveryButtonAgain) {
+TEST_F(HomeFeatures, AGuidedVisitGivenUpInTheCafeFreesTheHomeButtonsAndStaysDue) {
     ASSERT_TRUE(Loop()) << State();
+    G::pp()->set_closenessLevel(5);  // too low for the cafe: the visit ends at its closeness check
     G::set_tutoadv_cafe_status(false);
     G::tutoadv_disable_home_key = true;
     G::tutoadv_mode = TutoAdvMode::GO_CAFE_FROM_HOME;
@@ -524,9 +525,9 @@ TEST_F(HomeFeatures, TheGuidedVisitEndsInTheCafeAndHomeAnswersEveryButtonAgain) 
     Flow()->m_input_key_val = "Button_WindowClose";
     UIMainControl::ForceUpdate();
     ASSERT_TRUE(RunTo("S_SHOW_CAFE", 120)) << State();
-    ASSERT_TRUE(Home()) << State();
+    ASSERT_TRUE(HomeFromCafe()) << State();
     EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
-    EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(true));
+    EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(false)) << "the next visit is guided again";
     EXPECT_FALSE(G::tutoadv_disable_home_key);
     EXPECT_EQ(G::tutoadv_mode, TutoAdvMode::none);
     Run(30);
@@ -536,13 +537,17 @@ TEST_F(HomeFeatures, TheGuidedVisitEndsInTheCafeAndHomeAnswersEveryButtonAgain) 
     G::set_tutoadv_cafe_status(std::nullopt);
 }
 
-TEST_F(HomeFeatures, AnOrdinaryCafeVisitLeavesTheTutorialAlone) {
+TEST_F(HomeFeatures, ACafeVisitAfterABrokenOffGuidedOneIsGuidedAgainWithoutTheHomeRoad) {
     ASSERT_TRUE(Loop()) << State();
-    G::set_tutoadv_cafe_status(false);  // the guided visit was broken off: the road is not driven
+    G::set_tutoadv_cafe_status(false);  // the guided visit was broken off: the home road is not driven
+    G::pp()->set_closenessLevel(5);
     OpenMenu();
     PressOnMenu("Button_Matching");
     ASSERT_TRUE(RunTo("S_SHOW_CAFE", 60)) << State();
-    ASSERT_TRUE(Home()) << State();
+    ASSERT_TRUE(HomeFromCafe()) << State();
+    EXPECT_TRUE(Flow()->m_uicafesm()->m_bTuto);
+    EXPECT_FALSE(G::tutoadv_disable_home_key);
+    EXPECT_EQ(G::tutoadv_mode, TutoAdvMode::none);
     EXPECT_EQ(Flow()->m_uicafesm()->m_kick_count, 1);
     EXPECT_EQ(G::tutoadv_cafe_status(), std::optional<bool>(false));
     G::set_tutoadv_cafe_status(std::nullopt);

@@ -23,6 +23,21 @@ TEST_F(RandomValues, GetIntIncludesItsMaximum) {
     EXPECT_GE(big, 0);
 }
 
+TEST_F(RandomValues, QueuedIntsAnswerTheNextGetIntsInOrderWithinTheirRange) {
+    RandomUtil::QueueNextInts({5, 70, -3, 200});
+    EXPECT_EQ(RandomUtil::GetInt(99), 5);
+    EXPECT_EQ(RandomUtil::GetInt(99), 70);
+    EXPECT_EQ(RandomUtil::GetInt(99), 0) << "below the range";
+    EXPECT_EQ(RandomUtil::GetInt(99), 99) << "above the range";
+    EXPECT_EQ(RandomUtil::QueuedInts(), 0u);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(RandomUtil::GetInt(1));
+    EXPECT_EQ(seen, (std::set<int>{0, 1})) << "the generator serves again";
+    RandomUtil::QueueNextInts({1});
+    RandomUtil::ClearNextInts();
+    EXPECT_EQ(RandomUtil::QueuedInts(), 0u);
+}
+
 TEST_F(RandomValues, ModLiesBelowTheMagnitudeOfItsArgument) {
     std::set<int> seen;
     for (int i = 0; i < 300; ++i) seen.insert(RandomUtil::Mod(-3));
